@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+
+#include "settings/KivroSettings.h"
+
+class MessageService;
+
+// Which extensions belong to which kind of file: the formats file "formats.sdl", the five
+// extension lists built from it, the false extensions, and the rules that classify and ignore
+// files. Works on the format part of the settings it is given.
+class FormatCatalogue
+{
+public:
+    explicit FormatCatalogue(FormatSettings& settings);
+
+    void setProgramFolder(const QString& folder); // with a trailing separator
+    const QString& programFolder() const { return programFolder_; }
+    void setMessages(MessageService* messages) { messages_ = messages; }
+    // Whether the web-page display can be created ("TEST" entries of other files).
+    std::function<bool()> canCreateWebDisplay;
+
+    // Rebuilds the five lists from the formats file; with the multimedia test the user is first
+    // asked to poll the system's media support. False when the formats file was missing.
+    bool SetDefaultFormats(bool multimediaTest);
+    // The extensions the media stack plays, as a lower-case mask list (empty on any error).
+    QString DetectMCISupportedFIles() const;
+
+    static QString extensionOf(const QString& fileName); // upper case with dot, or ".NOTHING"
+    static bool ExtensionInList(const QString& fileName, const QString& list);
+
+    int getfrntype(const QString& fileName) const; // a TFileKind: 0..4 or 7
+    bool IsFileFalseExt(int kind, const QString& fileName) const;
+    bool checkformatsupported(const QString& fileName) const;
+    bool CheckImageFormatSupported(const QString& fileName, bool excludeSpecial) const;
+    QString GetImageFormats(int selector) const;
+    QString GetCurrentFilter() const;
+    bool IgnoreFileType(const QString& fileName) const;
+
+    // The false-extension list: the image helper's property when set, else the formats file's
+    // "Other"/"False_Extensions", else the built-in list; looked up once and kept.
+    QString falseExtensions() const;
+    void setFalseExtensions(const QString& list) { falseExtensions_ = list; }
+    static QString builtInFalseExtensions();    // thirteen masks
+    static QString configurationFalseExtensions(); // the twelve the configuration window sets
+
+    // The picture formats the decoders read, as an upper-case mask list.
+    static QString readableImageFormats();
+    static QString specialImageFormats(); // not plain raster pictures
+
+private:
+    QString formatsFile() const;
+    MessageService& messages() const;
+
+    FormatSettings& settings_;
+    QString programFolder_;
+    MessageService* messages_ = nullptr;
+    mutable std::optional<QString> falseExtensions_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "platform/MessageService.h"
+
+// A private HOME with its own XDG folders for the lifetime of one test, so nothing a test writes
+// reaches the developer's real configuration.
+class FakeHome
+{
+public:
+    FakeHome();
+    ~FakeHome();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& relative) const { return dir_.path() + "/" + relative; }
+
+private:
+    QTemporaryDir dir_;
+    QList<QPair<QByteArray, QByteArray>> saved_;
+};
+
+// Answers questions from a script and records every message, so a test can see what the user
+// would have been shown and choose the buttons pressed.
+class ScriptedMessages : public MessageService
+{
+public:
+    struct Shown
+    {
+        MessageService::Icon icon;
+        QString text;
+        MessageService::Buttons buttons;
+    };
+    QList<Shown> shown;
+    QList<MessageService::Button> answers; // taken in order; when empty, the default answer
+    int beeps = 0;
+
+    MessageService::Button show(Icon icon, const QString& text, Buttons buttons) override;
+    void beep() override { ++beeps; }
+    QStringList texts() const;
+};
+
+QString testDataPath(const QString& name);
+bool writeFile(const QString& path, const QByteArray& content);
+QByteArray readFile(const QString& path);
