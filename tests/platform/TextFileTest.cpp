@@ -1,0 +1,73 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/DirectoryListing.h"
+#include "platform/TextFile.h"
+
+TEST(TextFile, SplitsAnyLineEndAndDecodesWindowsText)
+{
+    struct Case { QByteArray data; QStringList lines; };
+    const Case cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},                       // LF only, no final line end
+        {"\r\n\r\nx", {"", "", "x"}},               // blank lines are lines
+        {"\xEF\xBB\xBFutf8 \xC3\xA9\r\n", {QString::fromUtf8("utf8 é")}},
+        {"caf\xe9 \x80\r\n", {QString::fromUtf8("café €")}}, // Windows-1252, euro sign included
+        {"a\rb\n", {"a\rb"}},                       // a lone CR is not a line end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFile::splitLines(c.data), c.lines) << c.data.toStdString();
+}
+
+TEST(TextFile, WritesUtf8WithCrLfAndReadsBack)
+{
+    FakeHome home;
+    const QString path = home.file("list.fvt");
+    const QStringList lines = {"/home/me/Pictures/a.jpg", QString::fromUtf8("/home/me/Bilder/ä ö.png"), ""};
+    ASSERT_TRUE(TextFile::writeLines(path, lines));
+    EXPECT_EQ(readFile(path), QByteArray("/home/me/Pictures/a.jpg\r\n/home/me/Bilder/\xC3\xA4 \xC3\xB6.png\r\n\r\n"));
+    QStringList back;
+    ASSERT_TRUE(TextFile::readLines(path, back));
+    EXPECT_EQ(back, lines);
+    EXPECT_FALSE(TextFile::writeLines(home.file("no/such/folder/x.txt"), lines));
+    EXPECT_FALSE(TextFile::readLines(home.file("missing.txt"), back));
+}
+
+TEST(DirectoryListing, ListsByNameWithoutRegardToCaseWithAttributes)
+{
+    FakeHome home;
+    const QString dir = home.file("listing");
+    for (const char* name : {"b.jpg", "A.jpg", "c.JPG", ".hidden.jpg", "10.png", "2.png"})
+        ASSERT_TRUE(writeFile(dir + "/" + name, "x"));
+    QDir().mkpath(dir + "/Sub");
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir + "/pipe").constData(), 0600), 0);
+
+    std::vector<DirEntry> entries;
+    ASSERT_TRUE(DirectoryListing::list(dir, entries));
+    QStringList names;
+    for (const DirEntry& e : entries)
+        names << e.name;
+    EXPECT_EQ(names, QStringList({".hidden.jpg", "10.png", "2.png", "A.jpg", "b.jpg", "c.JPG", "pipe", "Sub"}));
+    EXPECT_TRUE(entries[0].isHidden);
+    EXPECT_TRUE(entries[6].isSystem);
+    EXPECT_TRUE(entries[7].isDir);
+    EXPECT_EQ(entries[3].size, 1);
+    EXPECT_FALSE(DirectoryListing::list(dir + "/missing", entries));
+}
+
+TEST(DirectoryListing, MatchesWindowsMasks)
+{
+    struct Case { const char* name; const char* mask; bool match; };
+    const Case cases[] = {
+        {"a.jpg", "*.*", true}, {"noext", "*.*", true}, {"a.JPG", "*.jpg", true},
+        {"a.jpeg", "*.jp*", true}, {"a.png", "*.jp*", false}, {"noext", "noext.*", true},
+        {"photo1.jpg", "photo?.jpg", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DirectoryListing::matchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
