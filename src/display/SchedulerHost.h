@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+// What the slideshow scheduler asks of the rest of the program: the controller's play order, the
+// file display, and the display modes' and screen-saver window's side effects. The owner of the
+// engine implements it; features that have not been built leave their hooks empty.
+class SchedulerHost
+{
+public:
+    virtual ~SchedulerHost() = default;
+
+    // The file display controller.
+    virtual bool HasFiles() = 0;
+    virtual void StartPlayOrder() = 0;
+    virtual void ClearGrouping() = 0;
+    virtual bool PlayNext() = 0;     // true when the end of the play order was reached
+    virtual bool PlayPrevious() = 0; // true when its start was reached
+
+    // The file display.
+    virtual bool LoadFile(const QString& fileName, int mode) = 0;
+    virtual bool IsBusy() = 0;
+    virtual int DisplayMode() = 0; // the non-image panel on screen; 2 = video or sound
+    virtual void requestAbortLoad() = 0;
+
+    // Message 2044: take a step as soon as the event loop is back.
+    virtual void postStepMessage() = 0;
+    virtual int runMode() const = 0;
+    virtual void beep() {}
+
+    // Side effects of starting and stopping.
+    virtual void layoutForSession() {}
+    virtual void hideMultiShow() {}
+    virtual void DeletePOPFile() {}
+    virtual void setMultiShowRelayoutNeeded() {}
+    virtual void resetWallTileState() {}
+    virtual void CheckBookmarksModeForBGMusicFile() {}
+    virtual void PlayBGMusic() {}
+    virtual void StopBGMusic() {}
+    virtual void showCursor(bool /*visible*/) {}
+    virtual void clearWarningAndCaptions() {}
+    virtual void ChangeWallpaper() {}
+    virtual void updateStatus() {}
+
+    // Animated GIF frames of the picture on screen.
+    virtual int gifFrameDelay(int /*frameIndex*/) { return -1; } // hundredths of a second, -1 unknown
+    virtual bool showGifFrame(int /*frameIndex*/) { return false; }
+};

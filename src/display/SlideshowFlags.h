@@ -1,0 +1,26 @@
+#pragma once
+
+// The Boolean flags through which the step timer, the idle handler, the file display and the
+// screen-saver window coordinate a slideshow. All live on the user-interface thread.
+struct SlideshowFlags
+{
+    bool SlideshowActive = false;
+    bool FileLoading = false;
+    bool DisplayDone = false;
+    bool LoadPending = false;
+    bool DisplayIncomplete = false;
+    bool AlternativeSSLoad = true;
+    bool PausePending = false;
+    bool PreviousRequested = false;
+    bool NextRequested = false;
+    bool SkipTransition = false;
+    bool ConfigWindowOpen = false;
+    bool FileShownOnce = false;
+    bool WallpaperChanged = false;
+    bool SSRunning = false;
+    bool FastStep = false;
+    bool AbortLoad = false;
+    bool CloseRequested = false;
+    bool PopupOpen = false;
+    bool TransitionRunning = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "display/SchedulerHost.h"
+#include "display/SchedulerTimer.h"
+#include "display/SlideshowFlags.h"
+#include "settings/KivroSettings.h"
+
+// Decides when the next file is shown and which display mode a session uses. Never loads a file
+// itself: each step moves the controller's play order and asks the file display to show the
+// current file. The step timer is armed only from the idle handler, after a display has finished,
+// so a delay always counts from the end of a display (and its transition).
+class SlideshowScheduler
+{
+public:
+    using Random = std::function<int(int n)>; // 0 .. n-1
+
+    SlideshowScheduler(KivroSettings& settings, SlideshowFlags& flags, SchedulerHost& host,
+                       SchedulerTimer& stepTimer, SchedulerTimer& gifTimer, Random random);
+
+    void ActivateSlideshow(bool active);
+    void actSlideshowExecute() { ActivateSlideshow(!flags_.SlideshowActive); }
+    void slideshowtimerTimer();
+    void TriggerSSTimerMessage() { slideshowtimerTimer(); }
+    void SetSlideshowDelay();
+    void doidle();
+
+    int CurrentDisplayMode();
+    void ResetDisplayMode() { ChosenDisplayMode = -1; }
+
+    // A previous or next step asked for by the user in the screen-saver window.
+    void userStep(bool previous);
+
+    // Animated GIFs: called by the picture display once the frame count is known.
+    void startGifAnimation(int frameCount);
+    void setnextGIFDELAY();
+    void GIFTimerTimer();
+    void stopGifAnimation();
+
+    // The delay track's position (0..20) and what it means.
+    int DelayTrack() const { return settings_.SlideshowDelay; }
+    void setDelayTrack(int position);
+    static int delaySeconds(int position);
+    QString lblDelay() const;
+
+    // What the configuration window's two slideshow actions show as checked.
+    bool slideshowActionChecked() const { return actSlideshowChecked_; }
+    bool multishowActionChecked() const { return actMultishowChecked_; }
+
+    // Resuming: the index to pass to the controller's GotoIndex, or -1 to start at the first file.
+    static int resumeIndex(int filePosition, int runMode, int slideshowMethod);
+
+    int ChosenDisplayMode = 0;
+    int ShownCount = 0;
+    int GIFFrameCount = 0;
+    int GIFFrameIndex = 0;
+    int GIFFramesShown = 0;
+
+private:
+    KivroSettings& settings_;
+    SlideshowFlags& flags_;
+    SchedulerHost& host_;
+    SchedulerTimer& step_;
+    SchedulerTimer& gif_;
+    Random random_;
+    bool actSlideshowChecked_ = false;
+    bool actMultishowChecked_ = false;
+};

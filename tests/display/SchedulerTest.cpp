@@ -1,0 +1,255 @@
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "display/SlideshowScheduler.h"
+
+namespace {
+// Records what the scheduler asks for; the file display is simulated by the test.
+struct FakeHost : SchedulerHost
+{
+    bool files = true;
+    int nexts = 0, previouses = 0, loads = 0, starts = 0, posts = 0, beeps = 0, wallpapers = 0;
+    int displayMode = 0;
+    bool busy = false;
+    bool endReached = false;
+    QList<int> gifDelays;
+    int gifShown = -1;
+
+    bool HasFiles() override { return files; }
+    void StartPlayOrder() override { ++starts; }
+    void ClearGrouping() override {}
+    bool PlayNext() override { ++nexts; return endReached; }
+    bool PlayPrevious() override { ++previouses; return endReached; }
+    bool LoadFile(const QString&, int mode) override { loads += mode == 1; return true; }
+    bool IsBusy() override { return busy; }
+    int DisplayMode() override { return displayMode; }
+    void requestAbortLoad() override {}
+    void postStepMessage() override { ++posts; }
+    int runMode() const override { return 3; }
+    void beep() override { ++beeps; }
+    void ChangeWallpaper() override { ++wallpapers; }
+    int gifFrameDelay(int i) override { return i < gifDelays.size() ? gifDelays[i] : -1; }
+    bool showGifFrame(int i) override { gifShown = i; return true; }
+};
+
+struct Session
+{
+    KivroSettings settings;
+    SlideshowFlags flags;
+    FakeHost host;
+    ManualSchedulerTimer step, gif;
+    std::mt19937 gen{42};
+    SlideshowScheduler scheduler{settings, flags, host, step, gif,
+                                 [this](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(gen)); }};
+
+    explicit Session(const char* modes = "1000") { settings.SlideshowMode = modes; }
+    // What the file display does at the end of every display.
+    void displayFinished()
+    {
+        flags.FileLoading = false;
+        if (flags.SlideshowActive)
+            flags.DisplayDone = true;
+    }
+};
+} // namespace
+
+TEST(Scheduler, DelayTrackPositionsGiveSeconds)
+{
+    const int expected[][2] = {{0, 0}, {1, 1}, {10, 10}, {11, 15}, {12, 20}, {20, 60}, {25, 60}, {-3, 0}};
+    for (const auto& e : expected)
+        EXPECT_EQ(SlideshowScheduler::delaySeconds(e[0]), e[1]) << e[0];
+    Session s;
+    s.scheduler.setDelayTrack(11);
+    EXPECT_EQ(s.scheduler.lblDelay(), "15 sec");
+}
+
+TEST(Scheduler, StepIntervalFollowsModeTransitionAndFailures)
+{
+    struct Case { const char* modes; int position; bool trans; int shown; bool fast; int interval; };
+    const Case cases[] = {
+        {"1000", 2, true, 0, false, 3500},  // mode 1 adds the transition time
+        {"1000", 0, true, 0, false, 1500},  // the transition time alone
+        {"1000", 0, false, 0, false, 100},  // below 1 ms becomes 100
+        {"1000", 2, false, 0, false, 2000},
+        {"0100", 0, true, 0, false, 100},   // grid: no transition time
+        {"0010", 3, true, 0, false, 3000},
+        {"0001", 0, true, 1, false, 1},     // wall before the second picture: at least 1
+        {"0001", 0, true, 2, false, 3000},  // then the pan time alone
+        {"0001", 2, true, 5, false, 5000},
+        {"1000", 20, true, 0, true, 100},   // a failed file moves on after 100 ms
+    };
+    for (const Case& c : cases) {
+        Session s(c.modes);
+        s.settings.SlideshowDelay = c.position;
+        s.settings.TransEnabled = c.trans;
+        s.scheduler.ShownCount = c.shown;
+        s.flags.FastStep = c.fast;
+        s.scheduler.SetSlideshowDelay();
+        EXPECT_EQ(s.step.interval(), c.interval) << c.modes << " p=" << c.position << " shown=" << c.shown;
+    }
+}
+
+TEST(Scheduler, DisplayModeIsDrawnAmongEnabledOnesAndKeptForTheSession)
+{
+    for (const char* modes : {"1000", "0100", "0010", "0001"}) {
+        Session s(modes);
+        const int expected = QString(modes).indexOf('1') + 1;
+        for (int i = 0; i < 20; ++i) {
+            s.scheduler.ResetDisplayMode();
+            EXPECT_EQ(s.scheduler.CurrentDisplayMode(), expected);
+        }
+    }
+    Session none("0000");
+    EXPECT_EQ(none.scheduler.CurrentDisplayMode(), -1);
+    Session tooShort("10"); // counts as all four
+    int seen[5] = {};
+    for (int i = 0; i < 400; ++i) {
+        tooShort.scheduler.ResetDisplayMode();
+        ++seen[tooShort.scheduler.CurrentDisplayMode()];
+    }
+    for (int m = 1; m <= 4; ++m)
+        EXPECT_GT(seen[m], 60) << m;
+    const int chosen = tooShort.scheduler.CurrentDisplayMode();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(tooShort.scheduler.CurrentDisplayMode(), chosen);
+}
+
+TEST(Scheduler, DelayCountsFromTheEndOfEachDisplay)
+{
+    Session s;
+    s.scheduler.ActivateSlideshow(true);
+    EXPECT_EQ(s.host.starts, 1);
+    EXPECT_EQ(s.host.nexts, 1); // the first step is taken at once
+    EXPECT_EQ(s.host.loads, 1);
+    EXPECT_FALSE(s.step.isEnabled()); // not armed while the display runs
+
+    s.scheduler.doidle();
+    EXPECT_FALSE(s.step.isEnabled());
+    s.displayFinished();
+    s.scheduler.doidle();
+    EXPECT_TRUE(s.step.isEnabled());
+    s.step.fire();
+    EXPECT_EQ(s.host.nexts, 2);
+    EXPECT_FALSE(s.step.isEnabled());
+
+    // A video plays to its end: the idle handler leaves the timer to the media panel.
+    s.host.displayMode = 2;
+    s.displayFinished();
+    s.scheduler.doidle();
+    EXPECT_FALSE(s.step.isEnabled());
+    s.flags.DisplayIncomplete = true; // ...unless it could not be played
+    s.displayFinished();
+    s.scheduler.doidle();
+    EXPECT_TRUE(s.step.isEnabled());
+}
+
+TEST(Scheduler, NoFilesNoSlideshow)
+{
+    Session s;
+    s.host.files = false;
+    s.scheduler.ActivateSlideshow(true);
+    EXPECT_FALSE(s.flags.SlideshowActive);
+    EXPECT_EQ(s.host.loads, 0);
+}
+
+TEST(Scheduler, PauseSwallowsTheNextTickAndPlayResumes)
+{
+    Session s;
+    s.flags.FileLoading = true; // activation while a display runs takes no step
+    s.scheduler.ActivateSlideshow(true);
+    EXPECT_EQ(s.host.nexts, 0);
+    s.flags.PausePending = true; // P pressed while loading
+    s.displayFinished();
+    s.scheduler.doidle();
+    s.step.fire();
+    EXPECT_EQ(s.host.nexts, 0);
+    EXPECT_FALSE(s.step.isEnabled()); // paused
+    s.scheduler.slideshowtimerTimer(); // play takes a step at once
+    EXPECT_EQ(s.host.nexts, 1);
+}
+
+TEST(Scheduler, RequestsDuringATransitionStepWithoutTransition)
+{
+    Session s;
+    s.scheduler.ActivateSlideshow(true);
+    s.flags.TransitionRunning = true;
+    s.scheduler.userStep(true);
+    EXPECT_TRUE(s.flags.PreviousRequested);
+    EXPECT_EQ(s.host.previouses, 0);
+    s.flags.TransitionRunning = false;
+    s.displayFinished();
+    s.scheduler.doidle();
+    EXPECT_EQ(s.host.posts, 1); // message 2044
+    s.scheduler.TriggerSSTimerMessage();
+    EXPECT_EQ(s.host.previouses, 1);
+    EXPECT_TRUE(s.flags.SkipTransition);
+    EXPECT_FALSE(s.flags.PreviousRequested);
+
+    // Next while the timer is armed takes a normal step at once; at the end of the order it beeps.
+    s.displayFinished();
+    s.scheduler.doidle();
+    ASSERT_TRUE(s.step.isEnabled());
+    s.scheduler.userStep(false);
+    EXPECT_EQ(s.host.nexts, 2);
+    s.host.endReached = true;
+    s.scheduler.userStep(true);
+    EXPECT_EQ(s.host.beeps, 1);
+}
+
+TEST(Scheduler, OlderPacingArmsWheneverIdle)
+{
+    Session s;
+    s.flags.AlternativeSSLoad = false;
+    s.scheduler.ActivateSlideshow(true);
+    s.host.busy = true;
+    s.scheduler.doidle();
+    EXPECT_FALSE(s.step.isEnabled());
+    s.host.busy = false;
+    s.scheduler.doidle();
+    EXPECT_TRUE(s.step.isEnabled());
+}
+
+TEST(Scheduler, WallpaperChangesOnceAfterTheFirstDisplay)
+{
+    Session s;
+    s.settings.RandomWallpaper = true;
+    s.scheduler.ActivateSlideshow(true);
+    EXPECT_EQ(s.host.wallpapers, 0); // nothing shown yet
+    s.flags.FileShownOnce = true;
+    s.scheduler.slideshowtimerTimer();
+    EXPECT_EQ(s.host.wallpapers, 1);
+}
+
+TEST(Scheduler, GifStopsAnimatingOnceItsFramesOutlastTheDelay)
+{
+    Session s;
+    s.settings.SlideshowDelay = 1; // 1 s + 1.5 s transition = 2500 ms
+    s.scheduler.ActivateSlideshow(true);
+    s.scheduler.SetSlideshowDelay();
+    s.host.gifDelays = {50, 50, 50}; // 500 ms a frame
+    s.scheduler.startGifAnimation(3);
+    EXPECT_TRUE(s.gif.isEnabled());
+    EXPECT_EQ(s.gif.interval(), 500);
+    int frames = 0;
+    while (s.gif.isEnabled() && frames < 20) {
+        s.gif.fire();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 7); // six frames shown; at the seventh tick 6 x 500 ms passes the 2500 ms step
+    EXPECT_TRUE(s.flags.DisplayDone);
+
+    Session still;
+    still.scheduler.startGifAnimation(3); // unreadable delay: stays on its frame
+    EXPECT_EQ(still.scheduler.GIFFrameCount, 1);
+    EXPECT_FALSE(still.gif.isEnabled());
+}
+
+TEST(Scheduler, ResumePositionRules)
+{
+    struct Case { int position, runMode, method, index; };
+    const Case cases[] = {{999, 3, 0, 999}, {1000, 3, 0, -1}, {5, 3, 2, -1}, {5, 2, 0, -1},
+                          {0, 3, 0, -1},    {-1, 3, 0, -1},   {1, 3, 1, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SlideshowScheduler::resumeIndex(c.position, c.runMode, c.method), c.index) << c.position;
+}
