@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostream>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -45,3 +47,13 @@ public:
 QString testDataPath(const QString& name);
 bool writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);
+
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join("|").toStdString() << ']';
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// The texts of the top and bottom captions for one file. Camera data, descriptions and file dates
+// come through the providers, so the rules can be exercised without pictures on disk.
+class CaptionBuilder
+{
+public:
+    enum Kind { Nothing = 0, Filename = 1, Date = 2, FilenameAndDate = 3, Description = 4, CameraFields = 5,
+                FolderAndFilename = 6 };
+
+    struct CameraData
+    {
+        bool present = false;
+        QDateTime dateTaken; // invalid when the file holds none
+        QString make;
+        QString model;
+        double exposureTime = 0; // seconds
+    };
+
+    std::function<CameraData(const QString& file)> readCameraData;
+    std::function<QString(const QString& file)> readDescription;
+    std::function<QDateTime(const QString& file)> fileCreationDate; // last-write when unknown
+    bool hideFileExt = false;
+    QLocale locale = QLocale::system();
+
+    QString caption(int kind, const QString& fullName) const;
+
+    QDateTime photoDate(const QString& fullName) const;
+    static QString cameraText(const QString& make, const QString& model, double exposureTime);
+    static QString exposureText(double seconds);
+    static bool hasCameraFieldsExtension(const QString& fileName);
+    static bool isPhotoDateExtension(const QString& fileName);
+};
