@@ -1,0 +1,124 @@
+#include "PictureView.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureView::PictureView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void PictureView::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    scaledCache_ = QImage();
+    update();
+}
+
+void PictureView::clear()
+{
+    picture_ = QImage();
+    transitionFrame_ = QImage();
+    scaledCache_ = QImage();
+    update();
+}
+
+void PictureView::setFit(const PictureFit& fit)
+{
+    fit_ = fit;
+    scaledCache_ = QImage();
+    update();
+}
+
+void PictureView::setZoomQuality(int quality)
+{
+    quality_ = qBound(0, quality, 2);
+    scaledCache_ = QImage();
+    update();
+}
+
+void PictureView::setBackground(const QColor& top, const QColor& bottom)
+{
+    top_ = top;
+    bottom_ = bottom;
+    update();
+}
+
+void PictureView::setTransitionFrame(const QImage& frame)
+{
+    transitionFrame_ = frame;
+    repaint();
+}
+
+void PictureView::paintBackground(QPainter& painter, const QRect& rect) const
+{
+    if (top_ == bottom_) {
+        painter.fillRect(rect, top_);
+        return;
+    }
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, top_);
+    gradient.setColorAt(1, bottom_);
+    painter.fillRect(rect, gradient);
+}
+
+void PictureView::paintPicture(QPainter& painter, const QSize& size) const
+{
+    if (picture_.isNull())
+        return;
+    const QRect target = fit_.placement(picture_.size(), size);
+    if (target.size() == picture_.size()) {
+        painter.drawImage(target.topLeft(), picture_);
+        return;
+    }
+    if (quality_ == 2) {
+        // The best filter is worth a one-off scale; repaints reuse it.
+        if (scaledFor_ != target.size() || scaledCache_.isNull()) {
+            scaledCache_ = picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scaledFor_ = target.size();
+        }
+        painter.drawImage(target.topLeft(), scaledCache_);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ == 1);
+    painter.drawImage(target, picture_);
+}
+
+QImage PictureView::composed(const QSize& size) const
+{
+    QImage out(size, QImage::Format_RGB32);
+    QPainter painter(&out);
+    paintBackground(painter, out.rect());
+    paintPicture(painter, size);
+    return out;
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!transitionFrame_.isNull()) {
+        painter.drawImage(rect(), transitionFrame_);
+    } else {
+        paintBackground(painter, rect());
+        paintPicture(painter, size());
+    }
+    if (onDrawCanvas)
+        onDrawCanvas(painter, rect());
+}
+
+void PictureView::resizeEvent(QResizeEvent*)
+{
+    scaledCache_ = QImage();
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event)
+{
+    Q_EMIT mousePressed(event);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    Q_EMIT mouseMoved(event);
+}
