@@ -1,0 +1,44 @@
+#pragma once
+
+#include "display/SlideshowFlags.h"
+#include "settings/KivroSettings.h"
+
+// What the screen-saver window asks of the part of the program that owns the engine (the hidden
+// configuration window in a screen-saver run). The window only lays out, watches input and
+// forwards commands; everything it shows is put there by the engine.
+class ScreenSaverSession
+{
+public:
+    virtual ~ScreenSaverSession() = default;
+
+    virtual KivroSettings& settings() = 0;
+    virtual SlideshowFlags& flags() = 0;
+    virtual int runMode() const = 0;
+
+    virtual void ensureSetup() = 0; // reads the settings once per run
+    virtual int currentDisplayMode() = 0;
+    virtual bool HasFiles() = 0;
+    virtual void ActivateSlideshow(bool active) = 0;
+    virtual void userStep(bool previous) = 0;
+    virtual bool stepTimerArmed() = 0;
+    virtual void setStepTimerEnabled(bool on) = 0;
+    virtual void slideshowtimerTimer() = 0;
+    virtual void UnloadDisplayedImage() = 0;
+    virtual void requestAbortLoad() = 0;
+    virtual int CurrentIndex() = 0;
+
+    // The screen saver runs: tell the desktop (and stop telling it).
+    virtual void setScreenSaverRunning(bool running) = 0;
+    // True when the session may end (the password check where the store asks for it).
+    virtual bool GetPassword() = 0;
+
+    // Features of later display modes and services; they do nothing until those exist.
+    virtual void DeletePOPFile() {}
+    virtual void SetCurrentWallpaper() {}
+    virtual void PlayBGMusic() {}
+    virtual void MuteSound(bool /*mute*/) {}
+    virtual bool bgMusicOn() { return false; }
+    virtual bool pauseMedia() { return false; }  // true when a playing video or sound was paused
+    virtual bool resumeMedia() { return false; } // true when a paused one was resumed
+    virtual void openConfiguration() {}
+};
