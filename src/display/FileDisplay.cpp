@@ -1,0 +1,284 @@
+#include "FileDisplay.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+
+#include "components/TQFileDisplayController.h"
+#include "display/PictureTarget.h"
+#include "display/SlideshowScheduler.h"
+
+FileDisplay::FileDisplay(KivroSettings& settings, SlideshowFlags& flags, TQFileDisplayController& controller,
+                         SlideshowScheduler& scheduler, Loader loader, QObject* parent)
+    : QObject(parent), settings_(settings), flags_(flags), controller_(controller), scheduler_(scheduler),
+      loader_(std::move(loader))
+{
+}
+
+int FileDisplay::GetDisplayMode(const TFileRecord& record)
+{
+    switch (record.FileKind) {
+    case fkImage: return 0;
+    case fkText: return 3;
+    case fkSound:
+    case fkVideo: return 2;
+    case fkCommonWindows: return 4;
+    default: return 255;
+    }
+}
+
+int FileDisplay::SetCurrentZoomToDefault(const TFileRecord& record, bool imageStretch, bool imageShrink,
+                                         bool videoStretch, bool videoShrink)
+{
+    if (record.FileKind == fkImage)
+        return PictureFit::zoomCode(imageStretch, imageShrink);
+    if (record.FileKind == fkVideo)
+        return PictureFit::zoomCode(videoStretch, videoShrink);
+    return -1;
+}
+
+bool FileDisplay::IsBusy() const
+{
+    return flags_.FileLoading || controller_.IsBusy() || (dialogOpen && dialogOpen());
+}
+
+bool FileDisplay::isGif(const QString& name) const
+{
+    return name.endsWith(".gif", Qt::CaseInsensitive);
+}
+
+bool FileDisplay::isTiff(const QString& name) const
+{
+    const QString n = name.toLower();
+    return n.endsWith(".tiff") || n.endsWith(".tif") || n.endsWith(".xif");
+}
+
+bool FileDisplay::LoadFile(const QString& fileName, int mode)
+{
+    if (mode == 1 && showPreview && !showPreview() && !flags_.SSRunning)
+        mode = 0;
+    if (IsBusy()) {
+        if (controller_.FocusedKeyID() == CurrentFile_.KeyID && fileName.isEmpty())
+            return false;
+        if (flags_.FileLoading && !flags_.SlideshowActive)
+            requestAbortLoad(); // the newer request wins
+        else if (!flags_.SlideshowActive || flags_.AlternativeSSLoad)
+            flags_.LoadPending = true;
+        return false;
+    }
+    if (!SetCurrentFile(fileName))
+        return false;
+    if (CurrentFile_.FullFilename.isEmpty())
+        return false;
+    const bool show = mode != 0 && mode != -1;
+    return ShowFile(show, show);
+}
+
+bool FileDisplay::SetCurrentFile(const QString& fileName)
+{
+    const bool playing = CurrentFile_.FileKind == fkSound || CurrentFile_.FileKind == fkVideo ||
+                         CurrentFile_.FileKind == fkCommonWindows;
+    if (fileName.isEmpty() && playing && controller_.FocusedKeyID() == CurrentFile_.KeyID &&
+        !CurrentFile_.FullFilename.isEmpty())
+        return true; // a playing video is not restarted
+    clearcurrentfile();
+    if (!fileName.isEmpty() && !(gotoFile && gotoFile(fileName)))
+        return false;
+    const QModelIndex row = controller_.FocusedFileNode();
+    if (!row.isValid()) {
+        ClearFileRecord(CurrentFile_);
+        return true;
+    }
+    controller_.FillFileRecord(row, CurrentFile_);
+    if (completeRecord)
+        completeRecord(CurrentFile_);
+    if (onCurrentFile)
+        onCurrentFile(CurrentFile_);
+    return true;
+}
+
+bool FileDisplay::ShowFile(bool interactive, bool show)
+{
+    flags_.FastStep = false;
+    if (!target_)
+        return false;
+    if (!controller_.HasFiles())
+        return false; // the "no files" warning is the window's
+    if (flags_.FileLoading) {
+        requestAbortLoad();
+        return false;
+    }
+    flags_.LoadPending = false;
+    flags_.FileLoading = true;
+    if (CurrentFile_.FullFilename.isEmpty()) {
+        if (beep)
+            beep();
+        finishDisplay();
+        return false;
+    }
+    if (!QFileInfo(CurrentFile_.FullFilename).isFile()) {
+        // A file deleted since it was listed: an empty view for the whole delay, no fast step.
+        UnloadDisplayedImage();
+        finishDisplay();
+        return false;
+    }
+    flags_.DisplayIncomplete = false;
+    CurrentFile_.Zoom = SetCurrentZoomToDefault(CurrentFile_, settings_.ImageStretch, settings_.ImageShrink,
+                                               settings_.VideoStretch, settings_.VideoShrink);
+    if (!show) {
+        target_->hideWarningAndCaptions();
+        finishDisplay();
+        return true;
+    }
+    QString top, bottom;
+    if (captionsFor)
+        captionsFor(CurrentFile_, top, bottom);
+    target_->showCaptions(top, bottom);
+    if (CurrentFile_.FileKind == fkImage) {
+        showPicture(CurrentFile_);
+        return true; // the rest happens when the picture has loaded
+    }
+    // Videos, sounds, texts and web pages have no display of their own yet: skip them quickly.
+    Q_UNUSED(interactive);
+    flags_.DisplayIncomplete = true;
+    flags_.FastStep = true;
+    finishDisplay();
+    return false;
+}
+
+PictureFit FileDisplay::currentFit() const
+{
+    const int mode = scheduler_.ChosenDisplayMode;
+    const bool forced = flags_.SlideshowActive && (mode == 3 || mode == 4);
+    return PictureFit{settings_.ImageStretch || forced, settings_.ImageShrink || forced, 100};
+}
+
+void FileDisplay::showPicture(const TFileRecord& record)
+{
+    flags_.AbortLoad = false;
+    gifOrTiff_ = isGif(record.FullFilename) || isTiff(record.FullFilename);
+    const bool useTransition = settings_.TransEnabled && !flags_.SkipTransition && flags_.SlideshowActive;
+    flags_.SkipTransition = false;
+    const QImage from = useTransition ? target_->snapshot() : QImage();
+    if (gifOrTiff_) {
+        scheduler_.GIFFrameIndex = 0;
+        scheduler_.GIFFramesShown = 0;
+        scheduler_.GIFFrameCount = 0;
+    }
+    LoadRequest request;
+    request.file = record.FullFilename;
+    request.byContent = record.IsFalseExtension;
+    request.box = flags_.SlideshowActive ? target_->screenSize() : target_->viewSize();
+    request.autoOrient = settings_.AutoAdjustOrientation;
+    request.countFrames = gifOrTiff_;
+    const quint64 generation = ++generation_;
+    QPointer<FileDisplay> self(this);
+    Loader loader = loader_;
+    QThreadPool::globalInstance()->start([self, loader, request, generation, useTransition, from] {
+        const Loaded result = loader(request);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, result, generation, useTransition, from] {
+                if (self)
+                    self->pictureLoaded(generation, result, useTransition, from);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool useTransition, const QImage& from)
+{
+    if (generation != generation_ || !target_)
+        return; // aborted: a newer display owns the view
+    if (!result.ok || result.image.isNull()) {
+        flags_.DisplayIncomplete = true;
+        flags_.FastStep = true;
+        finishDisplay();
+        return;
+    }
+    CurrentFile_.LoadScale = qint16(result.scale);
+    const PictureFit fit = currentFit();
+    auto done = [this, generation, frames = result.frameCount] {
+        if (generation != generation_)
+            return;
+        flags_.TransitionRunning = false;
+        if (isGif(CurrentFile_.FullFilename) && frames > 1)
+            scheduler_.startGifAnimation(frames);
+        finishDisplay();
+    };
+    if (useTransition && !from.isNull()) {
+        const QImage to = target_->composedWith(result.image, fit);
+        target_->showPicture(result.image, fit);
+        const int effect = chooseTransitionEffect ? chooseTransitionEffect() : 0;
+        const bool alternative = chooseAlternative ? chooseAlternative() : false;
+        flags_.TransitionRunning = true;
+        target_->runTransition(from, to, effect, alternative, settings_.TransDuration, done);
+        return;
+    }
+    target_->showPicture(result.image, fit);
+    done();
+}
+
+bool FileDisplay::showGifFrame(int index)
+{
+    if (!target_ || CurrentFile_.FullFilename.isEmpty())
+        return false;
+    LoadRequest request;
+    request.file = CurrentFile_.FullFilename;
+    request.byContent = CurrentFile_.IsFalseExtension;
+    request.box = flags_.SlideshowActive ? target_->screenSize() : target_->viewSize();
+    request.autoOrient = settings_.AutoAdjustOrientation;
+    request.imageIndex = index;
+    const Loaded frame = loader_(request);
+    if (!frame.ok)
+        return false;
+    target_->showPicture(frame.image, currentFit());
+    return true;
+}
+
+void FileDisplay::finishDisplay()
+{
+    const bool normal = !flags_.DisplayIncomplete;
+    flags_.FileShownOnce = true;
+    FileLoadingCompleted();
+    if (target_)
+        target_->afterDisplay(normal);
+    Q_EMIT displayFinished(normal);
+}
+
+void FileDisplay::FileLoadingCompleted()
+{
+    flags_.FileLoading = false;
+    if (flags_.SlideshowActive)
+        flags_.DisplayDone = true;
+}
+
+void FileDisplay::requestAbortLoad()
+{
+    if (!flags_.FileLoading)
+        return;
+    ++generation_; // the load's result is dropped when it arrives
+    flags_.FileLoading = false;
+    flags_.TransitionRunning = false;
+    flags_.DisplayIncomplete = true;
+    if (!flags_.SlideshowActive)
+        flags_.LoadPending = true;
+}
+
+void FileDisplay::UnloadDisplayedImage()
+{
+    scheduler_.stopGifAnimation();
+    if (target_)
+        target_->clearPicture();
+}
+
+void FileDisplay::clearcurrentfile()
+{
+    ClearFileRecord(CurrentFile_);
+    CurrentFile_.KeyID = -1;
+    if (target_)
+        target_->hideWarningAndCaptions();
+    // A transition needs the old picture, so it stays while a slideshow with transitions runs.
+    if (!(flags_.SlideshowActive && settings_.TransEnabled && scheduler_.ChosenDisplayMode != 2))
+        UnloadDisplayedImage();
+}

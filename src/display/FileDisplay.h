@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include "components/TFileRecord.h"
+#include "display/PictureFit.h"
+#include "display/SlideshowFlags.h"
+#include "settings/KivroSettings.h"
+
+class PictureTarget;
+class SlideshowScheduler;
+class TQFileDisplayController;
+
+// Shows the current file in the view in use: makes a file current, keeps at most one display in
+// progress (newer requests become pending or abort the load), decides each picture's fit, loads
+// pictures off the user-interface thread at the size they are shown, runs the transition, and
+// hands failures on as "skip after 100 ms" rather than messages.
+class FileDisplay : public QObject
+{
+    Q_OBJECT
+public:
+    struct LoadRequest
+    {
+        QString file;
+        bool byContent = false;
+        QSize box;       // fit into this size; empty for full size
+        bool autoOrient = true;
+        int imageIndex = 0; // GIF frame or TIFF page
+        bool countFrames = false;
+    };
+    struct Loaded
+    {
+        bool ok = false;
+        QImage image;
+        int scale = 1;
+        int frameCount = 0; // GIF frames or TIFF pages
+    };
+    // Runs on a worker thread; must not touch the objects of the user-interface thread.
+    using Loader = std::function<Loaded(const LoadRequest&)>;
+
+    FileDisplay(KivroSettings& settings, SlideshowFlags& flags, TQFileDisplayController& controller,
+                SlideshowScheduler& scheduler, Loader loader, QObject* parent = nullptr);
+
+    void setTarget(PictureTarget* target) { target_ = target; }
+    PictureTarget* target() const { return target_; }
+
+    bool LoadFile(const QString& fileName, int mode);
+    bool IsBusy() const;
+    int DisplayMode() const { return 0; } // no video, sound, text or web panel is shown
+    void FileLoadingCompleted();
+    void UnloadDisplayedImage();
+    void clearcurrentfile();
+    void requestAbortLoad();
+    const TFileRecord& CurrentFile() const { return CurrentFile_; }
+    bool showGifFrame(int index);
+
+    static int GetDisplayMode(const TFileRecord& record);
+    static int SetCurrentZoomToDefault(const TFileRecord& record, bool imageStretch, bool imageShrink,
+                                       bool videoStretch, bool videoShrink);
+
+    // Filled in by the owner.
+    std::function<void(TFileRecord&)> completeRecord;          // false extension and zoom
+    std::function<bool(const QString&)> gotoFile;              // make a named file the focused row
+    std::function<void(const TFileRecord&)> onCurrentFile;     // e.g. load its description
+    std::function<void(const TFileRecord&, QString&, QString&)> captionsFor;
+    std::function<int()> chooseTransitionEffect;
+    std::function<bool()> chooseAlternative;
+    std::function<void()> beep;
+    std::function<bool()> dialogOpen;
+    std::function<bool()> showPreview; // the configuration window's "Preview" check box
+
+Q_SIGNALS:
+    void displayFinished(bool shownNormally);
+
+private:
+    bool SetCurrentFile(const QString& fileName);
+    bool ShowFile(bool interactive, bool show);
+    void showPicture(const TFileRecord& record);
+    void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition, const QImage& from);
+    void finishDisplay();
+    bool isGif(const QString& name) const;
+    bool isTiff(const QString& name) const;
+    PictureFit currentFit() const;
+
+    KivroSettings& settings_;
+    SlideshowFlags& flags_;
+    TQFileDisplayController& controller_;
+    SlideshowScheduler& scheduler_;
+    Loader loader_;
+    PictureTarget* target_ = nullptr;
+    TFileRecord CurrentFile_;
+    quint64 generation_ = 0;
+    bool gifOrTiff_ = false;
+};
