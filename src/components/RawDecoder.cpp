@@ -87,7 +87,7 @@ QImage previewFor(LibRaw& raw, const RawInfo& info, const QSize& box)
 {
     if (info.PreviewSize.isEmpty())
         return {};
-    const int reduction = PictureGeometry::reductionToFit(info.Size, box);
+    const int reduction = PictureGeometry::reductionToFit(PictureGeometry::orientedSize(info.Size, info.Orientation), box);
     const QSize needed = PictureGeometry::reducedSize(info.Size, reduction);
     const QSize preview = info.PreviewSize;
     // Previews may be stored turned; compare the longer sides.
@@ -157,7 +157,8 @@ bool RawDecoder::decode(const QString& fileName, const QSize& box, bool autoOrie
         }
 
         auto& params = raw->imgdata.params;
-        params.half_size = PictureGeometry::reductionToFit(info.Size, box) >= 2 ? 1 : 0;
+        const QSize shown = autoOrient ? PictureGeometry::orientedSize(info.Size, info.Orientation) : info.Size;
+        params.half_size = PictureGeometry::reductionToFit(shown, box) >= 2 ? 1 : 0;
         params.output_bps = 8;
         params.user_flip = autoOrient ? -1 : 0;
         params.use_camera_wb = bestDisplay ? 1 : 0;
@@ -178,7 +179,16 @@ bool RawDecoder::decode(const QString& fileName, const QSize& box, bool autoOrie
             error = QStringLiteral("Error Raw loading ") + fileName;
             return false;
         }
-        reduction = params.half_size ? 2 : 1;
+        // Half-size development halves only mosaic sensors; what is still too large is reduced here.
+        const int storedLong = std::max(info.Size.width(), info.Size.height());
+        reduction = std::max(1, int(std::lround(double(storedLong) / std::max(out.width(), out.height()))));
+        const int wanted = PictureGeometry::reductionToFit(shown, box);
+        if (wanted > reduction) {
+            const QSize full = out.size() * reduction;
+            out = out.scaled(PictureGeometry::reducedSize(full, wanted), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+            reduction = wanted;
+        }
         return true;
     } catch (const std::exception& e) {
         error = QStringLiteral("Error Raw loading ") + QString::fromLocal8Bit(e.what());

@@ -112,12 +112,19 @@ void describe(TImageProperties& p, int fileType, const QSize& stored, int bits, 
     p.Rotation = quint8(rotationOfOrientation(orientation));
 }
 
+// The reader format that the file's bytes call for, whatever its name says.
+QByteArray formatByContent(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QImageReader::imageFormat(&file);
+}
+
 // Reads frame `index` of an animation by stepping through the frames before it (the GIF reader
 // cannot jump, and each frame is drawn over the previous ones).
 QImage readFrame(QImageReader& reader, int index)
 {
-    if (index > 0 && reader.jumpToImage(index))
-        return reader.read();
     QImage image;
     for (int i = 0; i <= index; ++i) {
         image = reader.read();
@@ -220,16 +227,21 @@ bool TIEFunctions::decode(QImage& bitmap, const QString& fileName, Route route, 
 
 bool TIEFunctions::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box)
 {
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false); // orientation comes from exiv2, the same for every format
-    if (!reader.canRead())
+    const QByteArray format = formatByContent(fileName);
+    if (format.isEmpty())
         return fail(QStringLiteral("Unknown image type"));
-    const QByteArray format = reader.format();
+    QImageReader reader(fileName, format);
+    reader.setAutoTransform(false); // orientation comes from exiv2, the same for every format
+    const bool jumped = imageIndex_ > 0 && reader.jumpToImage(imageIndex_);
+    if (imageIndex_ > 0 && !jumped && !reader.supportsAnimation())
+        return fail(QStringLiteral("Load Error: no picture ") + QString::number(imageIndex_) + " in " + fileName);
     const QByteArray head = headOf(fileName);
     const int fileType = fileTypeOfQtFormat(format, head);
+    const int orientation = mayCarryExif(fileType) ? orientationOf(fileName) : 0;
     const QSize stored = reader.size();
-    const int reduction = stored.isValid() ? PictureGeometry::reductionToFit(stored, box) : 1;
+    // The box holds the picture as shown, so a turned picture is measured turned.
+    const QSize shown = autoOrient ? PictureGeometry::orientedSize(stored, orientation) : stored;
+    const int reduction = stored.isValid() ? PictureGeometry::reductionToFit(shown, box) : 1;
     const QSize decoded = PictureGeometry::reducedSize(stored, reduction);
     // JPEG is reduced while decoding; other formats are decoded whole, then reduced.
     const QSize allocated = fileType == ioJPEG ? decoded : stored;
@@ -239,11 +251,10 @@ bool TIEFunctions::decodeWithQt(QImage& bitmap, const QString& fileName, bool au
     if (reduction > 1)
         reader.setScaledSize(decoded);
 
-    QImage image = imageIndex_ > 0 ? readFrame(reader, imageIndex_) : reader.read();
+    const QImage image = imageIndex_ > 0 && !jumped ? readFrame(reader, imageIndex_) : reader.read();
     if (image.isNull())
         return fail((fileType == ioJPEG ? QStringLiteral("JPEG Load Error: ") : QStringLiteral("Load Error: ")) +
                     reader.errorString());
-    const int orientation = mayCarryExif(fileType) ? orientationOf(fileName) : 0;
     bitmap = autoOrient && orientation > 1 ? PictureGeometry::oriented(image, orientation) : image;
     int bits = ImageHeaderReader::storedBitsPerPixel(head);
     if (bits == 0)
@@ -301,13 +312,13 @@ bool TIEFunctions::GetImageProperties(const QString& fileName, TImageProperties&
         describe(properties, ext == ".PCX" ? ioPCX : ioImageMagick, size, bits, 1, 0);
         return true;
     }
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    if (!reader.canRead())
+    const QByteArray format = formatByContent(fileName);
+    if (format.isEmpty())
         return fail(QStringLiteral("Unknown File type error: ") + fileName);
+    QImageReader reader(fileName, format);
+    reader.setAutoTransform(false);
     const QByteArray head = headOf(fileName);
-    const int fileType = fileTypeOfQtFormat(reader.format(), head);
+    const int fileType = fileTypeOfQtFormat(format, head);
     const QSize size = reader.size();
     if (!size.isValid())
         return fail(QStringLiteral("Get Params Error: ") + fileName);

@@ -54,8 +54,9 @@ TEST(ExifReader, BrokenFilesGiveEmptyDataAndNeverThrow)
         EXPECT_FALSE(exif.data().HasExif) << c.file;
         EXPECT_TRUE(exif.data().Make.isEmpty()) << c.file;
         EXPECT_EQ(exif.data().Orientation, 0) << c.file;
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_FALSE(exif.errorText().isEmpty()) << c.file;
+        }
     }
 }
 

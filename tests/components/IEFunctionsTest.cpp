@@ -155,9 +155,9 @@ TEST(IEFunctions, ReadsPropertiesWithoutDecoding)
         {"rgb24.bmp", ioBMP, "Windows Bitmap", 40, 30, 24, "24 bit color", 0},
         {"rgb555.bmp", ioBMP, "Windows Bitmap", 40, 30, 16, "65,536 colors", 0},
         {"rgb.tif", ioTIFF, "TIFF Image", 40, 30, 24, "24 bit color", 0},
-        {"animated.gif", ioGIF, "Compuserve GIF", 20, 10, 2, "4 colors", 0},
+        {"animated.gif", ioGIF, "Compuserve GIF", 20, 10, 5, "32 colors", 0}, // a 32-entry table
         {"huge-header.png", ioPNG, "PNG Image", 30000, 30000, 32, "32 bit color", 0},
-        {"linear-raw.dng", ioRAW, "Unknown", 32, 16, 24, "24 bit color", 0},
+        {"linear-raw.dng", ioRAW, "Unknown", 48, 24, 24, "24 bit color", 0},
     };
     TIEFunctions ie;
     for (const Case& c : cases) {
@@ -241,13 +241,17 @@ TEST(IEFunctions, StepsThroughGifFramesWithTheirDelays)
     EXPECT_EQ(ie.GetGIFFrameDelay(gif, 3), -1);
     EXPECT_EQ(ie.GetGIFFrameDelay(testDataPath("zero-byte.jpg"), 0), -1);
 
-    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
     for (int i : {0, 2, 1}) {
         ie.SetImageIndex(i);
         QImage frame;
         ASSERT_TRUE(ie.LoadFile(frame, gif, false, true)) << i;
         EXPECT_EQ(frame.size(), QSize(20, 10));
-        EXPECT_TRUE(near(frame.pixel(10, 5), colours[i], 8)) << i;
+        if (i == 0) { // a grey ramp from left to right
+            EXPECT_LT(qGray(frame.pixel(1, 5)), 40);
+            EXPECT_GT(qGray(frame.pixel(18, 5)), 215);
+        } else {
+            EXPECT_TRUE(near(frame.pixel(10, 5), i == 1 ? qRgb(0, 255, 0) : qRgb(0, 0, 255), 8)) << i;
+        }
     }
     ie.SetImageIndex(3);
     QImage frame;
@@ -260,7 +264,7 @@ TEST(IEFunctions, StepsThroughGifFramesWithTheirDelays)
         EXPECT_EQ(ie.GetGIFFrameCount(copy), 0) << broken;
     }
     QByteArray cut = readFile(gif);
-    cut.chop(30); // inside the last frame
+    cut.chop(4); // the trailer and the end of the last frame
     writeFile(dir.filePath("cut.gif"), cut);
     EXPECT_EQ(ie.GetGIFFrameCount(dir.filePath("cut.gif")), 2);
 }
@@ -285,13 +289,13 @@ TEST(IEFunctions, DevelopsCameraRaw)
 {
     TIEFunctions ie;
     QImage image;
-    ASSERT_TRUE(ie.LoadFile(image, testDataPath("linear-raw.dng"), false, true, 16, 8)) << ie.LastError().toStdString();
-    EXPECT_EQ(image.size(), QSize(16, 8));
+    ASSERT_TRUE(ie.LoadFile(image, testDataPath("linear-raw.dng"), false, true, 24, 12)) << ie.LastError().toStdString();
+    EXPECT_EQ(image.size(), QSize(24, 12));
     TImageProperties p;
     ie.GetLoadedProperties(p);
     EXPECT_EQ(p.FileType, ioRAW);
     EXPECT_EQ(p.Scale, 2);
-    EXPECT_EQ(QSize(p.Width, p.Height), QSize(32, 16));
+    EXPECT_EQ(QSize(p.Width, p.Height), QSize(48, 24));
 }
 
 TEST(IEFunctions, ReportsProgressAndHonoursAnAbort)

@@ -17,7 +17,7 @@ TEST(RawDecoder, ReadsHeaderWithoutDeveloping)
     RawInfo info;
     QString error;
     ASSERT_TRUE(RawDecoder::readInfo(testDataPath("linear-raw.dng"), info, error)) << error.toStdString();
-    EXPECT_EQ(info.Size, QSize(32, 16));
+    EXPECT_EQ(info.Size, QSize(48, 24));
     EXPECT_EQ(info.Make, "Kivro");
     EXPECT_EQ(info.Orientation, 1);
 }
@@ -26,9 +26,9 @@ TEST(RawDecoder, DevelopsFullAndHalfSize)
 {
     struct Case { QSize box; QSize expected; int reduction; };
     const Case cases[] = {
-        {QSize(), QSize(32, 16), 1},       // full size
-        {QSize(100, 100), QSize(32, 16), 1}, // already fits
-        {QSize(16, 8), QSize(16, 8), 2},   // half-size development
+        {QSize(), QSize(48, 24), 1},         // full size
+        {QSize(100, 100), QSize(48, 24), 1}, // already fits
+        {QSize(24, 12), QSize(24, 12), 2},   // half-size development
     };
     for (const Case& c : cases) {
         QImage image;
