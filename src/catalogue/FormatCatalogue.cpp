@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "components/TIEFunctions.h"
 #include "platform/IniFile.h"
 #include "platform/MediaExtensions.h"
 #include "platform/MessageService.h"
@@ -98,24 +99,7 @@ QString FormatCatalogue::falseExtensions() const
 
 QString FormatCatalogue::readableImageFormats()
 {
-    static const QString list = [] {
-        QStringList masks;
-        QSet<QString> seen;
-        auto add = [&](const QString& ext) {
-            const QString e = ext.toUpper();
-            if (!seen.contains(e)) {
-                seen.insert(e);
-                masks << "*." + e + ";";
-            }
-        };
-        for (const QByteArray& f : QImageReader::supportedImageFormats())
-            add(QString::fromLatin1(f));
-        for (const char* raw : {"arw", "cr2", "cr3", "crw", "dng", "nef", "nrw", "orf", "pef", "raf", "rw2",
-                                "srw", "x3f", "mrw", "dcr", "kdc", "3fr", "erf", "mos", "raw", "sr2", "srf"})
-            add(QString::fromLatin1(raw));
-        return masks.join(QString());
-    }();
-    return list;
+    return TIEFunctions::SupportedImageExtensions();
 }
 
 QString FormatCatalogue::specialImageFormats()

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// The optional "imagemagick" decoder plug-in: the formats only ImageMagick reads. Built when
+// Magick++ is found at configure time; otherwise available() is false and every call fails.
+class ImageMagickDecoder
+{
+public:
+    static bool available();
+    // Upper-case mask list ("*.PCX;*.SGI;...") of the extensions this ImageMagick reads among those
+    // routed to it.
+    static QString readableExtensions();
+    static bool readsExtension(const QString& upperExtensionWithDot);
+
+    static bool readInfo(const QString& fileName, QSize& size, int& bitsPerPixel, QString& error);
+    static bool decode(const QString& fileName, const QSize& box, QImage& out, int& reduction, QString& error);
+};
