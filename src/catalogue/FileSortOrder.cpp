@@ -109,7 +109,8 @@ void sortCollated(QStringList& names, bool extensionOnly, bool ascending)
     std::vector<QCollatorSortKey> keys;
     keys.reserve(size_t(names.size()));
     for (const QString& n : names)
-        keys.push_back(collator.sortKey(extensionOnly ? extensionOf(n) : n));
+        // Folded first: in the C locale the collator's keys ignore its case setting.
+        keys.push_back(collator.sortKey((extensionOnly ? extensionOf(n) : n).toCaseFolded()));
     sortByKey(
         names, std::move(keys), [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; },
         ascending);
