@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "catalogue/TdmTempDB.h"
+#include "platform/DirectoryListing.h"
 #include "platform/MessageService.h"
 #include "platform/TextFile.h"
 
@@ -281,6 +282,71 @@ int FavoritesLists::UpdateList()
     if (refreshController)
         refreshController();
     return removed;
+}
+
+namespace {
+TFileRecord recordOf(const QString& fullName)
+{
+    TFileRecord r;
+    r.FileID = r.PathID = r.StorageMethod = -5;
+    r.FullFilename = fullName;
+    r.Filename = TdmTempDB::namePart(fullName);
+    r.Path = TdmTempDB::folderPart(fullName);
+    return r;
+}
+} // namespace
+
+int FavoritesLists::addFiles(const QStringList& fullNames)
+{
+    int handled = 0;
+    for (const QString& name : fullNames) {
+        if (!db_.AddToFavorites(recordOf(name), -1, true))
+            break;
+        ++handled;
+    }
+    if (refreshController)
+        refreshController();
+    messages_.beep();
+    return handled;
+}
+
+int FavoritesLists::removeFiles(const QList<int>& keys)
+{
+    int removed = 0;
+    for (int key : keys) {
+        if (!db_.RemoveFavorite(key))
+            break;
+        ++removed;
+    }
+    messages_.beep();
+    return removed;
+}
+
+bool FavoritesLists::DoBookmarksStrings(const QStringList& names, int positionKey)
+{
+    bool ok = true;
+    for (const QString& name : names) {
+        DirEntry entry;
+        if (DirectoryListing::stat(name, entry) && entry.isDir) {
+            std::vector<DirEntry> files;
+            DirectoryListing::list(name, files);
+            const QString folder = name.endsWith(u'/') ? name : name + u'/';
+            for (const DirEntry& f : files) {
+                if (f.isDir || f.isHidden || f.isSystem)
+                    continue;
+                if (!(ok = db_.AddToFavorites(recordOf(folder + f.name), positionKey, false)))
+                    break;
+            }
+        } else {
+            SetBookmarkFileChanged(true);
+            ok = db_.AddToFavorites(recordOf(name), positionKey, true);
+        }
+        if (!ok)
+            break;
+    }
+    if (refreshController)
+        refreshController();
+    return ok;
 }
 
 bool FavoritesLists::readKnownLists()

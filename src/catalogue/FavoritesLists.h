@@ -68,6 +68,14 @@ public:
     bool DeleteCurrentList();
     bool ClearAll();
     int UpdateList();
+    // "Favorites": adds files at the end, asking about unsupported formats; stops at the first
+    // that answers false. Gives the number of files handled.
+    int addFiles(const QStringList& fullNames);
+    // "Remove from Favorites": removes rows by key, stopping at the first that fails.
+    int removeFiles(const QList<int>& keys);
+    // Names dropped on the grid, inserted before the row with `positionKey` (-1: at the end): a
+    // folder adds the files directly in it without the format question, a file with it.
+    bool DoBookmarksStrings(const QStringList& names, int positionKey);
 
     // "bkmklist.dat" in the data folder.
     bool readKnownLists();

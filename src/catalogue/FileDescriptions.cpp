@@ -32,7 +32,9 @@ void FileDescriptions::createFile(const QString& dataFolder)
 
 bool FileDescriptions::canBeKey(const QString& fullName)
 {
-    return !fullName.trimmed().isEmpty() && !fullName.contains(u'=');
+    // A key may not read as a section header or a comment either.
+    const QString key = fullName.trimmed();
+    return !key.isEmpty() && !key.contains(u'=') && !key.startsWith(u'[') && !key.startsWith(u';');
 }
 
 const IniFile& FileDescriptions::cached() const

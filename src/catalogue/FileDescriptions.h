@@ -13,9 +13,10 @@ class MessageService;
 // File descriptions, kept in the data folder's "descrip.dat": section "Descriptions", key the
 // described file's full name, value ">" + the description's lines as comma text + "<".
 //
-// A profile file cannot hold a key that contains "=" (the key would end there), so a file whose
-// full name contains "=" cannot carry a stored description: storing refuses it, reading finds
-// nothing and falls back to the embedded caption.
+// A profile file cannot hold a key that contains "=" (the key would end there) or begins with
+// "[" or ";" (a section header, a comment), so such a file cannot carry a stored description:
+// storing refuses it, reading finds nothing and falls back to the embedded caption. Full names
+// begin with "/", so only "=" matters in practice.
 class FileDescriptions
 {
 public:

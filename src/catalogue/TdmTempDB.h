@@ -124,6 +124,8 @@ Q_SIGNALS:
 
 private:
     void taskBeep();
+    // Worked out at the first call and kept for the module's life (one module per process), so a
+    // changed "ShowHiddenFiles" counts from the next start.
     bool hiddenAllowed();
     QString resolvedFolder(const QString& folder, bool withTrailingSeparator) const;
     void freeze();

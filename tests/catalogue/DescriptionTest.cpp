@@ -122,6 +122,8 @@ TEST_F(Descriptions, NamesAProfileFileCannotHoldAreRefused)
     captions["/p/a=b.jpg"] = "cap";
     EXPECT_FALSE(store.WriteDescription("/p/a=b.jpg", "text"));
     EXPECT_FALSE(store.WriteDescription("/p/ok.jpg", "line\r\nbreak"));
+    EXPECT_FALSE(store.WriteDescription("[Other]", "text"));
+    EXPECT_FALSE(store.WriteDescription(";comment", "text"));
     EXPECT_EQ(readFile(file()), QByteArray("[Descriptions]\r\n"));
     EXPECT_EQ(store.ReadDescriptionText("/p/a=b.jpg"), "cap");
     EXPECT_TRUE(store.DeleteDescription("/p/a=b.jpg"));

@@ -364,4 +364,43 @@ TEST_F(FavoritesListBox, BackgroundMusicFallsBackToTheProgramFoldersSong)
     EXPECT_EQ(music->back(), pics + "/three.mp3");
 }
 
+TEST_F(FavoritesListBox, AddCommandStopsAtCancelAndBeepsOnce)
+{
+    const QStringList files = {make("a.jpg"), make("b.xyz"), make("c.jpg")};
+    messages.answers = {MessageService::Cancel};
+    EXPECT_EQ(lists.addFiles(files), 1);
+    EXPECT_EQ(names(db->memMode4), QStringList{"a.jpg"});
+    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_EQ(lists.addFiles({files[0], files[2]}), 2); // a.jpg again: task beep, batch goes on
+    EXPECT_EQ(names(db->memMode4), (QStringList{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(messages.beeps, 3);
+}
+
+TEST_F(FavoritesListBox, RemoveCommandStopsAtTheFirstMissingKey)
+{
+    addFavorites({"a.jpg", "b.jpg", "c.jpg"});
+    const QList<int> k = keys(db->memMode4);
+    EXPECT_EQ(lists.removeFiles({k[0], 4242, k[2]}), 1);
+    EXPECT_EQ(names(db->memMode4), (QStringList{"b.jpg", "c.jpg"}));
+}
+
+TEST_F(FavoritesListBox, DroppedFolderAddsItsOwnVisibleFilesInListingOrder)
+{
+    const QString drop = home.file("drop");
+    writeFile(drop + "/B.jpg", "x");
+    writeFile(drop + "/a.jpg", "x");
+    writeFile(drop + "/.hidden.jpg", "x");
+    writeFile(drop + "/notes.xyz", "x"); // unsupported: skipped without a question
+    writeFile(drop + "/sub/deep.jpg", "x");
+    addFavorites({"first.jpg", "last.jpg"});
+    lists.SetBookmarkFileChanged(false);
+    settings.ShowHiddenFiles = true;
+
+    const int beforeLast = db->memMode4.at(1).KeyID;
+    ASSERT_TRUE(lists.DoBookmarksStrings({drop, make("single.jpg")}, beforeLast));
+    EXPECT_EQ(names(db->memMode4), (QStringList{"first.jpg", "a.jpg", "B.jpg", "single.jpg", "last.jpg"}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(lists.changedListName().isEmpty());
+}
+
 } // namespace
