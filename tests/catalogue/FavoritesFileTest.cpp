@@ -1,0 +1,406 @@
+#include <QFile>
+#include <QFileInfo>
+
+#include "TdmTestFixture.h"
+#include "catalogue/FavoritesLists.h"
+
+namespace {
+
+class FavoritesFile : public TdmFixture
+{
+protected:
+    QString data(const QString& name) const { return home.file("data/" + name); }
+};
+
+TEST_F(FavoritesFile, ThreeRowsRoundTripInOrder)
+{
+    addFavorites({"c.jpg", "a.jpg", "b.jpg"});
+    const QString list = data("three.fvt");
+    ASSERT_TRUE(db->SaveFavoritesFile(list));
+    EXPECT_EQ(readFile(list), (pics + "/c.jpg\r\n" + pics + "/a.jpg\r\n" + pics + "/b.jpg\r\n").toUtf8());
+    EXPECT_EQ(changes.back(), false);
+
+    ASSERT_TRUE(db->LoadFavoritesFile(list, false));
+    EXPECT_EQ(names(db->memMode4), (QStringList{"c.jpg", "a.jpg", "b.jpg"}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(db->memMode4.at(i).Path, pics);
+        EXPECT_EQ(db->memMode4.at(i).FileSize, 1);
+    }
+}
+
+TEST_F(FavoritesFile, BlobLinesInAnyCaseMakeNoRow)
+{
+    ASSERT_TRUE(db->LoadFavoritesFile(testDataPath("favorites-with-blob-lines.fvt"), false));
+    EXPECT_EQ(names(db->memMode4), QStringList{"real-entry.jpg"});
+}
+
+TEST_F(FavoritesFile, CommentAndBlankLinesBecomeMissingRowsAndSurviveASave)
+{
+    ASSERT_TRUE(db->LoadFavoritesFile(testDataPath("playlist-with-comment-lines.m3u"), false));
+    ASSERT_EQ(db->memMode4.count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(db->memMode4.at(i).FileSize, -9) << i;
+    EXPECT_EQ(db->memMode4.at(0).Filename, "#EXTM3U");
+    EXPECT_EQ(db->memMode4.at(2).Filename, "track one.mp3");
+    EXPECT_EQ(db->memMode4.at(3).Filename, "");
+
+    const QString copy = data("copy.m3u");
+    ASSERT_TRUE(db->SaveFavoritesFile(copy));
+    EXPECT_EQ(readFile(copy), readFile(testDataPath("playlist-with-comment-lines.m3u")));
+}
+
+TEST_F(FavoritesFile, WindowsCodePageListStillLoads)
+{
+    ASSERT_TRUE(db->LoadFavoritesFile(testDataPath("favorites-written-on-windows.fvt"), false));
+    EXPECT_EQ(names(db->memMode4), (QStringList{QString::fromUtf8("café.jpg"), "plain.jpg"}));
+}
+
+TEST_F(FavoritesFile, LoadingReplacesUnlessMerging)
+{
+    addFavorites({"a.jpg", "b.jpg"});
+    const QString other = data("other.fvt");
+    writeFile(other, (pics + "/b.jpg\r\n" + make("c.jpg") + "\r\n" + pics + "/c.jpg\r\n").toUtf8());
+
+    ASSERT_TRUE(db->LoadFavoritesFile(other, true));
+    EXPECT_EQ(names(db->memMode4), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    ASSERT_TRUE(db->LoadFavoritesFile(other, false));
+    EXPECT_EQ(names(db->memMode4), (QStringList{"b.jpg", "c.jpg", "c.jpg"}));
+}
+
+TEST_F(FavoritesFile, UnreadableListMessageOnlyInConfigurationAndNeverForDefault)
+{
+    const QString missing = data("gone.fvt");
+    EXPECT_FALSE(db->LoadFavoritesFile(missing, false));
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    db->setConfigurationMode(true);
+    EXPECT_FALSE(db->LoadFavoritesFile(db->defaultListFile(), false));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(db->LoadFavoritesFile(missing, false));
+    EXPECT_EQ(messages.texts(), QStringList{"An error was encoutered loading the file, " + missing +
+                                            ".  Please ensure that it is still available!"});
+    EXPECT_EQ(messages.shown[0].icon, MessageService::Warning);
+}
+
+TEST_F(FavoritesFile, SavingAnEmptyListAsksToDeleteOrInforms)
+{
+    const QString existing = data("old.fvt");
+    writeFile(existing, "/x/y.jpg\r\n");
+    QStringList dropped;
+    db->dropThumbnail = [&](const QString& f) { dropped << f; };
+
+    messages.answers = {MessageService::No};
+    EXPECT_TRUE(db->SaveFavoritesFile(existing));
+    EXPECT_TRUE(QFileInfo::exists(existing));
+    messages.answers = {MessageService::Yes};
+    EXPECT_TRUE(db->SaveFavoritesFile(existing));
+    EXPECT_FALSE(QFileInfo::exists(existing));
+    EXPECT_EQ(dropped, QStringList{existing});
+    const QString question =
+        "There are no bookmarks to be saved!  Do you want to delete the bookmark file, " + existing + "?";
+    EXPECT_EQ(messages.shown[0].text, question);
+    EXPECT_EQ(messages.shown[0].icon, MessageService::Confirmation);
+    EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Yes) | MessageService::No);
+
+    messages.shown.clear();
+    EXPECT_TRUE(db->SaveFavoritesFile(data("new.fvt")));
+    EXPECT_EQ(messages.texts(), QStringList{"There are no bookmarks to be saved!"});
+    EXPECT_EQ(messages.shown[0].icon, MessageService::Information);
+    EXPECT_FALSE(QFileInfo::exists(data("new.fvt")));
+}
+
+TEST_F(FavoritesFile, FailedWriteReportsAndKeepsChanges)
+{
+    addFavorites({"a.jpg"});
+    const QString bad = home.file("no/such/folder/list.fvt");
+    changes.clear();
+    EXPECT_FALSE(db->SaveFavoritesFile(bad));
+    EXPECT_EQ(messages.texts(), QStringList{"Error encoutnered saving the file " + bad});
+    EXPECT_TRUE(changes.isEmpty());
+}
+
+// ---- the list box and its commands
+
+class FavoritesListBox : public FavoritesFile
+{
+protected:
+    FavoritesListBox() : lists(*db, messages)
+    {
+        db->setConfigurationMode(true);
+        lists.setConfigurationMode(true);
+        lists.chooseSaveFileName = [this](const QString& proposed) {
+            proposedNames << proposed;
+            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        };
+    }
+
+    QString writeList(const QString& name, const QStringList& entries)
+    {
+        QByteArray content;
+        for (const QString& e : entries)
+            content += (e + "\r\n").toUtf8();
+        writeFile(data(name), content);
+        return data(name);
+    }
+
+    FavoritesLists lists;
+    QStringList proposedNames;
+    QStringList saveAnswers;
+};
+
+TEST_F(FavoritesListBox, NamesOfTheBoxResolveToFiles)
+{
+    EXPECT_EQ(lists.GetCurrentBookmarkListFilename(), db->defaultListFile());
+    lists.AddtoBookmarkListAndPosition("/x/a.fvt");
+    lists.AddtoBookmarkListAndPosition(FavoritesLists::newListText());
+    lists.AddtoBookmarkListAndPosition("/x/b.fvt");
+    lists.AddtoBookmarkListAndPosition("/x/a.fvt");
+    EXPECT_EQ(lists.items(), (QStringList{"/x/a.fvt", "/x/b.fvt"}));
+    EXPECT_EQ(lists.selectedIndex(), 0);
+    lists.AddtoBookmarkListAndPosition(FavoritesLists::defaultListText());
+    EXPECT_EQ(lists.GetCurrentBookmarkListFilename(), db->defaultListFile());
+    lists.AddtoBookmarkListAndPosition(db->defaultListFile()); // the same list in its other form
+    EXPECT_EQ(lists.items(), (QStringList{db->defaultListFile(), "/x/a.fvt", "/x/b.fvt"}));
+    lists.AddtoBookmarkListAndPosition(QString());
+    EXPECT_EQ(lists.items().size(), 3);
+}
+
+TEST_F(FavoritesListBox, ItemTextShowsNameAndLineCount)
+{
+    writeList("Default.fvt", {"/a/1.jpg", "/a/2.jpg"});
+    const QString trip = writeList("Summer Trip.fvt", {"/a/1.jpg", "/a/2.jpg", "/a/3.jpg"});
+    lists.AddtoBookmarkListAndPosition("/gone/Lost List.fvt");
+    lists.AddtoBookmarkListAndPosition(trip);
+    lists.AddtoBookmarkListAndPosition(db->defaultListFile());
+    EXPECT_EQ(lists.itemText(0), "<Default Favorites List> (2)");
+    EXPECT_EQ(lists.itemText(1), "Summer Trip (3)");
+    EXPECT_EQ(lists.itemText(2), "Lost List");
+    writeList("Summer Trip.fvt", {"/a/1.jpg"});
+    EXPECT_EQ(lists.itemText(1), "Summer Trip (1)");
+}
+
+TEST_F(FavoritesListBox, FreeNameCountsUpFromTwo)
+{
+    EXPECT_EQ(lists.freeListName(), data("FavoritesList.fvt"));
+    writeFile(data("FavoritesList.fvt"), "");
+    EXPECT_EQ(lists.freeListName(), data("FavoritesList 2.fvt"));
+    writeFile(data("FavoritesList 2.fvt"), "");
+    EXPECT_EQ(lists.freeListName(), data("FavoritesList 3.fvt"));
+}
+
+TEST_F(FavoritesListBox, KnownListsRoundTripThroughBkmklist)
+{
+    lists.AddtoBookmarkListAndPosition("/x/b.fvt");
+    lists.AddtoBookmarkListAndPosition("/x/a.fvt");
+    ASSERT_TRUE(lists.writeKnownLists());
+    EXPECT_EQ(readFile(data("bkmklist.dat")), QByteArray("/x/a.fvt\r\n/x/b.fvt\r\n"));
+    FavoritesLists again(*db, messages);
+    ASSERT_TRUE(again.readKnownLists());
+    EXPECT_EQ(again.items(), (QStringList{"/x/a.fvt", "/x/b.fvt"}));
+}
+
+TEST_F(FavoritesListBox, ChoosingTheChangedListAgainDoesNothing)
+{
+    const QString a = writeList("a.fvt", {pics + "/1.jpg"});
+    const QString b = writeList("b.fvt", {pics + "/2.jpg"});
+    ASSERT_TRUE(lists.LoadBookmarkFile(a));
+    ASSERT_TRUE(db->AddToFavorites(record(make("3.jpg")), -1, true));
+    EXPECT_EQ(lists.changedListName(), a);
+    EXPECT_FALSE(lists.chooseItem(0));
+    EXPECT_EQ(names(db->memMode4), (QStringList{"1.jpg", "3.jpg"}));
+
+    // Taking another list saves the pending changes without a question.
+    lists.AddtoBookmarkListAndPosition(b);
+    lists.AddtoBookmarkListAndPosition(a);
+    ASSERT_TRUE(lists.chooseItem(1));
+    EXPECT_EQ(readFile(a), (pics + "/1.jpg\r\n" + pics + "/3.jpg\r\n").toUtf8());
+    EXPECT_EQ(names(db->memMode4), QStringList{"2.jpg"});
+    EXPECT_EQ(lists.items().front(), b);
+    EXPECT_TRUE(lists.changedListName().isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(FavoritesListBox, NewListWithChangesGoesThroughSaveAs)
+{
+    ASSERT_TRUE(lists.NewList());
+    EXPECT_EQ(lists.items().front(), FavoritesLists::newListText());
+    addFavorites({"a.jpg"});
+    EXPECT_EQ(lists.changedListName(), FavoritesLists::newListText());
+
+    // Cancelling the save dialog keeps the unsaved list.
+    EXPECT_FALSE(lists.NewList());
+    EXPECT_EQ(proposedNames, QStringList{data("FavoritesList.fvt")});
+    EXPECT_EQ(db->memMode4.count(), 1);
+
+    saveAnswers = {data("Holiday")};
+    ASSERT_TRUE(lists.PromptToSaveBookmarkFileChanges());
+    EXPECT_EQ(readFile(data("Holiday.fvt")), (pics + "/a.jpg\r\n").toUtf8());
+    EXPECT_EQ(lists.items(), QStringList{data("Holiday.fvt")});
+    EXPECT_TRUE(lists.changedListName().isEmpty());
+}
+
+TEST_F(FavoritesListBox, SaveAsOverExistingFileAsks)
+{
+    addFavorites({"a.jpg"});
+    const QString existing = writeList("taken.fvt", {"/old/entry.jpg"});
+    saveAnswers = {existing};
+    messages.answers = {MessageService::No};
+    EXPECT_FALSE(lists.SaveBookmarkFileAs(FavoritesLists::newListText()));
+    EXPECT_EQ(messages.texts(), QStringList{"Are you sure you want to overwrite the file, " + existing + "?"});
+    EXPECT_EQ(messages.shown[0].buttons,
+              MessageService::Buttons(MessageService::Yes) | MessageService::No | MessageService::Cancel);
+    EXPECT_EQ(readFile(existing), QByteArray("/old/entry.jpg\r\n"));
+}
+
+TEST_F(FavoritesListBox, FailedSaveReportsBothMessages)
+{
+    const QString bad = home.file("missing-folder/list.fvt");
+    lists.AddtoBookmarkListAndPosition(bad);
+    addFavorites({"a.jpg"});
+    EXPECT_FALSE(lists.SaveBookmarkfile(bad));
+    EXPECT_EQ(messages.texts(), (QStringList{"Error encoutnered saving the file " + bad,
+                                             "An error was encountered saving the file, " + bad + "."}));
+    EXPECT_EQ(lists.changedListName(), bad);
+}
+
+TEST_F(FavoritesListBox, MergeAppendsWithoutDuplicatesAndMarksChanged)
+{
+    addFavorites({"a.jpg", "b.jpg"});
+    lists.SetBookmarkFileChanged(false);
+    const QString other = writeList("other.fvt", {pics + "/b.jpg", make("c.jpg")});
+    ASSERT_TRUE(lists.MergeList(other));
+    EXPECT_EQ(names(db->memMode4), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(lists.changedListName(), db->defaultListFile());
+}
+
+TEST_F(FavoritesListBox, ClearAllAsksOnlyAboveThirtyRows)
+{
+    for (int rows : {30, 31}) {
+        db->ClearTable(db->memMode4);
+        for (int i = 0; i < rows; ++i)
+            db->AddFile(db->memMode4, QString("/x/%1.jpg").arg(i), true);
+        messages.shown.clear();
+        messages.answers = {MessageService::Cancel};
+        const bool cleared = lists.ClearAll();
+        EXPECT_EQ(cleared, rows == 30) << rows;
+        EXPECT_EQ(db->memMode4.count(), rows == 30 ? 0 : rows);
+        EXPECT_EQ(messages.shown.size(), rows == 30 ? 0 : 1);
+    }
+    EXPECT_EQ(messages.shown[0].text, "Are you sure you want to clear all the items in your Favorites List?");
+    EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
+    messages.answers = {MessageService::Ok};
+    EXPECT_TRUE(lists.ClearAll());
+    EXPECT_EQ(db->memMode4.count(), 0);
+    EXPECT_FALSE(lists.changedListName().isEmpty());
+}
+
+TEST_F(FavoritesListBox, DeletingTheOnlyListStartsANewOne)
+{
+    const QString only = writeList("only.fvt", {pics + "/1.jpg"});
+    ASSERT_TRUE(lists.LoadBookmarkFile(only));
+    ASSERT_TRUE(lists.canDeleteCurrentList());
+    ASSERT_TRUE(lists.DeleteCurrentList());
+    EXPECT_FALSE(QFileInfo::exists(only));
+    EXPECT_EQ(lists.items(), QStringList{FavoritesLists::newListText()});
+    EXPECT_EQ(db->memMode4.count(), 0);
+    EXPECT_FALSE(lists.canDeleteCurrentList());
+    lists.AddtoBookmarkListAndPosition(FavoritesLists::defaultListText());
+    EXPECT_FALSE(lists.canDeleteCurrentList());
+}
+
+TEST_F(FavoritesListBox, DeletingAChangedListDoesNotSaveItBack)
+{
+    const QString keep = writeList("keep.fvt", {pics + "/k.jpg"});
+    const QString doomed = writeList("doomed.fvt", {pics + "/1.jpg"});
+    lists.AddtoBookmarkListAndPosition(keep);
+    ASSERT_TRUE(lists.LoadBookmarkFile(doomed));
+    addFavorites({"2.jpg"});
+    ASSERT_TRUE(lists.DeleteCurrentList());
+    EXPECT_FALSE(QFileInfo::exists(doomed));
+    EXPECT_EQ(lists.items(), QStringList{keep});
+    EXPECT_EQ(names(db->memMode4), QStringList{"k.jpg"});
+}
+
+TEST_F(FavoritesListBox, StartUpPrefersTheDefaultListWhenTheTopOneIsGone)
+{
+    writeList("Default.fvt", {pics + "/d.jpg"});
+    lists.AddtoBookmarkListAndPosition(db->defaultListFile());
+    lists.AddtoBookmarkListAndPosition("/x/other.fvt");
+    lists.AddtoBookmarkListAndPosition("/gone/top.fvt");
+    ASSERT_TRUE(lists.chooseStartupList());
+    EXPECT_EQ(lists.items().front(), db->defaultListFile());
+    EXPECT_EQ(names(db->memMode4), QStringList{"d.jpg"});
+
+    const QString top = writeList("top.fvt", {pics + "/t.jpg"});
+    lists.AddtoBookmarkListAndPosition(top);
+    ASSERT_TRUE(lists.chooseStartupList());
+    EXPECT_EQ(names(db->memMode4), QStringList{"t.jpg"});
+}
+
+TEST_F(FavoritesListBox, FirstRunLoadsTheMissingDefaultListSilently)
+{
+    EXPECT_FALSE(lists.chooseStartupList());
+    EXPECT_EQ(lists.items(), QStringList{db->defaultListFile()});
+    EXPECT_EQ(lists.itemText(0), "<Default Favorites List>");
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(FavoritesListBox, BackgroundMusicFallsBackToTheProgramFoldersSong)
+{
+    const QString program = home.file("program");
+    lists.setProgramFolder(program);
+    EXPECT_TRUE(lists.LoadBGMusicFile().isEmpty());
+    writeFile(program + "/Background.mp3", "ID3");
+    EXPECT_EQ(lists.LoadBGMusicFile(), QStringList{program + "/Background.mp3"});
+    ASSERT_TRUE(lists.SaveBGMusicFile({"/m/one.mp3", "/m/two.ogg"}));
+    EXPECT_EQ(lists.LoadBGMusicFile(), (QStringList{"/m/one.mp3", "/m/two.ogg"}));
+
+    // As the current Favorites List, its changes are saved before the music box reads it.
+    ASSERT_TRUE(lists.LoadBookmarkFile(lists.bgMusicFile()));
+    addFavorites({"three.mp3"});
+    const auto music = lists.CheckBookmarksModeForBGMusicFile();
+    ASSERT_TRUE(music.has_value());
+    EXPECT_EQ(music->size(), 3);
+    EXPECT_EQ(music->back(), pics + "/three.mp3");
+}
+
+TEST_F(FavoritesListBox, AddCommandStopsAtCancelAndBeepsOnce)
+{
+    const QStringList files = {make("a.jpg"), make("b.xyz"), make("c.jpg")};
+    messages.answers = {MessageService::Cancel};
+    EXPECT_EQ(lists.addFiles(files), 1);
+    EXPECT_EQ(names(db->memMode4), QStringList{"a.jpg"});
+    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_EQ(lists.addFiles({files[0], files[2]}), 2); // a.jpg again: task beep, batch goes on
+    EXPECT_EQ(names(db->memMode4), (QStringList{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(messages.beeps, 3);
+}
+
+TEST_F(FavoritesListBox, RemoveCommandStopsAtTheFirstMissingKey)
+{
+    addFavorites({"a.jpg", "b.jpg", "c.jpg"});
+    const QList<int> k = keys(db->memMode4);
+    EXPECT_EQ(lists.removeFiles({k[0], 4242, k[2]}), 1);
+    EXPECT_EQ(names(db->memMode4), (QStringList{"b.jpg", "c.jpg"}));
+}
+
+TEST_F(FavoritesListBox, DroppedFolderAddsItsOwnVisibleFilesInListingOrder)
+{
+    const QString drop = home.file("drop");
+    writeFile(drop + "/B.jpg", "x");
+    writeFile(drop + "/a.jpg", "x");
+    writeFile(drop + "/.hidden.jpg", "x");
+    writeFile(drop + "/notes.xyz", "x"); // unsupported: skipped without a question
+    writeFile(drop + "/sub/deep.jpg", "x");
+    addFavorites({"first.jpg", "last.jpg"});
+    lists.SetBookmarkFileChanged(false);
+    settings.ShowHiddenFiles = true;
+
+    const int beforeLast = db->memMode4.at(1).KeyID;
+    ASSERT_TRUE(lists.DoBookmarksStrings({drop, make("single.jpg")}, beforeLast));
+    EXPECT_EQ(names(db->memMode4), (QStringList{"first.jpg", "a.jpg", "B.jpg", "single.jpg", "last.jpg"}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(lists.changedListName().isEmpty());
+}
+
+} // namespace

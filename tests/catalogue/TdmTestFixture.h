@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+
+#include <QDir>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "catalogue/FormatCatalogue.h"
+#include "catalogue/TdmTempDB.h"
+#include "settings/KivroSettings.h"
+
+// A data module over a private HOME with a folder of real files and scripted message boxes.
+class TdmFixture : public ::testing::Test
+{
+protected:
+    TdmFixture()
+    {
+        settings.formats.ImageFormat = "*.jpg;*.jpeg;*.png;*.pspimage;";
+        settings.formats.VideoFormat = "*.mp4;";
+        settings.formats.SoundFormat = "*.mp3;";
+        formats.setFalseExtensions("*.FRN;");
+        pics = home.file("pics");
+        QDir().mkpath(pics);
+        QDir().mkpath(home.file("data"));
+        db = std::make_unique<TdmTempDB>(formats, settings, messages);
+        db->setDataFolder(home.file("data"));
+        QObject::connect(db.get(), &TdmTempDB::bookmarkFileChanged, [this](bool c) { changes << c; });
+    }
+
+    QString make(const QString& name, const QByteArray& content = "x")
+    {
+        const QString full = pics + "/" + name;
+        writeFile(full, content);
+        return full;
+    }
+
+    static TFileRecord record(const QString& fullName)
+    {
+        TFileRecord r;
+        r.FullFilename = fullName;
+        r.Filename = TdmTempDB::namePart(fullName);
+        r.Path = TdmTempDB::folderPart(fullName);
+        return r;
+    }
+
+    static QStringList names(const FileTable& t)
+    {
+        QStringList out;
+        for (int i = 0; i < t.count(); ++i)
+            out << t.at(i).Filename;
+        return out;
+    }
+
+    static QList<int> keys(const FileTable& t)
+    {
+        QList<int> out;
+        for (int i = 0; i < t.count(); ++i)
+            out << t.at(i).KeyID;
+        return out;
+    }
+
+    void addFavorites(const QStringList& fileNames)
+    {
+        for (const QString& n : fileNames)
+            ASSERT_TRUE(db->AddToFavorites(record(make(n)), -1, true));
+    }
+
+    FakeHome home;
+    KivroSettings settings;
+    FormatCatalogue formats{settings.formats};
+    ScriptedMessages messages;
+    std::unique_ptr<TdmTempDB> db;
+    QString pics;
+    QList<bool> changes; // bookmarkFileChanged signals, in order
+};
