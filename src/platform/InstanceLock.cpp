@@ -18,19 +18,17 @@ QString InstanceLock::defaultPath()
     // QStandardPaths would invent a runtime folder when the variable is missing; the temp
     // folder is the stated fallback.
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::tempPath();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::tempPath();
     return folder + "/Kivro SS Semaphore.lock";
 }
 
 InstanceLock::Result InstanceLock::acquire(const QString& path)
 {
-    if (fd_ >= 0)
-        return Result::Acquired;
+    if (fd_ >= 0) return Result::Acquired;
     // No following of links: the fallback folder may be shared with other users.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return Result::Unavailable;
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return Result::Unavailable;
     int rc;
     do
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -46,8 +44,7 @@ InstanceLock::Result InstanceLock::acquire(const QString& path)
 
 void InstanceLock::release()
 {
-    if (fd_ < 0)
-        return;
+    if (fd_ < 0) return;
     ::close(fd_); // closing drops the lock; the file stays for the next start
     fd_ = -1;
 }

@@ -13,7 +13,12 @@
 class InstanceLock
 {
 public:
-    enum class Result { Acquired, HeldElsewhere, Unavailable };
+    enum class Result
+    {
+        Acquired,
+        HeldElsewhere,
+        Unavailable
+    };
 
     InstanceLock() = default;
     ~InstanceLock();

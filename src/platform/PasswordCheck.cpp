@@ -20,8 +20,7 @@ struct Conversation
 
 void wipe(QByteArray& secret)
 {
-    if (!secret.isEmpty())
-        explicit_bzero(secret.data(), static_cast<size_t>(secret.size()));
+    if (!secret.isEmpty()) explicit_bzero(secret.data(), static_cast<size_t>(secret.size()));
     secret.clear();
 }
 
@@ -40,11 +39,9 @@ void freeReplies(pam_response* replies, int count)
 int converse(int count, const pam_message** messages, pam_response** out, void* data)
 {
     auto* conv = static_cast<Conversation*>(data);
-    if (count <= 0 || count > PAM_MAX_NUM_MSG)
-        return PAM_CONV_ERR;
+    if (count <= 0 || count > PAM_MAX_NUM_MSG) return PAM_CONV_ERR;
     auto* replies = static_cast<pam_response*>(std::calloc(static_cast<size_t>(count), sizeof(pam_response)));
-    if (!replies)
-        return PAM_BUF_ERR;
+    if (!replies) return PAM_BUF_ERR;
     for (int i = 0; i < count; ++i) {
         const pam_message* m = messages[i];
         const QString text = QString::fromLocal8Bit(m->msg ? m->msg : "");
@@ -68,8 +65,7 @@ int converse(int count, const pam_message** messages, pam_response** out, void* 
         }
         case PAM_ERROR_MSG:
         case PAM_TEXT_INFO:
-            if (*conv->notice)
-                (*conv->notice)(text, m->msg_style == PAM_ERROR_MSG);
+            if (*conv->notice) (*conv->notice)(text, m->msg_style == PAM_ERROR_MSG);
             break;
         default:
             freeReplies(replies, count);
@@ -83,8 +79,7 @@ int converse(int count, const pam_message** messages, pam_response** out, void* 
 PasswordCheck::Outcome outcomeOf(int rc, bool cancelled)
 {
     // Modules report a refused prompt in different ways; it is a cancel whatever they return.
-    if (cancelled && rc != PAM_SUCCESS)
-        return PasswordCheck::Outcome::Cancelled;
+    if (cancelled && rc != PAM_SUCCESS) return PasswordCheck::Outcome::Cancelled;
     switch (rc) {
     case PAM_SUCCESS:
         return PasswordCheck::Outcome::Accepted;
@@ -106,8 +101,7 @@ PasswordCheck::PasswordCheck(QString service) : service_(std::move(service)) {}
 
 QString PasswordCheck::currentUser()
 {
-    if (const passwd* pw = getpwuid(getuid()))
-        return QFile::decodeName(pw->pw_name);
+    if (const passwd* pw = getpwuid(getuid())) return QFile::decodeName(pw->pw_name);
     return {};
 }
 
@@ -129,28 +123,23 @@ const char* PasswordCheck::outcomeName(Outcome outcome)
 PasswordCheck::Outcome PasswordCheck::verify(const Prompt& prompt, const Notice& notice) const
 {
     const QByteArray user = QFile::encodeName(currentUser());
-    if (user.isEmpty())
-        return Outcome::Unavailable;
+    if (user.isEmpty()) return Outcome::Unavailable;
     Conversation conv{&prompt, &notice};
     const pam_conv pamConv{converse, &conv};
     pam_handle_t* handle = nullptr;
     int rc = pam_start(service_.toUtf8().constData(), user.constData(), &pamConv, &handle);
-    if (rc != PAM_SUCCESS || !handle)
-        return Outcome::Unavailable;
+    if (rc != PAM_SUCCESS || !handle) return Outcome::Unavailable;
 
     const QByteArray display = qgetenv("DISPLAY");
-    if (!display.isEmpty())
-        pam_set_item(handle, PAM_TTY, display.constData());
+    if (!display.isEmpty()) pam_set_item(handle, PAM_TTY, display.constData());
     rc = pam_authenticate(handle, 0);
     if (rc == PAM_SUCCESS) {
         rc = pam_acct_mgmt(handle, 0);
         // The person proved who they are; an expired password is changed at the next login,
         // not from a screen saver, and must not lock them out of their desktop.
-        if (rc == PAM_NEW_AUTHTOK_REQD)
-            rc = PAM_SUCCESS;
+        if (rc == PAM_NEW_AUTHTOK_REQD) rc = PAM_SUCCESS;
         // Refresh credentials (a Kerberos ticket, a keyring) as a screen unlock does.
-        if (rc == PAM_SUCCESS)
-            pam_setcred(handle, PAM_REFRESH_CRED);
+        if (rc == PAM_SUCCESS) pam_setcred(handle, PAM_REFRESH_CRED);
     }
     const Outcome outcome = outcomeOf(rc, conv.cancelled);
     pam_end(handle, rc);

@@ -16,7 +16,8 @@
 class PasswordCheck
 {
 public:
-    enum class Outcome {
+    enum class Outcome
+    {
         Accepted,    // the right password for an account that may log in
         Rejected,    // a wrong password, or the account may not be used now
         Cancelled,   // the person closed the prompt

@@ -25,8 +25,7 @@ struct ScreenSaverInhibitor::X11Part
     bool suspend()
     {
         display = XOpenDisplay(nullptr);
-        if (!display)
-            return false;
+        if (!display) return false;
         int event = 0, error = 0, major = 0, minor = 0;
         if (!XScreenSaverQueryExtension(display, &event, &error) ||
             !XScreenSaverQueryVersion(display, &major, &minor) || (major == 1 && minor < 1)) {
@@ -41,8 +40,7 @@ struct ScreenSaverInhibitor::X11Part
 
     void resume()
     {
-        if (!display)
-            return;
+        if (!display) return;
         XScreenSaverSuspend(display, False);
         XSync(display, False);
         close();
@@ -65,8 +63,7 @@ struct ScreenSaverInhibitor::BusPart
     bool inhibit()
     {
         const QString address = sessionBusAddress();
-        if (address.isEmpty())
-            return false;
+        if (address.isEmpty()) return false;
         name = "kivro-inhibit-" + QUuid::createUuid().toString(QUuid::Id128);
         QDBusConnection bus = QDBusConnection::connectToBus(address, name);
         if (!bus.isConnected()) {
@@ -99,13 +96,15 @@ struct ScreenSaverInhibitor::BusPart
 
     void disconnect()
     {
-        if (!name.isEmpty())
-            QDBusConnection::disconnectFromBus(name);
+        if (!name.isEmpty()) QDBusConnection::disconnectFromBus(name);
         name.clear();
     }
 };
 
-ScreenSaverInhibitor::ScreenSaverInhibitor() : x11_(std::make_unique<X11Part>()), bus_(std::make_unique<BusPart>()) {}
+ScreenSaverInhibitor::ScreenSaverInhibitor()
+    : x11_(std::make_unique<X11Part>()), bus_(std::make_unique<BusPart>())
+{
+}
 
 ScreenSaverInhibitor::~ScreenSaverInhibitor()
 {
@@ -115,28 +114,23 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor()
 QString ScreenSaverInhibitor::sessionBusAddress()
 {
     const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!address.isEmpty())
-        return address;
+    if (!address.isEmpty()) return address;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime + "/bus").exists())
-        return "unix:path=" + runtime + "/bus";
+    if (!runtime.isEmpty() && QFileInfo(runtime + "/bus").exists()) return "unix:path=" + runtime + "/bus";
     return {};
 }
 
 void ScreenSaverInhibitor::inhibit()
 {
-    if (inhibited_)
-        return;
+    if (inhibited_) return;
     inhibited_ = true;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        x11_->suspend();
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) x11_->suspend();
     bus_->inhibit();
 }
 
 void ScreenSaverInhibitor::release()
 {
-    if (!inhibited_)
-        return;
+    if (!inhibited_) return;
     inhibited_ = false;
     bus_->uninhibit();
     x11_->resume();

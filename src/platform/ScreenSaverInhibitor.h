@@ -10,8 +10,9 @@
 // inhibit() suspends the X server's saver through the MIT-SCREEN-SAVER extension and asks the
 // desktop over the session D-Bus (org.freedesktop.ScreenSaver.Inhibit) when both exist; either
 // part is skipped silently when unavailable. release() undoes what inhibit() did; the destructor
-// releases too. Both hold only while this process lives: the X server and the bus drop them
-// when the process ends, a crash included.
+// releases too (before the application object goes: the bus part needs it). Both hold only
+// while this process lives: the X server and the bus drop them when the process ends, a crash
+// included.
 class ScreenSaverInhibitor
 {
 public:

@@ -38,8 +38,7 @@ void pushTrap(ErrorTrap* trap)
     trap->outer = activeTraps;
     activeTraps = trap;
     const XErrorHandler previous = XSetErrorHandler(onXError);
-    if (previous != onXError)
-        handlerBeforeOurs.store(previous);
+    if (previous != onXError) handlerBeforeOurs.store(previous);
 }
 
 // Our handler stays installed: another thread may still rely on it, and it passes on whatever
@@ -68,10 +67,8 @@ struct X11PreviewWindow::Connection
 
     ~Connection()
     {
-        if (!display)
-            return;
-        if (gc)
-            XFreeGC(display, gc);
+        if (!display) return;
+        if (gc) XFreeGC(display, gc);
         if (!gone) {
             XSelectInput(display, window, NoEventMask);
             XSync(display, False);
@@ -84,8 +81,7 @@ struct X11PreviewWindow::Connection
     bool settled()
     {
         XSync(display, False);
-        if (trap.failed)
-            gone = true;
+        if (trap.failed) gone = true;
         return !gone;
     }
 };
@@ -98,8 +94,7 @@ X11PreviewWindow::OpenResult X11PreviewWindow::open(unsigned long windowId, cons
 {
     x_.reset();
     Display* display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
-    if (!display)
-        return OpenResult::NoDisplay;
+    if (!display) return OpenResult::NoDisplay;
     x_ = std::make_unique<Connection>();
     x_->display = display;
     x_->window = static_cast<Window>(windowId);
@@ -127,16 +122,13 @@ X11PreviewWindow::OpenResult X11PreviewWindow::open(unsigned long windowId, cons
 
 X11PreviewWindow::State X11PreviewWindow::state()
 {
-    if (!x_ || x_->gone)
-        return State::Gone;
+    if (!x_ || x_->gone) return State::Gone;
     while (XPending(x_->display)) {
         XEvent event;
         XNextEvent(x_->display, &event);
-        if (event.type == DestroyNotify && event.xdestroywindow.window == x_->window)
-            x_->gone = true;
+        if (event.type == DestroyNotify && event.xdestroywindow.window == x_->window) x_->gone = true;
     }
-    if (x_->gone)
-        return State::Gone;
+    if (x_->gone) return State::Gone;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(x_->display, x_->window, &attributes) || !x_->settled()) {
         x_->gone = true;
@@ -148,17 +140,18 @@ X11PreviewWindow::State X11PreviewWindow::state()
 
 bool X11PreviewWindow::draw(const QImage& picture)
 {
-    if (!x_ || x_->gone)
-        return false;
-    if (picture.isNull())
-        return true;
-    const QImage rgb = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    XImage* image = XCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, 0, nullptr,
-                                 static_cast<unsigned>(rgb.width()), static_cast<unsigned>(rgb.height()), 32, 0);
-    if (!image)
-        return true;
-    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
-                        image->blue_mask == 0xff && image->byte_order == (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst);
+    if (!x_ || x_->gone) return false;
+    if (picture.isNull()) return true;
+    const QImage rgb =
+        picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    XImage* image =
+        XCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(rgb.width()), static_cast<unsigned>(rgb.height()), 32, 0);
+    if (!image) return true;
+    const bool direct =
+        image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
+        image->blue_mask == 0xff &&
+        image->byte_order == (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst);
     QByteArray converted;
     if (direct && image->bytes_per_line == rgb.bytesPerLine()) {
         image->data = const_cast<char*>(reinterpret_cast<const char*>(rgb.constBits()));
@@ -167,8 +160,7 @@ bool X11PreviewWindow::draw(const QImage& picture)
         converted.resize(static_cast<qsizetype>(image->bytes_per_line) * image->height);
         image->data = converted.data();
         const auto scale = [](QRgb channel, unsigned long mask) {
-            if (!mask)
-                return 0UL;
+            if (!mask) return 0UL;
             const int shift = __builtin_ctzl(mask);
             const unsigned long max = mask >> shift;
             return ((static_cast<unsigned long>(channel) * max + 127) / 255) << shift;

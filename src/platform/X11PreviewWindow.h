@@ -13,8 +13,18 @@
 class X11PreviewWindow
 {
 public:
-    enum class OpenResult { Opened, NoDisplay, NoSuchWindow };
-    enum class State { Viewable, NotViewable, Gone };
+    enum class OpenResult
+    {
+        Opened,
+        NoDisplay,
+        NoSuchWindow
+    };
+    enum class State
+    {
+        Viewable,
+        NotViewable,
+        Gone
+    };
 
     X11PreviewWindow();
     ~X11PreviewWindow();

@@ -18,7 +18,13 @@
 class CommandLine
 {
 public:
-    enum Mode : unsigned char { ChangePassword = 0, Preview = 1, Configure = 2, Run = 3 };
+    enum Mode : unsigned char
+    {
+        ChangePassword = 0,
+        Preview = 1,
+        Configure = 2,
+        Run = 3
+    };
 
     // The arguments after the program name.
     static CommandLine parse(const QStringList& arguments);

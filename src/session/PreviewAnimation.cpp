@@ -72,8 +72,7 @@ bool PreviewAnimation::loadPicture(const QString& name, QImage& into, bool front
         return true;
     }
     QImage picture;
-    if (!picture.load(path, "BMP"))
-        return false;
+    if (!picture.load(path, "BMP")) return false;
     picture = picture.convertToFormat(QImage::Format_RGB32);
     if (picture.size() != size_ && !size_.isEmpty())
         picture = picture.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -98,8 +97,7 @@ bool PreviewAnimation::startCycle()
 
 bool PreviewAnimation::nextFrame()
 {
-    if (FrameCounter > kCycleFrames && !startCycle())
-        return false;
+    if (FrameCounter > kCycleFrames && !startCycle()) return false;
     ++FrameCounter;
     const int width = FrontBitmap.width();
     const int height = FrontBitmap.height();
@@ -119,8 +117,7 @@ bool PreviewAnimation::nextFrame()
 PreviewAnimation::Result PreviewAnimation::run(const QString& windowArgument)
 {
     const auto id = CommandLine::parseWindowId(windowArgument);
-    if (!id)
-        return Result::NoSuchWindow;
+    if (!id) return Result::NoSuchWindow;
     return run(*id);
 }
 
@@ -140,20 +137,15 @@ PreviewAnimation::Result PreviewAnimation::run(unsigned long windowId)
     X11PreviewWindow::State state;
     while ((state = window.state()) == X11PreviewWindow::State::NotViewable)
         QThread::msleep(kMapPollMs);
-    if (state == X11PreviewWindow::State::Gone)
-        return Result::WindowGone;
+    if (state == X11PreviewWindow::State::Gone) return Result::WindowGone;
 
     reset(window.size());
     for (;;) {
-        if (!nextFrame())
-            return Result::UnreadablePicture;
-        if (!window.draw(FrontBitmap))
-            return Result::WindowGone;
+        if (!nextFrame()) return Result::UnreadablePicture;
+        if (!window.draw(FrontBitmap)) return Result::WindowGone;
         QThread::msleep(static_cast<unsigned long>(frameDelayMs_));
         state = window.state();
-        if (state == X11PreviewWindow::State::Gone)
-            return Result::WindowGone;
-        if (state == X11PreviewWindow::State::NotViewable)
-            return Result::WindowHidden;
+        if (state == X11PreviewWindow::State::Gone) return Result::WindowGone;
+        if (state == X11PreviewWindow::State::NotViewable) return Result::WindowHidden;
     }
 }

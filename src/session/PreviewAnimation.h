@@ -22,7 +22,8 @@ public:
     // R(n): a uniform integer from 0 to n-1.
     using Random = std::function<int(int n)>;
 
-    enum class Result {
+    enum class Result
+    {
         WindowHidden,      // the normal end: the window was unmapped
         WindowGone,        // the window was destroyed
         NoSuchWindow,      // the argument is not a window id, or no window has that id

@@ -6,8 +6,7 @@
 bool SessionPassword::passwordWanted()
 {
     Registry registry;
-    if (!registry.openKey("\\Control Panel\\Desktop", false))
-        return false;
+    if (!registry.openKey("\\Control Panel\\Desktop", false)) return false;
     // Not a number reads as "no password", as a value of the wrong type did.
     bool ok = false;
     const int use = registry.readString("ScreenSaveUsePassword").trimmed().toInt(&ok);
@@ -16,8 +15,7 @@ bool SessionPassword::passwordWanted()
 
 bool SessionPassword::GetPassword(unsigned char runMode, const Verifier& verify)
 {
-    if (runMode != CommandLine::Run || !passwordWanted())
-        return true;
+    if (runMode != CommandLine::Run || !passwordWanted()) return true;
     // A missing password service must not let anyone past a locked session.
     return verify && verify() == PasswordCheck::Outcome::Accepted;
 }

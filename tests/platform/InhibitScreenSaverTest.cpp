@@ -21,8 +21,7 @@ int saverState(Display* display)
 {
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
     int state = -1;
-    if (XScreenSaverQueryInfo(display, DefaultRootWindow(display), info))
-        state = info->state;
+    if (XScreenSaverQueryInfo(display, DefaultRootWindow(display), info)) state = info->state;
     XFree(info);
     return state;
 }
@@ -31,8 +30,7 @@ bool reachesState(Display* display, int state, int withinMs)
 {
     QDeadlineTimer deadline(withinMs);
     do {
-        if (saverState(display) == state)
-            return true;
+        if (saverState(display) == state) return true;
         QThread::msleep(50);
     } while (!deadline.hasExpired());
     return false;
@@ -42,8 +40,7 @@ bool staysOff(Display* display, int forMs)
 {
     QDeadlineTimer deadline(forMs);
     do {
-        if (saverState(display) != ScreenSaverOff)
-            return false;
+        if (saverState(display) != ScreenSaverOff) return false;
         QThread::msleep(50);
     } while (!deadline.hasExpired());
     return true;
@@ -52,11 +49,11 @@ bool staysOff(Display* display, int forMs)
 QString pythonWithDbusmock()
 {
     for (const QString& python : {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
-        if (python.isEmpty())
-            continue;
+        if (python.isEmpty()) continue;
         QProcess probe;
         probe.start(python, {"-c", "import dbusmock"});
-        if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+        if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0)
             return python;
     }
     return {};
@@ -70,13 +67,13 @@ public:
     explicit PrivateSessionBus(const QString& python = {})
     {
         const QString dbusDaemon = QStandardPaths::findExecutable("dbus-daemon");
-        if (dbusDaemon.isEmpty() || !dir_.isValid())
-            return;
+        if (dbusDaemon.isEmpty() || !dir_.isValid()) return;
         address_ = "unix:path=" + dir_.path() + "/bus";
         QDir().mkpath(dir_.path() + "/services");
         if (!python.isEmpty())
             writeFile(dir_.path() + "/services/org.freedesktop.ScreenSaver.service",
-                      QString("[D-BUS Service]\nName=org.freedesktop.ScreenSaver\nExec=%1 -m dbusmock --template %2 -l %3\n")
+                      QString("[D-BUS Service]\nName=org.freedesktop.ScreenSaver\nExec=%1 -m dbusmock "
+                              "--template %2 -l %3\n")
                           .arg(python, testDataPath("dbus/desktop_screensaver.py"), callLogPath())
                           .toUtf8());
         writeFile(dir_.path() + "/bus.conf", QString(R"(<!DOCTYPE busconfig PUBLIC
@@ -93,14 +90,15 @@ public:
     <allow own="*"/>
   </policy>
 </busconfig>
-)").arg(address_, dir_.path())
-                                                      .toUtf8());
+)")
+                                                 .arg(address_, dir_.path())
+                                                 .toUtf8());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DBUS_SESSION_BUS_ADDRESS", address_); // for the services it starts
         daemon_.setProcessEnvironment(env);
-        daemon_.start(dbusDaemon, {"--config-file=" + dir_.path() + "/bus.conf", "--nofork", "--print-address"});
-        if (!daemon_.waitForReadyRead(10000))
-            address_.clear();
+        daemon_.start(dbusDaemon,
+                      {"--config-file=" + dir_.path() + "/bus.conf", "--nofork", "--print-address"});
+        if (!daemon_.waitForReadyRead(10000)) address_.clear();
     }
 
     ~PrivateSessionBus()
@@ -133,8 +131,7 @@ private:
 TEST(ScreenSaverInhibitor, KeepsTheXServerSaverOffWhileASessionRuns)
 {
     PrivateXServer server;
-    if (!server.ok())
-        GTEST_SKIP() << "Xvfb is not available";
+    if (!server.ok()) GTEST_SKIP() << "Xvfb is not available";
     ScopedVariable display("DISPLAY", server.display());
     ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS", QByteArray());
     Display* x = XOpenDisplay(server.display().constData());
@@ -170,11 +167,9 @@ TEST(ScreenSaverInhibitor, KeepsTheXServerSaverOffWhileASessionRuns)
 TEST(ScreenSaverInhibitor, AsksTheDesktopOverTheSessionBusAndGivesTheCookieBack)
 {
     const QString python = pythonWithDbusmock();
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3-dbusmock is not installed";
+    if (python.isEmpty()) GTEST_SKIP() << "python3-dbusmock is not installed";
     PrivateSessionBus bus(python);
-    if (!bus.ok())
-        GTEST_SKIP() << "dbus-daemon is not available";
+    if (!bus.ok()) GTEST_SKIP() << "dbus-daemon is not available";
     ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     ScopedVariable noDisplay("DISPLAY", QByteArray());
 
@@ -192,10 +187,10 @@ TEST(ScreenSaverInhibitor, AsksTheDesktopOverTheSessionBusAndGivesTheCookieBack)
         ScreenSaverInhibitor again;
         again.inhibit();
     }
-    EXPECT_EQ(bus.calls(), QStringList({"Inhibit \"Kivro\" \"Kivro Multimedia Screen Saver is running\"",
-                                        "UnInhibit 4711",
-                                        "Inhibit \"Kivro\" \"Kivro Multimedia Screen Saver is running\"",
-                                        "UnInhibit 4712"}));
+    EXPECT_EQ(
+        bus.calls(),
+        QStringList({"Inhibit \"Kivro\" \"Kivro Multimedia Screen Saver is running\"", "UnInhibit 4711",
+                     "Inhibit \"Kivro\" \"Kivro Multimedia Screen Saver is running\"", "UnInhibit 4712"}));
 }
 
 TEST(ScreenSaverInhibitor, GoesOnWithoutADesktopScreenSaver)
@@ -214,8 +209,7 @@ TEST(ScreenSaverInhibitor, GoesOnWithoutADesktopScreenSaver)
     }
 
     PrivateSessionBus bus; // a bus on which no desktop screen saver lives
-    if (!bus.ok())
-        GTEST_SKIP() << "dbus-daemon is not available";
+    if (!bus.ok()) GTEST_SKIP() << "dbus-daemon is not available";
     ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     ScreenSaverInhibitor inhibitor;
     QDeadlineTimer quick(2000);

@@ -35,18 +35,15 @@ struct Holder
 Holder startHolder(const QString& path)
 {
     int fds[2];
-    if (pipe(fds) != 0)
-        return {};
+    if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         InstanceLock lock;
-        if (lock.acquire(path) != InstanceLock::Result::Acquired)
-            _exit(1);
+        if (lock.acquire(path) != InstanceLock::Result::Acquired) _exit(1);
         // Until it execs, a forked child shares the lock; the close-on-exec pipe tells when.
         int execed[2];
-        if (pipe2(execed, O_CLOEXEC) != 0)
-            _exit(1);
+        if (pipe2(execed, O_CLOEXEC) != 0) _exit(1);
         const pid_t sleeper = fork();
         if (sleeper == 0) {
             execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
@@ -62,8 +59,7 @@ Holder startHolder(const QString& path)
     }
     close(fds[1]);
     Holder h;
-    if (read(fds[0], &h.grandchild, sizeof h.grandchild) == sizeof h.grandchild)
-        h.pid = pid;
+    if (read(fds[0], &h.grandchild, sizeof h.grandchild) == sizeof h.grandchild) h.pid = pid;
     close(fds[0]);
     return h;
 }

@@ -13,22 +13,22 @@ namespace {
 QString findFirst(const QStringList& candidates)
 {
     for (const QString& c : candidates)
-        if (QFileInfo::exists(c))
-            return c;
+        if (QFileInfo::exists(c)) return c;
     return {};
 }
 
 QString pamWrapperLibrary()
 {
-    return findFirst({"/usr/lib/x86_64-linux-gnu/libpam_wrapper.so", "/usr/lib/aarch64-linux-gnu/libpam_wrapper.so",
-                      "/usr/lib64/libpam_wrapper.so", "/usr/lib/libpam_wrapper.so"});
+    return findFirst({"/usr/lib/x86_64-linux-gnu/libpam_wrapper.so",
+                      "/usr/lib/aarch64-linux-gnu/libpam_wrapper.so", "/usr/lib64/libpam_wrapper.so",
+                      "/usr/lib/libpam_wrapper.so"});
 }
 
 QString pamMatrixModule()
 {
     return findFirst({"/usr/lib/x86_64-linux-gnu/pam_wrapper/pam_matrix.so",
-                      "/usr/lib/aarch64-linux-gnu/pam_wrapper/pam_matrix.so", "/usr/lib64/pam_wrapper/pam_matrix.so",
-                      "/usr/lib/pam_wrapper/pam_matrix.so"});
+                      "/usr/lib/aarch64-linux-gnu/pam_wrapper/pam_matrix.so",
+                      "/usr/lib64/pam_wrapper/pam_matrix.so", "/usr/lib/pam_wrapper/pam_matrix.so"});
 }
 
 // A private PAM configuration: service files in a folder the wrapper reads instead of
@@ -46,11 +46,15 @@ public:
     QString passdb(const QString& name, const QString& password, const QString& allowedService)
     {
         const QString path = dir_.path() + "/" + name;
-        writeFile(path, QString("%1:%2:%3\n").arg(PasswordCheck::currentUser(), password, allowedService).toUtf8());
+        writeFile(path,
+                  QString("%1:%2:%3\n").arg(PasswordCheck::currentUser(), password, allowedService).toUtf8());
         return path;
     }
 
-    void service(const QString& name, const QString& text) { writeFile(services_ + "/" + name, text.toUtf8()); }
+    void service(const QString& name, const QString& text)
+    {
+        writeFile(services_ + "/" + name, text.toUtf8());
+    }
 
     // Runs one check in a fresh process with the wrapper preloaded; "Outcome prompts".
     std::string run(const QString& service, const std::optional<QString>& password) const
@@ -62,11 +66,9 @@ public:
         env.insert("PAM_WRAPPER_SERVICE_DIR", services_);
         probe.setProcessEnvironment(env);
         QStringList args{service};
-        if (password)
-            args << *password;
+        if (password) args << *password;
         probe.start(KIVRO_PAM_PROBE, args);
-        if (!probe.waitForFinished(20000))
-            return "timeout";
+        if (!probe.waitForFinished(20000)) return "timeout";
         return probe.readAllStandardOutput().trimmed().toStdString();
     }
 
@@ -80,18 +82,20 @@ private:
 TEST(PasswordCheck, AsksThePasswordServiceOfTheCurrentUser)
 {
     const QString matrix = pamMatrixModule();
-    if (pamWrapperLibrary().isEmpty() || matrix.isEmpty())
-        GTEST_SKIP() << "libpam-wrapper is not installed";
+    if (pamWrapperLibrary().isEmpty() || matrix.isEmpty()) GTEST_SKIP() << "libpam-wrapper is not installed";
     ASSERT_FALSE(PasswordCheck::currentUser().isEmpty());
 
     PamSandbox pam;
     const QString good = pam.passdb("passdb", "c0rrect horse", "kivro");
     const QString elsewhere = pam.passdb("passdb-other", "c0rrect horse", "other-service");
-    pam.service("kivro", QString("auth required %1 passdb=%2\naccount required %1 passdb=%2\n").arg(matrix, good));
+    pam.service("kivro",
+                QString("auth required %1 passdb=%2\naccount required %1 passdb=%2\n").arg(matrix, good));
     // The password is right but the account may not use this service.
-    pam.service("kivro-locked",
-                QString("auth required %1 passdb=%2\naccount required %1 passdb=%3\n").arg(matrix, good, elsewhere));
-    pam.service("kivro-broken", "auth required /nonexistent/pam_nothing.so\naccount required pam_permit.so\n");
+    pam.service(
+        "kivro-locked",
+        QString("auth required %1 passdb=%2\naccount required %1 passdb=%3\n").arg(matrix, good, elsewhere));
+    pam.service("kivro-broken",
+                "auth required /nonexistent/pam_nothing.so\naccount required pam_permit.so\n");
 
     const struct
     {
@@ -115,8 +119,7 @@ TEST(PasswordCheck, AsksThePasswordServiceOfTheCurrentUser)
 TEST(PasswordCheck, ShippedServiceTakesTheLoginPasswordAndAccountRules)
 {
     const QString matrix = pamMatrixModule();
-    if (pamWrapperLibrary().isEmpty() || matrix.isEmpty())
-        GTEST_SKIP() << "libpam-wrapper is not installed";
+    if (pamWrapperLibrary().isEmpty() || matrix.isEmpty()) GTEST_SKIP() << "libpam-wrapper is not installed";
     const QByteArray shipped = readFile(QStringLiteral(KIVRO_BUILD_DIR) + "/src/pam/kivro");
     ASSERT_FALSE(shipped.isEmpty());
 
@@ -128,7 +131,8 @@ TEST(PasswordCheck, ShippedServiceTakesTheLoginPasswordAndAccountRules)
     const auto install = [&](const QString& accountPassdb) {
         QString text = QString::fromUtf8(shipped);
         text.replace("@include common-auth", QString("auth required %1 passdb=%2").arg(matrix, good));
-        text.replace("@include common-account", QString("account required %1 passdb=%2").arg(matrix, accountPassdb));
+        text.replace("@include common-account",
+                     QString("account required %1 passdb=%2").arg(matrix, accountPassdb));
         pam.service("kivro", text);
     };
     install(good);

@@ -11,16 +11,14 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2)
-        return 2;
+    if (argc < 2) return 2;
     const bool cancel = argc < 3;
     const QByteArray password = cancel ? QByteArray() : QByteArray(argv[2]);
     int prompts = 0;
     const PasswordCheck check(QString::fromLocal8Bit(argv[1]));
     const auto outcome = check.verify([&](const QString&, bool) -> std::optional<QByteArray> {
         ++prompts;
-        if (cancel)
-            return std::nullopt;
+        if (cancel) return std::nullopt;
         return password;
     });
     std::printf("%s %d\n", PasswordCheck::outcomeName(outcome), prompts);

@@ -41,7 +41,7 @@ TEST(CommandLine, RunModeFollowsTheFirstArgumentsLeadingCharacters)
         {{"/UNINSTALL"}, CommandLine::Run},
         {{"/"}, CommandLine::Run},
         {{"-"}, CommandLine::Run},
-        {{"//p"}, CommandLine::Run},  // only the first two characters count
+        {{"//p"}, CommandLine::Run}, // only the first two characters count
         {{"x/c"}, CommandLine::Run},
         {{"-root"}, CommandLine::Run},
         {{"-window"}, CommandLine::Run}, // not the window-id option
@@ -68,23 +68,12 @@ TEST(CommandLine, ArgumentsAreKeptUpperCased)
 TEST(CommandLine, WindowIdIsDecimalOrHexWholeText)
 {
     const std::pair<QString, std::optional<unsigned long>> cases[] = {
-        {"4711", 4711},
-        {"0x1A00007", 0x1A00007},
-        {"0X1a00007", 0x1A00007},
-        {"0012", 12},
-        {"4294967295", 4294967295UL},
-        {"4294967296", std::nullopt},
-        {"0", std::nullopt},
-        {"0x", std::nullopt},
-        {"", std::nullopt},
-        {"abc", std::nullopt},
-        {"12abc", std::nullopt},
-        {"-12", std::nullopt},
-        {"+12", std::nullopt},
-        {"1.5", std::nullopt},
-        {"0x0x12", std::nullopt},
-        {"0xG1", std::nullopt},
-        {"1A", std::nullopt}, // hex only with its prefix
+        {"4711", 4711},         {"0x1A00007", 0x1A00007},     {"0X1a00007", 0x1A00007},
+        {"0012", 12},           {"4294967295", 4294967295UL}, {"4294967296", std::nullopt},
+        {"0", std::nullopt},    {"0x", std::nullopt},         {"", std::nullopt},
+        {"abc", std::nullopt},  {"12abc", std::nullopt},      {"-12", std::nullopt},
+        {"+12", std::nullopt},  {"1.5", std::nullopt},        {"0x0x12", std::nullopt},
+        {"0xG1", std::nullopt}, {"1A", std::nullopt}, // hex only with its prefix
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(CommandLine::parseWindowId(text), expected) << text.toStdString();

@@ -153,7 +153,8 @@ TEST(PreviewAnimation, MissingPicturesAreDrawnBlueAndGreen)
         const QImage& image;
         QRgb background;
         QRgb ink;
-    } pictures[] = {{front, qRgb(0, 0, 255), qRgb(255, 255, 255)}, {back, qRgb(0, 0x80, 0), qRgb(255, 255, 0)}};
+    } pictures[] = {{front, qRgb(0, 0, 255), qRgb(255, 255, 255)},
+                    {back, qRgb(0, 0x80, 0), qRgb(255, 255, 0)}};
     for (const auto& p : pictures) {
         int ink = 0;
         for (int y = 0; y < 112; ++y)
@@ -232,14 +233,12 @@ class PreviewHost
 public:
     PreviewHost()
     {
-        if (!server_.ok())
-            return;
+        if (!server_.ok()) return;
         display_ = XOpenDisplay(server_.display().constData());
     }
     ~PreviewHost()
     {
-        if (display_)
-            XCloseDisplay(display_);
+        if (display_) XCloseDisplay(display_);
     }
 
     bool ok() const { return display_ != nullptr; }
@@ -248,22 +247,21 @@ public:
 
     Window createWindow(int x, int y, int width, int height, unsigned long background, bool mapped = true)
     {
-        const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
-                                             static_cast<unsigned>(height), 0, 0, background);
-        if (mapped)
-            XMapWindow(display_, w);
+        const Window w =
+            XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 0, 0, background);
+        if (mapped) XMapWindow(display_, w);
         XSync(display_, False);
         return w;
     }
 
     QImage grab(Window w, int width, int height) const
     {
-        XImage* image = XGetImage(display_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                  AllPlanes, ZPixmap);
+        XImage* image = XGetImage(display_, w, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
         QImage out(width, height, QImage::Format_RGB32);
         out.fill(Qt::black);
-        if (!image)
-            return out;
+        if (!image) return out;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 out.setPixel(x, y, 0xff000000 | static_cast<QRgb>(XGetPixel(image, x, y)));
@@ -290,11 +288,13 @@ public:
     }
     ~PreviewRun()
     {
-        if (thread_.joinable())
-            thread_.join();
+        if (thread_.joinable()) thread_.join();
     }
 
-    bool endsWithin(int ms) { return result_.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready; }
+    bool endsWithin(int ms)
+    {
+        return result_.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+    }
     PreviewAnimation::Result result()
     {
         const auto r = result_.get();
@@ -313,8 +313,7 @@ private:
 TEST(PreviewAnimation, DrawsIntoTheForeignWindowUntilItIsHidden)
 {
     PreviewHost host;
-    if (!host.ok())
-        GTEST_SKIP() << "Xvfb is not available";
+    if (!host.ok()) GTEST_SKIP() << "Xvfb is not available";
     SolidPictures pictures({160, 120});
     const Window preview = host.createWindow(10, 10, 160, 120, 0x000000);
     const Window neighbour = host.createWindow(200, 10, 80, 60, 0x00ff00);
@@ -337,7 +336,8 @@ TEST(PreviewAnimation, DrawsIntoTheForeignWindowUntilItIsHidden)
         QThread::msleep(400);
     }
     EXPECT_GT(previousBlue, 0);
-    EXPECT_EQ(countColour(host.grab(neighbour, 80, 60), qRgb(0, 255, 0)), 80 * 60) << "another window was touched";
+    EXPECT_EQ(countColour(host.grab(neighbour, 80, 60), qRgb(0, 255, 0)), 80 * 60)
+        << "another window was touched";
 
     XUnmapWindow(host.display(), preview);
     XSync(host.display(), False);
@@ -348,8 +348,7 @@ TEST(PreviewAnimation, DrawsIntoTheForeignWindowUntilItIsHidden)
 TEST(PreviewAnimation, WaitsForTheWindowToShowAndEndsWhenItIsDestroyed)
 {
     PreviewHost host;
-    if (!host.ok())
-        GTEST_SKIP() << "Xvfb is not available";
+    if (!host.ok()) GTEST_SKIP() << "Xvfb is not available";
     SolidPictures pictures({120, 90});
     const Window preview = host.createWindow(0, 0, 120, 90, 0x000000, false);
 
@@ -371,8 +370,7 @@ TEST(PreviewAnimation, WaitsForTheWindowToShowAndEndsWhenItIsDestroyed)
 TEST(PreviewAnimation, AWrongWindowIdEndsWithoutDrawing)
 {
     PreviewHost host;
-    if (!host.ok())
-        GTEST_SKIP() << "Xvfb is not available";
+    if (!host.ok()) GTEST_SKIP() << "Xvfb is not available";
     SolidPictures pictures;
     const Window gone = host.createWindow(0, 0, 40, 30, 0x000000);
     XDestroyWindow(host.display(), gone);
@@ -393,8 +391,7 @@ TEST(PreviewAnimation, AWrongWindowIdEndsWithoutDrawing)
 TEST(PreviewAnimation, AnUnreadablePictureEndsTheRunInTheWindow)
 {
     PreviewHost host;
-    if (!host.ok())
-        GTEST_SKIP() << "Xvfb is not available";
+    if (!host.ok()) GTEST_SKIP() << "Xvfb is not available";
     SolidPictures pictures;
     ASSERT_TRUE(writeFile(pictures.dir.filePath("Kivro2.res"), "garbage"));
     const Window preview = host.createWindow(0, 0, 40, 30, 0x000000);

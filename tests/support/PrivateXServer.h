@@ -18,18 +18,16 @@ public:
     explicit PrivateXServer(const char* screen = "640x480x24")
     {
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (xvfb.isEmpty())
-            return;
+        if (xvfb.isEmpty()) return;
         int fds[2];
-        if (pipe(fds) != 0)
-            return;
+        if (pipe(fds) != 0) return;
         const std::string program = xvfb.toStdString();
         const std::string fd = std::to_string(fds[1]);
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
-            execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                  "-noreset", static_cast<char*>(nullptr));
+            execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                  "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -38,14 +36,12 @@ public:
         ssize_t n;
         while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
             number.append(buffer, static_cast<size_t>(n));
-            if (number.find('\n') != std::string::npos)
-                break;
+            if (number.find('\n') != std::string::npos) break;
         }
         close(fds[0]);
         while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
             number.pop_back();
-        if (!number.empty())
-            display_ = QByteArray(":") + number.c_str();
+        if (!number.empty()) display_ = QByteArray(":") + number.c_str();
     }
 
     ~PrivateXServer()
