@@ -1,0 +1,63 @@
+#include "CommandLine.h"
+
+#include <limits>
+
+namespace {
+
+// "/X", "-X" or a bare first character X.
+bool isSwitch(const QString& arg, QChar letter)
+{
+    if (arg.isEmpty()) return false;
+    if (arg.at(0) == letter) return true;
+    return arg.size() >= 2 && (arg.at(0) == '/' || arg.at(0) == '-') && arg.at(1) == letter;
+}
+
+const QString kWindowIdOption = QStringLiteral("-WINDOW-ID");
+
+} // namespace
+
+unsigned char CommandLine::modeOf(const QString& arg1)
+{
+    // Three tests in a row, each overwriting the one before; at most one can match.
+    unsigned char mode = Run;
+    if (isSwitch(arg1, 'A')) mode = ChangePassword;
+    if (isSwitch(arg1, 'P') || arg1 == kWindowIdOption) mode = Preview;
+    if (isSwitch(arg1, 'C') || arg1.isEmpty()) mode = Configure;
+    return mode;
+}
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    CommandLine line;
+    line.CmdArg1 = arguments.value(0).toUpper();
+    line.CmdArg2 = arguments.value(1).toUpper();
+    line.RunMode = modeOf(line.CmdArg1);
+    return line;
+}
+
+std::optional<unsigned long> CommandLine::windowId() const
+{
+    if (!CmdArg2.isEmpty()) return parseWindowId(CmdArg2);
+    const qsizetype colon = CmdArg1.indexOf(':');
+    if (colon > 0 && (RunMode == Preview || RunMode == ChangePassword))
+        return parseWindowId(CmdArg1.mid(colon + 1));
+    return std::nullopt;
+}
+
+std::optional<unsigned long> CommandLine::parseWindowId(const QString& text)
+{
+    QString digits = text.trimmed();
+    int base = 10;
+    if (digits.startsWith("0x", Qt::CaseInsensitive)) {
+        digits = digits.mid(2);
+        base = 16;
+    }
+    if (digits.isEmpty()) return std::nullopt;
+    for (QChar c : digits)
+        if (!(c.isDigit() || (base == 16 && QStringLiteral("ABCDEFabcdef").contains(c)))) return std::nullopt;
+    bool ok = false;
+    const qulonglong id = digits.toULongLong(&ok, base);
+    // X11 window ids are 29-bit resource ids; anything wider cannot name a window.
+    if (!ok || id == 0 || id > std::numeric_limits<quint32>::max()) return std::nullopt;
+    return static_cast<unsigned long>(id);
+}
