@@ -65,6 +65,20 @@ void IniFile::loadFromData(const QByteArray& data)
     }
 }
 
+void IniFile::dropDamagedLines()
+{
+    bool ignored = false;
+    for (Section& s : sections_) {
+        std::erase_if(s.entries, [](const Entry& e) { return e.kind == Entry::Other; });
+        for (Entry& e : s.entries)
+            if (e.raw.contains(QChar(0)))
+                e = parseEntry(QString(e.raw).remove(QChar(0)), ignored);
+        std::erase_if(s.entries, [](const Entry& e) { return e.kind == Entry::Other; });
+        reindex(s);
+    }
+    damaged_ = false;
+}
+
 bool IniFile::load()
 {
     QFile f(path_);
