@@ -67,13 +67,10 @@ void IniFile::loadFromData(const QByteArray& data)
 
 void IniFile::dropDamagedLines()
 {
-    bool ignored = false;
+    // A line with NUL bytes in it was torn; what is left of it cannot be trusted.
     for (Section& s : sections_) {
-        std::erase_if(s.entries, [](const Entry& e) { return e.kind == Entry::Other; });
-        for (Entry& e : s.entries)
-            if (e.raw.contains(QChar(0)))
-                e = parseEntry(QString(e.raw).remove(QChar(0)), ignored);
-        std::erase_if(s.entries, [](const Entry& e) { return e.kind == Entry::Other; });
+        std::erase_if(s.entries,
+                      [](const Entry& e) { return e.kind == Entry::Other || e.raw.contains(QChar(0)); });
         reindex(s);
     }
     damaged_ = false;
