@@ -1,4 +1,7 @@
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,30 @@
 #include "settings/SettingsCodec.h"
 
 namespace {
+// No file of this process may grow past a few bytes while it lives: a disk that fills up under
+// the store's feet.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
 using Values = QMap<QString, QString>;
 
 // Every value written after a first start with an empty key, as the settings table gives it.
@@ -598,6 +625,26 @@ TEST(SettingsStore, UnusableStoreIsReportedAndDefaultsUsed)
 
     EXPECT_FALSE(store.writereg());
     EXPECT_EQ(rig.messages.texts().last(), "Registry Update Failed");
+}
+
+TEST(SettingsStore, FailedSaveIsReportedAndTheStoreKept)
+{
+    SettingsRig rig;
+    ASSERT_TRUE(rig.startFolders());
+    rig.store->Setup();
+    ASSERT_TRUE(rig.store->writereg());
+    const QByteArray before = readFile(rig.registry->filePath());
+    rig.settings.Sensitivity = 19;
+    {
+        const FileSizeLimit full(64);
+        EXPECT_FALSE(rig.store->writereg());
+    }
+    ASSERT_EQ(rig.messages.texts(),
+              QStringList({"Error encountered writing your settings to the registry!"}));
+    EXPECT_EQ(rig.messages.shown.last().icon, MessageService::Warning);
+    EXPECT_EQ(readFile(rig.registry->filePath()), before);
+    EXPECT_TRUE(rig.store->writereg());
+    EXPECT_EQ(rig.stored("Sensitivity"), "19");
 }
 
 TEST(SettingsStore, SetupRunsOnce)
