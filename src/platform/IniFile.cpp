@@ -33,7 +33,8 @@ void IniFile::reindex(Section& s)
     s.index.clear();
     for (int i = int(s.entries.size()) - 1; i >= 0; --i) {
         const Entry& e = s.entries[size_t(i)];
-        if (e.kind == Entry::Pair) s.index.insert(e.key.toLower(), i);
+        if (e.kind == Entry::Pair)
+            s.index.insert(e.key.toLower(), i);
     }
 }
 
@@ -59,7 +60,8 @@ void IniFile::loadFromData(const QByteArray& data)
     }
     for (int i = int(sections_.size()) - 1; i >= 0; --i) {
         reindex(sections_[size_t(i)]);
-        if (i > 0) sectionIndex_.insert(sections_[size_t(i)].name.toLower(), i);
+        if (i > 0)
+            sectionIndex_.insert(sections_[size_t(i)].name.toLower(), i);
     }
 }
 
@@ -93,7 +95,8 @@ QByteArray IniFile::toData() const
 {
     QStringList lines;
     for (const Section& s : sections_) {
-        if (!s.header.isNull()) lines.append(s.header);
+        if (!s.header.isNull())
+            lines.append(s.header);
         for (const Entry& e : s.entries)
             lines.append(e.raw);
     }
@@ -113,7 +116,8 @@ int IniFile::findSection(const QString& name) const
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     const int si = findSection(section);
-    if (si < 0) return def;
+    if (si < 0)
+        return def;
     const Section& s = sections_[size_t(si)];
     const int ei = s.index.value(key.trimmed().toLower(), -1);
     return ei < 0 ? def : s.entries[size_t(ei)].value;
@@ -127,7 +131,8 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 
 void IniFile::addSection(const QString& section)
 {
-    if (findSection(section) >= 0) return;
+    if (findSection(section) >= 0)
+        return;
     Section s;
     s.name = section.trimmed();
     s.header = "[" + s.name + "]";
@@ -167,13 +172,14 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 bool IniFile::deleteKey(const QString& section, const QString& key)
 {
     const int si = findSection(section);
-    if (si < 0) return false;
+    if (si < 0)
+        return false;
     Section& s = sections_[size_t(si)];
     const QString lower = key.trimmed().toLower();
     const auto before = s.entries.size();
-    std::erase_if(s.entries,
-                  [&](const Entry& e) { return e.kind == Entry::Pair && e.key.toLower() == lower; });
-    if (s.entries.size() == before) return false;
+    std::erase_if(s.entries, [&](const Entry& e) { return e.kind == Entry::Pair && e.key.toLower() == lower; });
+    if (s.entries.size() == before)
+        return false;
     reindex(s);
     return true;
 }
@@ -213,11 +219,13 @@ QStringList IniFile::keys(const QString& section) const
 {
     QStringList out;
     const int si = findSection(section);
-    if (si < 0) return out;
+    if (si < 0)
+        return out;
     const Section& s = sections_[size_t(si)];
     for (int i = 0; i < int(s.entries.size()); ++i) {
         const Entry& e = s.entries[size_t(i)];
-        if (e.kind == Entry::Pair && s.index.value(e.key.toLower()) == i) out.append(e.key);
+        if (e.kind == Entry::Pair && s.index.value(e.key.toLower()) == i)
+            out.append(e.key);
     }
     return out;
 }

@@ -27,7 +27,8 @@ QString TextFile::decodeLine(const QByteArray& line)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(line);
-    if (!utf8.hasError()) return text;
+    if (!utf8.hasError())
+        return text;
     return decodeWindows1252(line);
 }
 
@@ -35,13 +36,16 @@ QStringList TextFile::splitLines(const QByteArray& data)
 {
     QStringList lines;
     qsizetype start = 0;
-    if (data.startsWith("\xEF\xBB\xBF")) start = 3;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        start = 3;
     while (start < data.size()) {
         qsizetype end = data.indexOf('\n', start);
         qsizetype next = end < 0 ? data.size() : end + 1;
-        if (end < 0) end = data.size();
+        if (end < 0)
+            end = data.size();
         qsizetype stop = end;
-        if (stop > start && data.at(stop - 1) == '\r') --stop;
+        if (stop > start && data.at(stop - 1) == '\r')
+            --stop;
         lines.append(decodeLine(data.mid(start, stop - start)));
         start = next;
     }
@@ -51,7 +55,8 @@ QStringList TextFile::splitLines(const QByteArray& data)
 bool TextFile::readLines(const QString& path, QStringList& lines)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
     lines = splitLines(f.readAll());
     return f.error() == QFile::NoError;
 }
@@ -76,7 +81,8 @@ bool TextFile::writeAtomically(const QString& path, const QByteArray& data)
     QSaveFile f(path);
     // Unbuffered, so a short write (disk full, file size limit) shows here: through the buffer it
     // is lost at commit, which then renames a truncated file over the good one.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
     if (f.write(data) != data.size()) {
         f.cancelWriting();
         return false;
