@@ -60,6 +60,7 @@ public:
 
 private:
     void readValues();
+    void readExtensionLists();
     void readBackground();
     void readSourceFolder();
     void askAboutLumenvale();
@@ -68,7 +69,6 @@ private:
     void checkSourceFolder();
     void applyWindowBounds();
     void prepareDataFiles();
-    bool writeValues(bool withOpenImageFolder);
     MessageService& messages() const;
     QString executablePath() const;
 
