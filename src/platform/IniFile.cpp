@@ -65,6 +65,17 @@ void IniFile::loadFromData(const QByteArray& data)
     }
 }
 
+void IniFile::dropDamagedLines()
+{
+    // A line with NUL bytes in it was torn; what is left of it cannot be trusted.
+    for (Section& s : sections_) {
+        std::erase_if(s.entries,
+                      [](const Entry& e) { return e.kind == Entry::Other || e.raw.contains(QChar(0)); });
+        reindex(s);
+    }
+    damaged_ = false;
+}
+
 bool IniFile::load()
 {
     QFile f(path_);

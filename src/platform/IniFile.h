@@ -28,6 +28,8 @@ public:
 
     // NUL bytes or lines that are neither blank, comment, section header nor name=value.
     bool isDamaged() const { return damaged_; }
+    // Drops the lines that are not profile lines or hold NUL bytes, keeping every value that reads.
+    void dropDamagedLines();
 
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
     void writeString(const QString& section, const QString& key, const QString& value);

@@ -41,15 +41,29 @@ bool Registry::reload()
 {
     if (!file_.load())
         return false;
-    if (file_.isDamaged()) {
-        // Keep what the user had; a later write starts a clean file beside it.
+    if (file_.isDamaged())
+        keepDamagedAside();
+    return true;
+}
+
+// One torn line must not cost every setting: the file as it was is kept beside the store, and the
+// store goes on with the values that still read.
+void Registry::keepDamagedAside()
+{
+    const bool ownLock = lockFd_ < 0;
+    if (ownLock && !lock())
+        return;
+    if (!ownLock || (file_.load() && file_.isDamaged())) {
         const QString aside =
             file_.path() + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
-        if (QFile::rename(file_.path(), aside))
+        if (QFile::copy(file_.path(), aside)) {
             keptAside_ = aside;
-        file_.loadFromData({});
+            file_.dropDamagedLines();
+            file_.save();
+        }
     }
-    return true;
+    if (ownLock)
+        unlock();
 }
 
 bool Registry::lock()

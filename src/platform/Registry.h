@@ -11,7 +11,7 @@
 // are key paths as the program writes them ("SOFTWARE\Tolvan\Kivro") and whose entries are the
 // string values. Every write is made under an exclusive lock on a fresh read of the file and lands
 // atomically, so two processes lose no update and a crash never leaves a torn file. A file that
-// cannot be parsed is kept aside under a new name, never overwritten.
+// cannot be parsed is copied aside under a new name and rewritten with the values that still read.
 class Registry
 {
 public:
@@ -45,6 +45,7 @@ public:
 
 private:
     bool reload();
+    void keepDamagedAside();
     bool lock();
     void unlock();
     template <typename Change> bool change(Change&& apply);

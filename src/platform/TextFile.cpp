@@ -79,7 +79,9 @@ bool TextFile::writeLines(const QString& path, const QStringList& lines)
 bool TextFile::writeAtomically(const QString& path, const QByteArray& data)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (disk full, file size limit) shows here: through the buffer it
+    // is lost at commit, which then renames a truncated file over the good one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (f.write(data) != data.size()) {
         f.cancelWriting();

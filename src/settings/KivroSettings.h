@@ -18,6 +18,8 @@ struct FormatSettings
     bool TextOn = false;
     bool OfficeOn = false;
     bool ShowTHBFiles = false;
+
+    bool operator==(const FormatSettings&) const = default;
 };
 
 // Every setting of the program in memory, with the defaults that a missing or unreadable stored
@@ -125,6 +127,8 @@ struct KivroSettings
     QString LMVLOutputPath;
     QString LMVLEXEPath;
     int LastSiteVisit = 0;
+
+    bool operator==(const KivroSettings&) const = default;
 
     // Display modes 1..4 by "SlideshowMode"; a value shorter than four characters enables all.
     bool modeEnabled(int displayMode) const
