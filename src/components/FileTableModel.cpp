@@ -235,6 +235,7 @@ void FileTableModel::build()
 {
     ++builds_;
     nodes_.clear();
+    groups_.clear();
     roots_.clear();
     fileBefore_.clear();
     keyToNode_.clear();
@@ -280,7 +281,7 @@ void FileTableModel::build()
             n.rowInParent = int(roots_.size());
             roots_.push_back(id);
         } else {
-            std::vector<int>& siblings = nodes_[size_t(n.parent)].children;
+            std::vector<int>& siblings = groups_[size_t(nodes_[size_t(n.parent)].group)].children;
             n.rowInParent = int(siblings.size());
             siblings.push_back(id);
         }
@@ -303,15 +304,15 @@ void FileTableModel::build()
         for (int l = first; l < levels; ++l) {
             Node g;
             g.parent = l == 0 ? -1 : open[size_t(l - 1)];
-            g.groupColumn = columns.at(l);
-            g.groupValue = rowValue(r, g.groupColumn);
-            open[size_t(l)] = addNode(std::move(g));
+            g.group = int(groups_.size());
+            groups_.push_back({columns.at(l), rowValue(r, columns.at(l)), {}});
+            open[size_t(l)] = addNode(g);
         }
         Node f;
         f.parent = levels > 0 ? open[size_t(levels - 1)] : -1;
         f.key = r.KeyID;
         f.tableIndex = rows[size_t(p)];
-        keyToNode_.insert(r.KeyID, addNode(std::move(f)));
+        keyToNode_.insert(r.KeyID, addNode(f));
         ++fileRows_;
     }
 }
@@ -395,7 +396,7 @@ int FileTableModel::fileRowsBefore(const QModelIndex& row) const
 bool FileTableModel::isGroupRow(const QModelIndex& row) const
 {
     const Node* n = current().node(row);
-    return n && n->key < 0;
+    return n && n->group >= 0;
 }
 
 int FileTableModel::keyOf(const QModelIndex& row) const
@@ -440,9 +441,10 @@ QModelIndex FileTableModel::index(int row, int column, const QModelIndex& parent
     if (!parent.isValid())
         return row < int(roots_.size()) ? indexOfNode(roots_[size_t(row)], column) : QModelIndex();
     const Node* p = node(parent);
-    if (!p || parent.column() != 0 || row >= int(p->children.size()))
+    if (!p || p->group < 0 || parent.column() != 0)
         return {};
-    return indexOfNode(p->children[size_t(row)], column);
+    const std::vector<int>& children = groups_[size_t(p->group)].children;
+    return row < int(children.size()) ? indexOfNode(children[size_t(row)], column) : QModelIndex();
 }
 
 QModelIndex FileTableModel::parent(const QModelIndex& child) const
@@ -456,7 +458,7 @@ int FileTableModel::rowCount(const QModelIndex& parent) const
     if (!parent.isValid())
         return int(roots_.size());
     const Node* p = node(parent);
-    return p && parent.column() == 0 ? int(p->children.size()) : 0;
+    return p && p->group >= 0 && parent.column() == 0 ? int(groups_[size_t(p->group)].children.size()) : 0;
 }
 
 int FileTableModel::columnCount(const QModelIndex&) const
@@ -469,17 +471,17 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     const Node* n = node(index);
     if (!n)
         return {};
-    const bool group = n->key < 0;
+    const Group* group = n->group >= 0 ? &groups_[size_t(n->group)] : nullptr;
     switch (role) {
     case KeyRole: return n->key;
-    case IsGroupRole: return group;
-    case GroupColumnRole: return group ? QVariant(n->groupColumn) : QVariant();
-    case GroupValueRole: return group ? n->groupValue : QVariant();
+    case IsGroupRole: return group != nullptr;
+    case GroupColumnRole: return group ? QVariant(group->column) : QVariant();
+    case GroupValueRole: return group ? group->value : QVariant();
     case Qt::DisplayRole:
     case Qt::EditRole:
     case ValueRole:
         if (group)
-            return index.column() == 0 ? n->groupValue : QVariant();
+            return index.column() == 0 ? group->value : QVariant();
         return value(index, index.column());
     default: return {};
     }

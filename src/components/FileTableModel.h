@@ -111,15 +111,20 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // Kept small: a walk over a shuffled play order touches nodes at random.
     struct Node
     {
-        int parent = -1;      // node id, -1 for top level
+        int parent = -1;     // node id, -1 for top level
         int rowInParent = 0;
-        int key = -1;         // file rows
-        int tableIndex = -1;  // file rows, as of the build
-        int groupColumn = -1; // group rows
-        QVariant groupValue;
-        std::vector<int> children;
+        int key = -1;        // file rows
+        int tableIndex = -1; // file rows, as of the build
+        int group = -1;      // group rows: index into groups_
+    };
+    struct Group
+    {
+        int column = -1;
+        QVariant value;
+        std::vector<int> children; // node ids
     };
     struct SortKey;
 
@@ -146,6 +151,7 @@ private:
 
     // Node ids are display positions: node i is the i-th row of the display order.
     std::vector<Node> nodes_;
+    std::vector<Group> groups_;
     std::vector<int> roots_;
     std::vector<int> fileBefore_; // file rows before node i
     QHash<int, int> keyToNode_;
