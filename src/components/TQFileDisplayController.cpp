@@ -427,6 +427,7 @@ void TQFileDisplayController::select(const QModelIndexList& rows)
 void TQFileDisplayController::rememberSelection()
 {
     // The model still holds the old rows here; read them without asking for a rebuild.
+    savedTable_ = model_->table();
     const QModelIndex focused = FocusedNode();
     savedFocusKey_ = focused.isValid() ? focused.data(FileTableModel::KeyRole).toInt() : -1;
     savedSelection_.clear();
@@ -438,6 +439,10 @@ void TQFileDisplayController::rememberSelection()
 void TQFileDisplayController::restoreSelection()
 {
     selectedIDsStale_ = true;
+    if (savedTable_ != model_->table()) {
+        savedSelection_.clear();
+        savedFocusKey_ = -1;
+    }
     QModelIndexList rows;
     rows.reserve(savedSelection_.size());
     for (int key : std::as_const(savedSelection_))
@@ -866,8 +871,8 @@ void TQFileDisplayController::SetWildcardValue(const QString& value)
     wildcardValue_ = v;
 }
 
-// A leading "%" stands for the removable drive of the setting "CDRomDrive". The drive-letter rules
-// are kept as written for Windows ("E" and "%\a\" give "E:\a\"), so stored lists from there still
+// A leading "%" stands for the removable drive of the setting "CDRomDrive". Lists made on Windows
+// name it by drive letter ("E" and "%\a\" give "E:\a\"), and those rules stay so such lists still
 // resolve; on Linux the value is the drive's mount point ("/media/kim/DISC1"), which is longer
 // than one character and so is simply put in front of the rest of the folder.
 QString TQFileDisplayController::ResolveWildcard(const QString& folder) const

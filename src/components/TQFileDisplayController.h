@@ -182,6 +182,8 @@ private:
     std::mt19937 engine_;
 
     // Focus and selection by key across a model rebuild.
+    // Keys belong to one table: nothing is carried over when the model changes tables.
+    const FileTable* savedTable_ = nullptr;
     int savedFocusKey_ = -1;
     QList<int> savedSelection_;
 };

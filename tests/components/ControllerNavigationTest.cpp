@@ -239,6 +239,20 @@ TEST_F(ControllerNavigation, FocusAndSelectionSurviveARebuild)
     EXPECT_EQ(controller.SelectedFileKey(1).value, 2);
 }
 
+TEST_F(ControllerNavigation, SwitchingTablesCarriesNoFocus)
+{
+    // Both tables number their rows from 1: key 2 of the favorites is another file.
+    fill(3);
+    FileTable favorites("memMode4");
+    for (int i = 0; i < 3; ++i)
+        favorites.append(FileRow{});
+    controller.GotoKeyID(2);
+    controller.model()->setTable(&favorites);
+    EXPECT_FALSE(controller.FocusedNode().isValid());
+    EXPECT_EQ(controller.SelectedFileCount(), 0);
+    controller.model()->setTable(&table);
+}
+
 TEST_F(ControllerNavigation, BulkUpdateRebuildsOnceAndKeepsTheFocus)
 {
     fill(5);
