@@ -1,0 +1,121 @@
+#include "ControllerFixture.h"
+
+namespace {
+
+struct WildcardCase
+{
+    const char* value;
+    const char* stored;
+};
+
+class ControllerWildcardValue : public ::testing::TestWithParam<WildcardCase>
+{
+};
+
+TEST_P(ControllerWildcardValue, IsStoredWithoutSeparatorAndDriveColon)
+{
+    TQFileDisplayController c;
+    c.SetWildcardValue(GetParam().value);
+    EXPECT_EQ(c.WildcardValue(), QString(GetParam().stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ControllerWildcardValue,
+                         ::testing::Values(WildcardCase{"E:\\", "E"}, WildcardCase{" E: ", "E"},
+                                           WildcardCase{"D", "D"}, WildcardCase{"E:/", "E"},
+                                           WildcardCase{"/media/kim/DISC1/", "/media/kim/DISC1"},
+                                           WildcardCase{"/media/kim/DISC1", "/media/kim/DISC1"},
+                                           WildcardCase{"", ""}));
+
+struct ResolveCase
+{
+    const char* wildcard; // as set through the property
+    const char* folder;
+    const char* resolved;
+};
+
+class ControllerResolveWildcard : public ::testing::TestWithParam<ResolveCase>
+{
+};
+
+TEST_P(ControllerResolveWildcard, ResolvesTheLeadingPercent)
+{
+    TQFileDisplayController c;
+    c.SetWildcardValue(GetParam().wildcard);
+    EXPECT_EQ(c.ResolveWildcard(GetParam().folder), QString(GetParam().resolved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ControllerResolveWildcard,
+    ::testing::Values(ResolveCase{"E:\\", "%\\a\\", "E:\\a\\"},       // drive letter and colon
+                      ResolveCase{"E:\\", "%", "E:"},                 // a lone % is the drive
+                      ResolveCase{"E", "%:\\x", "E:\\x"},             // the colon is not doubled
+                      ResolveCase{"E", "%x", "E:x"},
+                      ResolveCase{"E", "\\no\\wildcard", "\\no\\wildcard"},
+                      ResolveCase{"", "%\\a", "%\\a"},                // no value: unchanged
+                      ResolveCase{".", "%\\a", ".\\a"},               // not a drive letter
+                      ResolveCase{"/media/kim/DISC1", "%/Pics", "/media/kim/DISC1/Pics"},
+                      ResolveCase{"/media/kim/DISC1", "%:/Pics", "/media/kim/DISC1/Pics"},
+                      ResolveCase{"/media/kim/DISC1", "%", "/media/kim/DISC1"}));
+
+TEST(ControllerWildcardHook, AskedOnlyWhileTheValueIsEmpty)
+{
+    TQFileDisplayController c;
+    int asked = 0;
+    c.GetWildcardValue = [&](QString& wildcard, const QString& testFile) {
+        ++asked;
+        EXPECT_EQ(testFile, QString());
+        wildcard = "F:\\"; // as given by the hook, not through the property
+    };
+    EXPECT_EQ(c.ResolveWildcard("%\\Pics"), "F:\\Pics");
+    EXPECT_EQ(c.ResolveWildcard("%\\More"), "F:\\More");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(c.ResolveWildcard("/plain"), "/plain");
+    EXPECT_EQ(asked, 1);
+}
+
+struct FixCase
+{
+    const char* wildcard;
+    const char* folder;
+    bool trailing;
+    const char* fixed;
+};
+
+class ControllerFixPath : public ::testing::TestWithParam<FixCase>
+{
+};
+
+TEST_P(ControllerFixPath, NormalisesTheFolder)
+{
+    TQFileDisplayController c;
+    c.SetWildcardValue(GetParam().wildcard);
+    EXPECT_EQ(c.FixPath(GetParam().folder, GetParam().trailing), QString(GetParam().fixed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ControllerFixPath,
+    ::testing::Values(FixCase{"D", "!DISC1!%\\Pics", true, "D:\\Pics\\"},
+                      FixCase{"D", "!DISC1!%\\Pics\\", false, "D:\\Pics"},
+                      FixCase{"", "  /home/kim/Pictures  ", true, "/home/kim/Pictures/"},
+                      FixCase{"", "/home/kim/Pictures/", true, "/home/kim/Pictures/"},
+                      FixCase{"", "/home/kim/Pictures/", false, "/home/kim/Pictures"},
+                      FixCase{"", "C:\\Photos\\", true, "C:\\Photos\\"},
+                      FixCase{"", "C:\\Photos", true, "C:\\Photos\\"},
+                      FixCase{"", "Photos", true, "Photos/"},
+                      FixCase{"", "   ", true, ""},
+                      FixCase{"/media/kim/DISC1", "!DISC1!%/Pics", true, "/media/kim/DISC1/Pics/"}));
+
+TEST(ControllerFixPathLabel, BrokenVolumeLabelSaysDirError)
+{
+    ScriptedMessages messages;
+    MessageService::install(&messages);
+    TQFileDisplayController c;
+    EXPECT_EQ(c.FixPath("!DISC1/Pics", true), "DISC1/Pics/");
+    MessageService::install(nullptr);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.at(0).text, "Dir Error");
+    EXPECT_EQ(messages.shown.at(0).icon, MessageService::Warning);
+    EXPECT_EQ(messages.shown.at(0).buttons, MessageService::Buttons(MessageService::Ok));
+}
+
+} // namespace
