@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
+#include "TestSupport.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"

@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QString>
 
-#include "QtPrinters.h"
+#include "TestSupport.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
