@@ -1,15 +1,18 @@
 #include "FormatCatalogue.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QSet>
 #include <QStringList>
 
 #include "platform/IniFile.h"
 #include "platform/MediaExtensions.h"
 #include "platform/MessageService.h"
+#include "platform/Registry.h"
 
 namespace {
 struct TFileFormat
@@ -32,6 +35,16 @@ int kindOfKeyword(const QString& word)
     if (w == "CUSTOM") return 5;
     return -1;
 }
+
+// The extension as the plain text searches use it: from the last dot of the name part, upper
+// case, dot included; empty when the name has none or ends in a bare dot.
+QString plainExtension(const QString& fileName)
+{
+    const QString ext = FormatCatalogue::extensionOf(fileName);
+    return ext == QLatin1String(".NOTHING") && !fileName.toUpper().endsWith(ext) ? QString() : ext;
+}
+
+const QString kAnyFile = QStringLiteral("*");
 } // namespace
 
 FormatCatalogue::FormatCatalogue(FormatSettings& settings) : settings_(settings) {}
@@ -62,14 +75,29 @@ QString FormatCatalogue::extensionOf(const QString& fileName)
     return fileName.mid(dot).toUpper();
 }
 
-bool FormatCatalogue::ExtensionInList(const QString& fileName, const QString& list)
+QString FormatCatalogue::prepareList(const QString& list)
 {
     QString l = list;
     l.replace(',', ';');
-    if (l == "*.*" || l == "*.*;")
+    if (l == QLatin1String("*.*") || l == QLatin1String("*.*;"))
+        return kAnyFile;
+    return l.toUpper() + ';';
+}
+
+bool FormatCatalogue::extensionInPreparedList(const QString& fileName, const QString& prepared)
+{
+    if (prepared == kAnyFile)
         return true;
-    // A plain text search, so the tail of a listed extension matches too (".PG" in "*.JPG;").
-    return (l.toUpper() + ";").contains(extensionOf(fileName) + ";");
+    // A plain text search for the extension's letters and the ";" that ends a mask, so the
+    // tail of a listed extension matches too: "PG;" is found in "*.JPG;".
+    QString key = extensionOf(fileName).mid(1);
+    key += ';';
+    return prepared.contains(key);
+}
+
+bool FormatCatalogue::ExtensionInList(const QString& fileName, const QString& list)
+{
+    return extensionInPreparedList(fileName, prepareList(list));
 }
 
 QString FormatCatalogue::builtInFalseExtensions()
@@ -136,20 +164,29 @@ QString FormatCatalogue::GetImageFormats(int selector) const
     }
 }
 
+const QString& FormatCatalogue::prepared(int slot, const QString& list) const
+{
+    QString& source = preparedSource_[slot];
+    // Copies of a setting share their data, so an unchanged list is recognised without a compare.
+    if (list.constData() != source.constData() || list.size() != source.size() || source.isNull()) {
+        if (source.isNull() || list != source)
+            preparedList_[slot] = prepareList(list);
+        source = list;
+    }
+    return preparedList_[slot];
+}
+
 int FormatCatalogue::getfrntype(const QString& fileName) const
 {
-    if (ExtensionInList(fileName, falseExtensions()))
-        return 0;
-    if (ExtensionInList(fileName, settings_.ImageFormat))
-        return 0;
-    if (ExtensionInList(fileName, settings_.TextFormat))
-        return 1;
-    if (ExtensionInList(fileName, settings_.SoundFormat))
-        return 2;
-    if (ExtensionInList(fileName, settings_.VideoFormat))
-        return 3;
-    if (ExtensionInList(fileName, settings_.OfficeFormat))
-        return 4;
+    // First match wins; the switches take no part, so a file of a disabled kind keeps its kind.
+    const QString* lists[6] = {nullptr, &settings_.ImageFormat, &settings_.TextFormat, &settings_.SoundFormat,
+                               &settings_.VideoFormat, &settings_.OfficeFormat};
+    const QString falseExt = falseExtensions();
+    lists[0] = &falseExt;
+    static const int kinds[6] = {0, 0, 1, 2, 3, 4};
+    for (int slot = 0; slot < 6; ++slot)
+        if (extensionInPreparedList(fileName, prepared(slot, *lists[slot])))
+            return kinds[slot];
     return 7;
 }
 
@@ -157,8 +194,8 @@ bool FormatCatalogue::IsFileFalseExt(int kind, const QString& fileName) const
 {
     if (kind != 0)
         return false;
-    const QString ext = extensionOf(fileName);
-    return ext != ".NOTHING" && falseExtensions().toUpper().contains(ext);
+    const QString ext = plainExtension(fileName);
+    return !ext.isEmpty() && falseExtensions().toUpper().contains(ext);
 }
 
 bool FormatCatalogue::checkformatsupported(const QString& fileName) const
@@ -169,8 +206,8 @@ bool FormatCatalogue::checkformatsupported(const QString& fileName) const
 
 bool FormatCatalogue::CheckImageFormatSupported(const QString& fileName, bool excludeSpecial) const
 {
-    const QString ext = extensionOf(fileName);
-    if (!GetImageFormats(0).toUpper().contains(ext))
+    const QString ext = plainExtension(fileName);
+    if (ext.isEmpty() || !GetImageFormats(0).toUpper().contains(ext))
         return false;
     return !excludeSpecial || !specialImageFormats().contains(ext);
 }
@@ -196,9 +233,54 @@ bool FormatCatalogue::IgnoreFileType(const QString& fileName) const
     return !settings_.ShowTHBFiles && (upper.contains("_THB.") || upper.contains("_THB_"));
 }
 
+QString FormatCatalogue::registeredMediaKey()
+{
+    return QStringLiteral("SOFTWARE\\Tolvan\\Kivro\\MCI Extensions");
+}
+
 QString FormatCatalogue::DetectMCISupportedFIles() const
 {
-    return MediaExtensions::playable();
+    if (mciExtensions_)
+        return *mciExtensions_;
+    QString list = MediaExtensions::playable();
+    Registry store;
+    if (store.keyExists("\\" + registeredMediaKey()) && store.openKey("\\" + registeredMediaKey(), false)) {
+        for (const QString& name : store.valueNames()) {
+            const QString mask = "*." + name.toLower() + ";";
+            if (!name.isEmpty() && !list.contains(mask))
+                list += mask;
+        }
+    }
+    mciExtensions_ = list;
+    return list;
+}
+
+// The media stack picks its demuxer by content, so an extension plays when the system's MIME
+// database gives it an audio or video type that the stack already plays under another extension
+// (".oga" is "audio/ogg", whose ".ogg" FFmpeg names). Such extensions are registered in the store
+// and take part from the next rebuild of the lists in a later run.
+int FormatCatalogue::registerPlayableExtensions(const QStringList& extensions) const
+{
+    const QString& playable = MediaExtensions::playable();
+    QMimeDatabase mimes;
+    Registry store;
+    int count = 0;
+    for (const QString& ext : extensions) {
+        for (const QMimeType& type : mimes.mimeTypesForFileName("x." + ext)) {
+            const QString name = type.name();
+            if (!name.startsWith("audio/") && !name.startsWith("video/"))
+                continue;
+            const QStringList suffixes = type.suffixes();
+            const bool handled = std::any_of(suffixes.begin(), suffixes.end(), [&](const QString& s) {
+                return playable.contains("*." + s.toLower() + ";");
+            });
+            if (handled && store.openKey("\\" + registeredMediaKey(), true) && store.writeString(ext, name)) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
 }
 
 bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
@@ -212,6 +294,12 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
         IniFile ini(file);
         ini.load();
         const QString mci = DetectMCISupportedFIles();
+        std::optional<bool> webDisplay; // the display is created once for all "TEST" entries
+        auto canShowWeb = [&] {
+            if (!webDisplay)
+                webDisplay = canCreateWebDisplay && canCreateWebDisplay();
+            return *webDisplay;
+        };
         for (int i = 1; i <= 200; ++i) {
             const QString value = ini.readString("Formats", "Format" + QString::number(i));
             if (value.toUpper() == "END")
@@ -241,7 +329,7 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
             case 2:
             case 3: f.supported = support == "TRUE" || (!f.Extension.isEmpty() && mci.contains(f.Extension)); break;
             case 4:
-                f.supported = support == "TRUE" || (support == "TEST" && canCreateWebDisplay && canCreateWebDisplay());
+                f.supported = support == "TRUE" || (support == "TEST" && canShowWeb());
                 break;
             }
             formats.push_back(f);
@@ -255,9 +343,15 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
             "presently registered.",
             MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
         if (answer == MessageService::Ok) {
-            // The media stack plays whatever FFmpeg demuxes; nothing is registered per extension, so
-            // an entry the media stack does not know stays unsupported.
-            messages().inform("No multimedia formats needed updating!");
+            QStringList unsupported;
+            for (const TFileFormat& f : formats)
+                if (!f.supported && f.Extension.startsWith("*.") && f.Extension.size() > 2)
+                    unsupported << f.Extension.mid(2);
+            const int count = registerPlayableExtensions(unsupported);
+            if (count > 0)
+                messages().inform("Support for " + QString::number(count) + " files was updated!");
+            else
+                messages().inform("No multimedia formats needed updating!");
         }
     }
 

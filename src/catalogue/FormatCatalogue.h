@@ -26,11 +26,18 @@ public:
     // Rebuilds the five lists from the formats file; with the multimedia test the user is first
     // asked to poll the system's media support. False when the formats file was missing.
     bool SetDefaultFormats(bool multimediaTest);
-    // The extensions the media stack plays, as a lower-case mask list (empty on any error).
+    // The extensions the media stack plays plus those registered by an earlier poll, as a
+    // lower-case mask list (empty on any error); worked out on first use and kept.
     QString DetectMCISupportedFIles() const;
+    // Where the poll registers extensions: the per-user store's key, one value per extension
+    // (name without dot, value the media type that plays it).
+    static QString registeredMediaKey();
 
     static QString extensionOf(const QString& fileName); // upper case with dot, or ".NOTHING"
     static bool ExtensionInList(const QString& fileName, const QString& list);
+    // The same match against a list made ready once by prepareList, for loops over many files.
+    static QString prepareList(const QString& list);
+    static bool extensionInPreparedList(const QString& fileName, const QString& prepared);
 
     int getfrntype(const QString& fileName) const; // a TFileKind: 0..4 or 7
     bool IsFileFalseExt(int kind, const QString& fileName) const;
@@ -54,9 +61,15 @@ public:
 private:
     QString formatsFile() const;
     MessageService& messages() const;
+    int registerPlayableExtensions(const QStringList& extensions) const;
+    const QString& prepared(int slot, const QString& list) const;
 
     FormatSettings& settings_;
     QString programFolder_;
     MessageService* messages_ = nullptr;
     mutable std::optional<QString> falseExtensions_;
+    mutable std::optional<QString> mciExtensions_;
+    // Prepared copies of the lists getfrntype reads, renewed when a list changes.
+    mutable QString preparedSource_[6];
+    mutable QString preparedList_[6];
 };
