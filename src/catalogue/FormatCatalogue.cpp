@@ -138,6 +138,9 @@ QString FormatCatalogue::readableImageFormats()
         };
         for (const QByteArray& f : QImageReader::supportedImageFormats())
             add(QString::fromLatin1(f));
+        // JPEG under its other names; the reader recognises the content.
+        for (const char* alias : {"jpe", "jfif"})
+            add(QString::fromLatin1(alias));
         for (const char* raw : {"arw", "cr2", "cr3", "crw", "dng", "nef", "nrw", "orf", "pef", "raf", "rw2",
                                 "srw", "x3f", "mrw", "dcr", "kdc", "3fr", "erf", "mos", "raw", "sr2", "srf"})
             add(QString::fromLatin1(raw));
