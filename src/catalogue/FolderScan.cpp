@@ -55,7 +55,7 @@ MessageService& FolderScan::messages() const
 void FolderScan::FillFolderTable(const QString& folder, const QString& filter, bool includeSubFolders)
 {
     const QString normalised = withTrailingSlash(normalisePath ? normalisePath(folder) : folder.trimmed());
-    preparedFilter_ = FormatCatalogue::prepareList(filter);
+    filter_ = ExtensionList(filter);
     includeSubFolders_ = includeSubFolders;
     entered_.clear();
     {
@@ -104,7 +104,7 @@ void FolderScan::ScanFolder(const QString& folder, const QString& mask)
                 }
                 if (!entry.name.isEmpty() && entry.name != "." && entry.name != "..")
                     ScanFolder(folder + entry.name + '/', mask);
-            } else if (FormatCatalogue::extensionInPreparedList(entry.name, preparedFilter_)) {
+            } else if (filter_.contains(entry.name)) {
                 addFoundFile_(entry, folder);
             }
             ++count;

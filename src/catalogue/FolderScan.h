@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QString>
 
-#include "catalogue/FormatCatalogue.h"
+#include "catalogue/ExtensionList.h"
 #include "platform/DirectoryListing.h"
 
 class MessageService;
@@ -40,7 +40,7 @@ private:
 
     AddFoundFileFn addFoundFile_;
     MessageService* messages_;
-    QString preparedFilter_ = FormatCatalogue::prepareList(QStringLiteral("*.*"));
+    ExtensionList filter_{QStringLiteral("*.*")};
     bool includeSubFolders_ = false;
     QSet<QPair<quint64, quint64>> entered_; // device and inode of the folders of this scan
 };

@@ -43,8 +43,6 @@ QString plainExtension(const QString& fileName)
     const QString ext = FormatCatalogue::extensionOf(fileName);
     return ext == QLatin1String(".NOTHING") && !fileName.toUpper().endsWith(ext) ? QString() : ext;
 }
-
-const QString kAnyFile = QStringLiteral("*");
 } // namespace
 
 FormatCatalogue::FormatCatalogue(FormatSettings& settings) : settings_(settings) {}
@@ -68,36 +66,25 @@ QString FormatCatalogue::formatsFile() const
 
 QString FormatCatalogue::extensionOf(const QString& fileName)
 {
-    const qsizetype slash = std::max(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\'));
-    const qsizetype dot = fileName.lastIndexOf('.');
-    if (dot < 0 || dot < slash || dot == fileName.size() - 1)
+    // One pass from the end: the last dot, unless a folder separator comes first.
+    qsizetype dot = -1;
+    for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
+        const QChar c = fileName.at(i);
+        if (c == u'.') {
+            dot = i;
+            break;
+        }
+        if (c == u'/' || c == u'\\')
+            break;
+    }
+    if (dot < 0 || dot == fileName.size() - 1)
         return QStringLiteral(".NOTHING");
-    return fileName.mid(dot).toUpper();
-}
-
-QString FormatCatalogue::prepareList(const QString& list)
-{
-    QString l = list;
-    l.replace(',', ';');
-    if (l == QLatin1String("*.*") || l == QLatin1String("*.*;"))
-        return kAnyFile;
-    return l.toUpper() + ';';
-}
-
-bool FormatCatalogue::extensionInPreparedList(const QString& fileName, const QString& prepared)
-{
-    if (prepared == kAnyFile)
-        return true;
-    // A plain text search for the extension's letters and the ";" that ends a mask, so the
-    // tail of a listed extension matches too: "PG;" is found in "*.JPG;".
-    QString key = extensionOf(fileName).mid(1);
-    key += ';';
-    return prepared.contains(key);
+    return QStringView(fileName).mid(dot).toString().toUpper();
 }
 
 bool FormatCatalogue::ExtensionInList(const QString& fileName, const QString& list)
 {
-    return extensionInPreparedList(fileName, prepareList(list));
+    return ExtensionList(list).contains(fileName);
 }
 
 QString FormatCatalogue::builtInFalseExtensions()
@@ -167,30 +154,42 @@ QString FormatCatalogue::GetImageFormats(int selector) const
     }
 }
 
-const QString& FormatCatalogue::prepared(int slot, const QString& list) const
+const ExtensionList& FormatCatalogue::prepared(int slot, const QString& list) const
 {
-    QString& source = preparedSource_[slot];
-    // Copies of a setting share their data, so an unchanged list is recognised without a compare.
-    if (list.constData() != source.constData() || list.size() != source.size() || source.isNull()) {
-        if (source.isNull() || list != source)
-            preparedList_[slot] = prepareList(list);
-        source = list;
+    ExtensionList& current = prepared_[slot];
+    // Copies of a setting share their data, so an unchanged list is mostly recognised without a compare.
+    const QString& source = current.source();
+    const bool same = preparedReady_[slot] &&
+                      ((list.constData() == source.constData() && list.size() == source.size()) || list == source);
+    if (!same) {
+        current = ExtensionList(list);
+        preparedReady_[slot] = true;
+        kinds_.clear();
     }
-    return preparedList_[slot];
+    return current;
 }
 
 int FormatCatalogue::getfrntype(const QString& fileName) const
 {
     // First match wins; the switches take no part, so a file of a disabled kind keeps its kind.
-    const QString* lists[6] = {nullptr, &settings_.ImageFormat, &settings_.TextFormat, &settings_.SoundFormat,
-                               &settings_.VideoFormat, &settings_.OfficeFormat};
     const QString falseExt = falseExtensions();
-    lists[0] = &falseExt;
-    static const int kinds[6] = {0, 0, 1, 2, 3, 4};
+    const QString* lists[6] = {&falseExt, &settings_.ImageFormat, &settings_.TextFormat, &settings_.SoundFormat,
+                               &settings_.VideoFormat, &settings_.OfficeFormat};
     for (int slot = 0; slot < 6; ++slot)
-        if (extensionInPreparedList(fileName, prepared(slot, *lists[slot])))
-            return kinds[slot];
-    return 7;
+        prepared(slot, *lists[slot]);
+    const QString ext = extensionOf(fileName);
+    if (const auto known = kinds_.constFind(ext); known != kinds_.constEnd())
+        return *known;
+    static const int kinds[6] = {0, 0, 1, 2, 3, 4};
+    int kind = 7;
+    for (int slot = 0; slot < 6; ++slot)
+        if (prepared_[slot].containsExtension(ext)) {
+            kind = kinds[slot];
+            break;
+        }
+    if (kinds_.size() < 4096)
+        kinds_.insert(ext, kind);
+    return kind;
 }
 
 bool FormatCatalogue::IsFileFalseExt(int kind, const QString& fileName) const
@@ -230,10 +229,10 @@ QString FormatCatalogue::GetCurrentFilter() const
 
 bool FormatCatalogue::IgnoreFileType(const QString& fileName) const
 {
-    const QString upper = fileName.toUpper();
-    if (extensionOf(upper) == ".LNK")
+    if (fileName.endsWith(QLatin1String(".LNK"), Qt::CaseInsensitive))
         return true;
-    return !settings_.ShowTHBFiles && (upper.contains("_THB.") || upper.contains("_THB_"));
+    return !settings_.ShowTHBFiles && (fileName.contains(QLatin1String("_THB."), Qt::CaseInsensitive) ||
+                                       fileName.contains(QLatin1String("_THB_"), Qt::CaseInsensitive));
 }
 
 QString FormatCatalogue::registeredMediaKey()

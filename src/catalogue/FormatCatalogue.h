@@ -3,8 +3,10 @@
 #include <functional>
 #include <optional>
 
+#include <QHash>
 #include <QString>
 
+#include "catalogue/ExtensionList.h"
 #include "settings/KivroSettings.h"
 
 class MessageService;
@@ -35,9 +37,6 @@ public:
 
     static QString extensionOf(const QString& fileName); // upper case with dot, or ".NOTHING"
     static bool ExtensionInList(const QString& fileName, const QString& list);
-    // The same match against a list made ready once by prepareList, for loops over many files.
-    static QString prepareList(const QString& list);
-    static bool extensionInPreparedList(const QString& fileName, const QString& prepared);
 
     int getfrntype(const QString& fileName) const; // a TFileKind: 0..4 or 7
     bool IsFileFalseExt(int kind, const QString& fileName) const;
@@ -62,14 +61,16 @@ private:
     QString formatsFile() const;
     MessageService& messages() const;
     int registerPlayableExtensions(const QStringList& extensions) const;
-    const QString& prepared(int slot, const QString& list) const;
+    const ExtensionList& prepared(int slot, const QString& list) const;
 
     FormatSettings& settings_;
     QString programFolder_;
     MessageService* messages_ = nullptr;
     mutable std::optional<QString> falseExtensions_;
     mutable std::optional<QString> mciExtensions_;
-    // Prepared copies of the lists getfrntype reads, renewed when a list changes.
-    mutable QString preparedSource_[6];
-    mutable QString preparedList_[6];
+    // The lists getfrntype reads, made ready for matching and renewed when a list changes, and
+    // the kind found for each extension while they stay the same.
+    mutable ExtensionList prepared_[6];
+    mutable bool preparedReady_[6] = {};
+    mutable QHash<QString, int> kinds_;
 };
