@@ -77,7 +77,7 @@ FolderScan::AddFoundFileFn addFoundFile(FileTable& table, const FormatCatalogue&
         row.Filename = e.name;
         row.Path = folder.chopped(1);
         const qsizetype dot = e.name.lastIndexOf('.');
-        row.OriginalExtension = dot < 0 ? QString() : e.name.mid(dot, 5).toUpper();
+        row.OriginalExtension = dot < 0 ? QString() : e.name.mid(dot).toUpper().left(5);
         row.FRNFileType = fileKindToFrnType(catalogue.getfrntype(e.name));
         row.FileDate = e.lastWrite();
         row.FileSize = qint32(quint32(quint64(e.size)));
