@@ -13,6 +13,7 @@
 #include "catalogue/FileTable.h"
 #include "catalogue/FolderScan.h"
 #include "catalogue/FormatCatalogue.h"
+#include "platform/DirectoryListing.h"
 #include "components/TFileRecord.h"
 #include "platform/MessageService.h"
 
@@ -22,6 +23,7 @@ constexpr int kSubFolders = 100; // per top folder: 1,000 folders of files
 constexpr int kFilesPerFolder = 100;
 
 double g_findSeconds = 0;
+double g_findStatSeconds = 0;
 double g_scanSeconds = 0;
 
 QString treePath()
@@ -85,11 +87,16 @@ FolderScan::AddFoundFileFn addFoundFile(FileTable& table, const FormatCatalogue&
     };
 }
 
-int runFind()
+// Plain `find` reads names only; with -printf of size and time it also looks up every file, as
+// the scan must (each row holds the file's size and date).
+int runFind(bool withStat = false)
 {
     QProcess find;
     find.setProcessChannelMode(QProcess::SeparateChannels);
-    find.start("find", {treePath()});
+    QStringList args{treePath()};
+    if (withStat)
+        args << "-printf" << "%s %T@ %p\n";
+    find.start("find", args);
     find.waitForFinished(-1);
     return int(find.readAllStandardOutput().count('\n'));
 }
@@ -109,6 +116,14 @@ void BM_Find(benchmark::State& state)
         lines = runFind();
     state.counters["lines"] = lines;
     state.counters["lines/s"] = benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FindWithStat(benchmark::State& state)
+{
+    int lines = 0;
+    for (auto _ : state)
+        lines = runFind(true);
+    state.counters["lines"] = lines;
 }
 
 void BM_FillFolderTable(benchmark::State& state)
@@ -154,6 +169,7 @@ void BM_ScanWithoutTable(benchmark::State& state)
 BENCHMARK(BM_ListingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanWithoutTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FindWithStat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FillFolderTable)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Keeps each run's real time per iteration, for the ratio.
@@ -164,7 +180,9 @@ public:
     {
         for (const Run& r : runs) {
             const double seconds = r.GetAdjustedRealTime() / 1e3; // milliseconds
-            if (r.benchmark_name().find("BM_Find") == 0)
+            if (r.benchmark_name().find("BM_FindWithStat") == 0)
+                g_findStatSeconds = seconds;
+            else if (r.benchmark_name().find("BM_Find") == 0)
                 g_findSeconds = seconds;
             else if (r.benchmark_name().find("BM_FillFolderTable") == 0)
                 g_scanSeconds = seconds;
@@ -189,6 +207,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_findSeconds > 0 && g_scanSeconds > 0)
         std::printf("FillFolderTable / find = %.2f (goal <= 1.50)\n", g_scanSeconds / g_findSeconds);
+    if (g_findStatSeconds > 0 && g_scanSeconds > 0)
+        std::printf("FillFolderTable / find -printf size,time = %.2f\n", g_scanSeconds / g_findStatSeconds);
     benchmark::Shutdown();
     return 0;
 }

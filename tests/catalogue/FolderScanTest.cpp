@@ -81,6 +81,28 @@ TEST(FolderScan, DepthFirstInListingOrderThroughTheTypeFilter)
     }
 }
 
+TEST(FolderScan, ScannedRowsCanBeFoundByFile)
+{
+    Tree t;
+    for (int i = 0; i < 50; ++i)
+        t.file(QString("Sub%1/%2.jpg").arg(i % 5).arg(i < 5 ? QString("same") : QString("f%1").arg(i, 2, 10, QChar('0'))));
+    Collector got;
+    FolderScan scan(got.callback());
+    scan.FillFolderTable(t.path(), "*.*", true);
+    ASSERT_EQ(got.table.count(), 50);
+    for (int i = 0; i < got.table.count(); ++i) {
+        const FileRow& row = got.table.at(i);
+        EXPECT_EQ(got.table.findFile(row.Filename, row.Path), i);
+    }
+    EXPECT_EQ(got.table.findFilename("same.jpg"), 9); // the first in table order: after Sub0's f05 ... f45
+    // Rows added after the first look-up are found too.
+    FileRow extra;
+    extra.Filename = "late.jpg";
+    extra.Path = t.path("Sub0");
+    got.table.append(extra);
+    EXPECT_EQ(got.table.findFile("late.jpg", t.path("Sub0")), 50);
+}
+
 TEST(FolderScan, WithoutSubFoldersAFolderIsHandedToTheGateLikeAnyEntry)
 {
     Tree t;
