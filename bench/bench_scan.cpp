@@ -35,19 +35,17 @@ QString treePath()
 bool ensureTree()
 {
     const QString root = treePath();
-    if (QFile::exists(root + "/.complete"))
-        return true;
+    if (QFile::exists(root + "/.complete")) return true;
     QDir(root).removeRecursively();
     static const char* const exts[] = {"jpg", "JPG", "png", "mp4", "mp3", "txt", "nef", "xyz", "mkv", "gif"};
     for (int t = 0; t < kTopFolders; ++t)
         for (int s = 0; s < kSubFolders; ++s) {
-            const QString folder = QString("%1/Album %2/Day %3").arg(root).arg(t, 2, 10, QChar('0')).arg(s, 3, 10, QChar('0'));
-            if (!QDir().mkpath(folder))
-                return false;
+            const QString folder =
+                QString("%1/Album %2/Day %3").arg(root).arg(t, 2, 10, QChar('0')).arg(s, 3, 10, QChar('0'));
+            if (!QDir().mkpath(folder)) return false;
             for (int f = 0; f < kFilesPerFolder; ++f) {
                 QFile file(QString("%1/IMG_%2.%3").arg(folder).arg(f, 4, 10, QChar('0')).arg(exts[f % 10]));
-                if (!file.open(QIODevice::WriteOnly) || file.write("0123456789", f % 11) < 0)
-                    return false;
+                if (!file.open(QIODevice::WriteOnly) || file.write("0123456789", f % 11) < 0) return false;
             }
         }
     QFile marker(root + "/.complete");
@@ -73,7 +71,8 @@ struct Catalogue
 FolderScan::AddFoundFileFn addFoundFile(FileTable& table, const FormatCatalogue& catalogue)
 {
     return [&table, &catalogue](const DirEntry& e, const QString& folder) {
-        if (e.isDir || e.isHidden || e.isSystem || e.name == "." || e.name == ".." || catalogue.IgnoreFileType(e.name))
+        if (e.isDir || e.isHidden || e.isSystem || e.name == "." || e.name == ".." ||
+            catalogue.IgnoreFileType(e.name))
             return;
         FileRow row;
         row.Filename = e.name;
@@ -95,7 +94,8 @@ int runFind(bool withStat = false)
     find.setProcessChannelMode(QProcess::SeparateChannels);
     QStringList args{treePath()};
     if (withStat)
-        args << "-printf" << "%s %T@ %p\n";
+        args << "-printf"
+             << "%s %T@ %p\n";
     find.start("find", args);
     find.waitForFinished(-1);
     return int(find.readAllStandardOutput().count('\n'));
@@ -115,7 +115,8 @@ void BM_Find(benchmark::State& state)
     for (auto _ : state)
         lines = runFind();
     state.counters["lines"] = lines;
-    state.counters["lines/s"] = benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_FindWithStat(benchmark::State& state)
@@ -133,7 +134,8 @@ void BM_FillFolderTable(benchmark::State& state)
     for (auto _ : state)
         rows = runScan(c);
     state.counters["rows"] = rows;
-    state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Where the time goes: the sorted listings alone, and the scan handing entries to a gate that
@@ -144,8 +146,7 @@ int listTree(const QString& folder)
     DirectoryListing::list(folder, entries);
     int n = int(entries.size());
     for (const DirEntry& e : entries)
-        if (e.isDir)
-            n += listTree(folder + e.name + '/');
+        if (e.isDir) n += listTree(folder + e.name + '/');
     return n;
 }
 

@@ -22,10 +22,10 @@ inline bool iniRoundTripHolds(const QByteArray& bytes)
     second.loadFromData(first.toData());
     const QStringList sections = first.sections();
     for (const QString& section : sections) {
-        if (!second.sectionExists(section))
-            return false;
+        if (!second.sectionExists(section)) return false;
         for (const QString& key : first.keys(section))
-            if (!second.valueExists(section, key) || second.readString(section, key) != first.readString(section, key))
+            if (!second.valueExists(section, key) ||
+                second.readString(section, key) != first.readString(section, key))
                 return false;
     }
     if (!sections.isEmpty() && !first.keys(sections.front()).isEmpty()) {
@@ -34,8 +34,7 @@ inline bool iniRoundTripHolds(const QByteArray& bytes)
         first.writeString(section, key, "v");
         IniFile third;
         third.loadFromData(first.toData());
-        if (third.readString(section, key) != "v")
-            return false;
+        if (third.readString(section, key) != "v") return false;
     }
     return true;
 }
@@ -44,13 +43,11 @@ inline bool iniRoundTripHolds(const QByteArray& bytes)
 // name, and the stored extension (upper case, at most five characters) is taken from the name.
 inline bool favoritesLineHolds(const QString& line)
 {
-    if (line.startsWith(QLatin1String("BLOB#"), Qt::CaseInsensitive))
-        return true;
+    if (line.startsWith(QLatin1String("BLOB#"), Qt::CaseInsensitive)) return true;
     const qsizetype slash = std::max(line.lastIndexOf('/'), line.lastIndexOf('\\'));
     const QString folder = line.left(slash + 1);
     const QString name = line.mid(slash + 1);
-    if (folder.size() + name.size() != line.size())
-        return false;
+    if (folder.size() + name.size() != line.size()) return false;
     const qsizetype dot = name.lastIndexOf('.');
     // Upper-cased before it is cut to five characters: "ß" becomes "SS".
     const QString ext = dot < 0 ? QString() : name.mid(dot).toUpper().left(5);
@@ -61,8 +58,7 @@ inline bool favoritesLineHolds(const QString& line)
 inline bool listRoundTripHolds(const QByteArray& bytes)
 {
     const QStringList lines = TextFile::splitLines(bytes);
-    if (!std::all_of(lines.begin(), lines.end(), favoritesLineHolds))
-        return false;
+    if (!std::all_of(lines.begin(), lines.end(), favoritesLineHolds)) return false;
     return TextFile::splitLines(TextFile::joinLines(lines)) == lines;
 }
 

@@ -17,16 +17,13 @@ bool ExtensionList::contains(const QString& fileName) const
 
 bool ExtensionList::containsExtension(const QString& upperExtension) const
 {
-    if (everything_)
-        return true;
+    if (everything_) return true;
     const auto known = answers_.constFind(upperExtension);
-    if (known != answers_.constEnd())
-        return *known;
+    if (known != answers_.constEnd()) return *known;
     QString key = upperExtension.mid(1);
     key += ';';
     const bool found = prepared_.contains(key);
     // A handful of extensions in practice; the bound keeps odd input from growing it without end.
-    if (answers_.size() < 4096)
-        answers_.insert(upperExtension, found);
+    if (answers_.size() < 4096) answers_.insert(upperExtension, found);
     return found;
 }

@@ -16,8 +16,7 @@
 namespace {
 QString withTrailingSlash(QString folder)
 {
-    if (!folder.endsWith('/') && !folder.endsWith('\\'))
-        folder += '/';
+    if (!folder.endsWith('/') && !folder.endsWith('\\')) folder += '/';
     return folder;
 }
 
@@ -33,8 +32,7 @@ public:
     }
     ~WaitCursor()
     {
-        if (active_)
-            QGuiApplication::restoreOverrideCursor();
+        if (active_) QGuiApplication::restoreOverrideCursor();
     }
 
 private:
@@ -73,8 +71,7 @@ bool FolderScan::enterOnce(const QString& folder)
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
         return true; // the listing reports the folder as not accessible
     const QPair<quint64, quint64> id(quint64(st.st_dev), quint64(st.st_ino));
-    if (entered_.contains(id))
-        return false;
+    if (entered_.contains(id)) return false;
     entered_.insert(id);
     return true;
 }
@@ -83,8 +80,7 @@ bool FolderScan::enterOnce(const QString& folder)
 // by the libraries it loads), so the scan works with full paths instead of changing into folders.
 void FolderScan::ScanFolder(const QString& folder, const QString& mask)
 {
-    if (!enterOnce(folder))
-        return;
+    if (!enterOnce(folder)) return;
     std::vector<DirEntry> entries;
     if (!DirectoryListing::list(folder, entries)) {
         messages().warn(QStringLiteral("%s is not accessible!").replace("%s", folder) +
@@ -95,8 +91,7 @@ void FolderScan::ScanFolder(const QString& folder, const QString& mask)
         const bool everyName = m == QLatin1String("*.*");
         int count = 0; // entries of this listing before the current one
         for (const DirEntry& entry : entries) {
-            if (!everyName && !DirectoryListing::matchesMask(entry.name, m))
-                continue;
+            if (!everyName && !DirectoryListing::matchesMask(entry.name, m)) continue;
             if (entry.isDir && includeSubFolders_) {
                 if (count > kMaxEntriesBeforeSubFolder) {
                     includeSubFolders_ = false;

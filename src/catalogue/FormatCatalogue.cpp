@@ -74,11 +74,9 @@ QString FormatCatalogue::extensionOf(const QString& fileName)
             dot = i;
             break;
         }
-        if (c == u'/' || c == u'\\')
-            break;
+        if (c == u'/' || c == u'\\') break;
     }
-    if (dot < 0 || dot == fileName.size() - 1)
-        return QStringLiteral(".NOTHING");
+    if (dot < 0 || dot == fileName.size() - 1) return QStringLiteral(".NOTHING");
     return QStringView(fileName).mid(dot).toString().toUpper();
 }
 
@@ -89,7 +87,8 @@ bool FormatCatalogue::ExtensionInList(const QString& fileName, const QString& li
 
 QString FormatCatalogue::builtInFalseExtensions()
 {
-    return QStringLiteral("*.FRN;*.JFF;*.JTF;*.THM;*.JPE_;*.JPG_;*.PIC_;*.QTI;*.QIF;*.IMG_;*.PIX_;*.TMB;*.BAK;");
+    return QStringLiteral(
+        "*.FRN;*.JFF;*.JTF;*.THM;*.JPE_;*.JPG_;*.PIC_;*.QTI;*.QIF;*.IMG_;*.PIX_;*.TMB;*.BAK;");
 }
 
 QString FormatCatalogue::configurationFalseExtensions()
@@ -99,14 +98,12 @@ QString FormatCatalogue::configurationFalseExtensions()
 
 QString FormatCatalogue::falseExtensions() const
 {
-    if (falseExtensions_ && !falseExtensions_->isEmpty())
-        return *falseExtensions_;
+    if (falseExtensions_ && !falseExtensions_->isEmpty()) return *falseExtensions_;
     IniFile ini(formatsFile());
     QString list;
     if (QFileInfo::exists(formatsFile()) && ini.load())
         list = ini.readString("Other", "False_Extensions").toUpper();
-    if (list.isEmpty())
-        list = builtInFalseExtensions();
+    if (list.isEmpty()) list = builtInFalseExtensions();
     falseExtensions_ = list;
     return list;
 }
@@ -138,19 +135,25 @@ QString FormatCatalogue::readableImageFormats()
 
 QString FormatCatalogue::specialImageFormats()
 {
-    return QStringLiteral("*.EMF;*.WMF;*.CUR;*.XIF;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;"
-                          "*.ORF;*.MRW;*.SRF;*.DCR;*.CEL;*.PIC;*.PDD;*.PSP;*.PSPIMAGE;*.EPS;*.CUT;*.MAT;*.PIX;"
-                          "*.PWP;*.RLA;*.TTF;");
+    return QStringLiteral(
+        "*.EMF;*.WMF;*.CUR;*.XIF;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;"
+        "*.ORF;*.MRW;*.SRF;*.DCR;*.CEL;*.PIC;*.PDD;*.PSP;*.PSPIMAGE;*.EPS;*.CUT;*.MAT;*.PIX;"
+        "*.PWP;*.RLA;*.TTF;");
 }
 
 QString FormatCatalogue::GetImageFormats(int selector) const
 {
     switch (selector) {
-    case 0: return readableImageFormats() + falseExtensions();
-    case 1: return readableImageFormats();
-    case 2: return specialImageFormats();
-    case 3: return falseExtensions();
-    default: return {};
+    case 0:
+        return readableImageFormats() + falseExtensions();
+    case 1:
+        return readableImageFormats();
+    case 2:
+        return specialImageFormats();
+    case 3:
+        return falseExtensions();
+    default:
+        return {};
     }
 }
 
@@ -159,8 +162,9 @@ const ExtensionList& FormatCatalogue::prepared(int slot, const QString& list) co
     ExtensionList& current = prepared_[slot];
     // Copies of a setting share their data, so an unchanged list is mostly recognised without a compare.
     const QString& source = current.source();
-    const bool same = preparedReady_[slot] &&
-                      ((list.constData() == source.constData() && list.size() == source.size()) || list == source);
+    const bool same =
+        preparedReady_[slot] &&
+        ((list.constData() == source.constData() && list.size() == source.size()) || list == source);
     if (!same) {
         current = ExtensionList(list);
         preparedReady_[slot] = true;
@@ -173,13 +177,16 @@ int FormatCatalogue::getfrntype(const QString& fileName) const
 {
     // First match wins; the switches take no part, so a file of a disabled kind keeps its kind.
     const QString falseExt = falseExtensions();
-    const QString* lists[6] = {&falseExt, &settings_.ImageFormat, &settings_.TextFormat, &settings_.SoundFormat,
-                               &settings_.VideoFormat, &settings_.OfficeFormat};
+    const QString* lists[6] = {&falseExt,
+                               &settings_.ImageFormat,
+                               &settings_.TextFormat,
+                               &settings_.SoundFormat,
+                               &settings_.VideoFormat,
+                               &settings_.OfficeFormat};
     for (int slot = 0; slot < 6; ++slot)
         prepared(slot, *lists[slot]);
     const QString ext = extensionOf(fileName);
-    if (const auto known = kinds_.constFind(ext); known != kinds_.constEnd())
-        return *known;
+    if (const auto known = kinds_.constFind(ext); known != kinds_.constEnd()) return *known;
     static const int kinds[6] = {0, 0, 1, 2, 3, 4};
     int kind = 7;
     for (int slot = 0; slot < 6; ++slot)
@@ -187,15 +194,13 @@ int FormatCatalogue::getfrntype(const QString& fileName) const
             kind = kinds[slot];
             break;
         }
-    if (kinds_.size() < 4096)
-        kinds_.insert(ext, kind);
+    if (kinds_.size() < 4096) kinds_.insert(ext, kind);
     return kind;
 }
 
 bool FormatCatalogue::IsFileFalseExt(int kind, const QString& fileName) const
 {
-    if (kind != 0)
-        return false;
+    if (kind != 0) return false;
     const QString ext = plainExtension(fileName);
     return !ext.isEmpty() && falseExtensions().toUpper().contains(ext);
 }
@@ -209,8 +214,7 @@ bool FormatCatalogue::checkformatsupported(const QString& fileName) const
 bool FormatCatalogue::CheckImageFormatSupported(const QString& fileName, bool excludeSpecial) const
 {
     const QString ext = plainExtension(fileName);
-    if (ext.isEmpty() || !GetImageFormats(0).toUpper().contains(ext))
-        return false;
+    if (ext.isEmpty() || !GetImageFormats(0).toUpper().contains(ext)) return false;
     return !excludeSpecial || !specialImageFormats().contains(ext);
 }
 
@@ -229,8 +233,7 @@ QString FormatCatalogue::GetCurrentFilter() const
 
 bool FormatCatalogue::IgnoreFileType(const QString& fileName) const
 {
-    if (fileName.endsWith(QLatin1String(".LNK"), Qt::CaseInsensitive))
-        return true;
+    if (fileName.endsWith(QLatin1String(".LNK"), Qt::CaseInsensitive)) return true;
     return !settings_.ShowTHBFiles && (fileName.contains(QLatin1String("_THB."), Qt::CaseInsensitive) ||
                                        fileName.contains(QLatin1String("_THB_"), Qt::CaseInsensitive));
 }
@@ -242,15 +245,13 @@ QString FormatCatalogue::registeredMediaKey()
 
 QString FormatCatalogue::DetectMCISupportedFIles() const
 {
-    if (mciExtensions_)
-        return *mciExtensions_;
+    if (mciExtensions_) return *mciExtensions_;
     QString list = MediaExtensions::playable();
     Registry store;
     if (store.keyExists("\\" + registeredMediaKey()) && store.openKey("\\" + registeredMediaKey(), false)) {
         for (const QString& name : store.valueNames()) {
             const QString mask = "*." + name.toLower() + ";";
-            if (!name.isEmpty() && !list.contains(mask))
-                list += mask;
+            if (!name.isEmpty() && !list.contains(mask)) list += mask;
         }
     }
     mciExtensions_ = list;
@@ -270,8 +271,7 @@ int FormatCatalogue::registerPlayableExtensions(const QStringList& extensions) c
     for (const QString& ext : extensions) {
         for (const QMimeType& type : mimes.mimeTypesForFileName("x." + ext)) {
             const QString name = type.name();
-            if (!name.startsWith("audio/") && !name.startsWith("video/"))
-                continue;
+            if (!name.startsWith("audio/") && !name.startsWith("video/")) continue;
             const QStringList suffixes = type.suffixes();
             const bool handled = std::any_of(suffixes.begin(), suffixes.end(), [&](const QString& s) {
                 return playable.contains("*." + s.toLower() + ";");
@@ -291,21 +291,20 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
     const QString file = formatsFile();
     const bool exists = QFileInfo::exists(file);
     if (!exists) {
-        messages().warn("The supported formats file, " + file + ", cannot be located!  Please reinstall Kivro!");
+        messages().warn("The supported formats file, " + file +
+                        ", cannot be located!  Please reinstall Kivro!");
     } else {
         IniFile ini(file);
         ini.load();
         const QString mci = DetectMCISupportedFIles();
         std::optional<bool> webDisplay; // the display is created once for all "TEST" entries
         auto canShowWeb = [&] {
-            if (!webDisplay)
-                webDisplay = canCreateWebDisplay && canCreateWebDisplay();
+            if (!webDisplay) webDisplay = canCreateWebDisplay && canCreateWebDisplay();
             return *webDisplay;
         };
         for (int i = 1; i <= 200; ++i) {
             const QString value = ini.readString("Formats", "Format" + QString::number(i));
-            if (value.toUpper() == "END")
-                break;
+            if (value.toUpper() == "END") break;
             const QStringList fields = value.split('#');
             const int kind = fields.size() >= 4 ? kindOfKeyword(fields[2]) : -1;
             if (kind < 0) {
@@ -314,12 +313,10 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
                     "An error was encountered reading a file format from your supported format list file, " +
                         file + "!  Please reinstall Kivro!  Continue loading formats?",
                     MessageService::Buttons(MessageService::Yes) | MessageService::No);
-                if (answer == MessageService::No)
-                    break;
+                if (answer == MessageService::No) break;
                 continue;
             }
-            if (kind == 5)
-                continue;
+            if (kind == 5) continue;
             TFileFormat f;
             f.Extension = fields[0].toLower();
             f.Description = fields[1];
@@ -327,9 +324,13 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
             const QString support = fields[3].toUpper();
             switch (kind) {
             case 0:
-            case 1: f.supported = true; break;
+            case 1:
+                f.supported = true;
+                break;
             case 2:
-            case 3: f.supported = support == "TRUE" || (!f.Extension.isEmpty() && mci.contains(f.Extension)); break;
+            case 3:
+                f.supported = support == "TRUE" || (!f.Extension.isEmpty() && mci.contains(f.Extension));
+                break;
             case 4:
                 f.supported = support == "TRUE" || (support == "TEST" && canShowWeb());
                 break;
@@ -359,8 +360,7 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
 
     QString lists[5];
     for (const TFileFormat& f : formats)
-        if (f.supported)
-            lists[f.kind] += f.Extension + ";";
+        if (f.supported) lists[f.kind] += f.Extension + ";";
     settings_.ImageFormat = lists[0];
     settings_.TextFormat = lists[1];
     settings_.SoundFormat = lists[2];

@@ -50,7 +50,7 @@ public:
     // "Other"/"False_Extensions", else the built-in list; looked up once and kept.
     QString falseExtensions() const;
     void setFalseExtensions(const QString& list) { falseExtensions_ = list; }
-    static QString builtInFalseExtensions();    // thirteen masks
+    static QString builtInFalseExtensions();       // thirteen masks
     static QString configurationFalseExtensions(); // the twelve the configuration window sets
 
     // The picture formats the decoders read, as an upper-case mask list.

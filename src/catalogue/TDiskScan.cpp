@@ -21,8 +21,7 @@ QString upperWithSlash(const QString& folder)
 {
     QString f = folder.toUpper();
     f.replace('\\', '/');
-    if (!f.endsWith('/'))
-        f += '/';
+    if (!f.endsWith('/')) f += '/';
     return f;
 }
 
@@ -75,8 +74,7 @@ bool TDiskScan::isIgnoredFolder(const QString& folder) const
     }
     const QString f = upperWithSlash(folder);
     for (const QString& entry : IgnoreFolders)
-        if (!entry.isEmpty() && f.contains(entry.toUpper()))
-            return true;
+        if (!entry.isEmpty() && f.contains(entry.toUpper())) return true;
     return false;
 }
 
@@ -86,8 +84,7 @@ bool TDiskScan::isTemporaryFolder(const QString& folder) const
     if (f.contains("CACHE") || f.contains("/RECYCLE") || f.contains("/.TRASH") ||
         f.contains("SYSTEM VOLUME INFORMATION"))
         return true;
-    if (!inTempFolder(f))
-        return false;
+    if (!inTempFolder(f)) return false;
     // A scan asked to start inside a temporary folder still searches it.
     return startDirectory_.isEmpty() || !inTempFolder(upperWithSlash(startDirectory_));
 }
@@ -99,37 +96,34 @@ bool TDiskScan::passesAttributeTest(bool isDir, bool isHidden, bool isSystem) co
 
 void TDiskScan::scanFolder(const QString& folder)
 {
-    if (stop_ || folder.isEmpty() || isIgnoredFolder(folder) || (IgnoreTempFolders && isTemporaryFolder(folder)))
+    if (stop_ || folder.isEmpty() || isIgnoredFolder(folder) ||
+        (IgnoreTempFolders && isTemporaryFolder(folder)))
         return;
     // A folder reached again through a symbolic link is not scanned twice (no endless loop).
     struct stat st;
     if (::stat(QFile::encodeName(folder).constData(), &st) == 0) {
         const QPair<quint64, quint64> id(quint64(st.st_dev), quint64(st.st_ino));
-        if (entered_.contains(id))
-            return;
+        if (entered_.contains(id)) return;
         entered_.insert(id);
     }
     // Critical-error boxes of the system have no counterpart here: an unreadable folder simply
     // lists nothing.
-    if (RecurseDirectories)
-        Q_EMIT OnDirFound(this, folder);
+    if (RecurseDirectories) Q_EMIT OnDirFound(this, folder);
     QCoreApplication::processEvents();
 
     std::vector<DirEntry> entries;
-    if (!DirectoryListing::list(folder, entries))
-        return;
+    if (!DirectoryListing::list(folder, entries)) return;
     const bool everyFile = FileMask == kEveryFile;
     if (!everyFile) {
         for (const DirEntry& e : entries)
-            if (DirectoryListing::matchesMask(e.name, FileMask) && passesAttributeTest(e.isDir, e.isHidden, e.isSystem))
+            if (DirectoryListing::matchesMask(e.name, FileMask) &&
+                passesAttributeTest(e.isDir, e.isHidden, e.isSystem))
                 Q_EMIT OnFileFound(this, childPath(folder, e.name));
     }
-    if (!(RecurseDirectories || everyFile))
-        return;
+    if (!(RecurseDirectories || everyFile)) return;
     for (const DirEntry& e : entries) {
         if (e.isDir) {
-            if (RecurseDirectories && !e.name.startsWith('.'))
-                scanFolder(childPath(folder, e.name));
+            if (RecurseDirectories && !e.name.startsWith('.')) scanFolder(childPath(folder, e.name));
         } else if (everyFile && passesAttributeTest(e.isDir, e.isHidden, e.isSystem)) {
             Q_EMIT OnFileFound(this, childPath(folder, e.name));
         }

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-enum TIgnoreFoldersType { iftExactMatchForFolderName, iftMatchAnyTextInFolderName };
+enum TIgnoreFoldersType
+{
+    iftExactMatchForFolderName,
+    iftMatchAnyTextInFolderName
+};
 
 // The general recursive scanner the add-files wizard uses: walks the start folder (or the start
 // folders, or the whole file system) and reports each folder and each file that passes the mask

@@ -16,11 +16,14 @@ class Tree
 public:
     Tree()
     {
-        for (const char* f : {"a.jpg", "b.txt", ".hidden.jpg", "Sub/s.jpg", "Sub/Deep/d.jpg", "Sub/t.txt", "z.jpg",
-                              ".git/config.jpg", "Other/o.jpg"})
+        for (const char* f : {"a.jpg", "b.txt", ".hidden.jpg", "Sub/s.jpg", "Sub/Deep/d.jpg", "Sub/t.txt",
+                              "z.jpg", ".git/config.jpg", "Other/o.jpg"})
             writeFile(path(f), "x");
     }
-    QString path(const QString& relative = {}) const { return relative.isEmpty() ? dir_.path() : dir_.path() + "/" + relative; }
+    QString path(const QString& relative = {}) const
+    {
+        return relative.isEmpty() ? dir_.path() : dir_.path() + "/" + relative;
+    }
 
 private:
     QTemporaryDir dir_;
@@ -34,8 +37,10 @@ struct Recorder
     explicit Recorder(TDiskScan& scan, const QString& root)
     {
         auto rel = [root](const QString& p) { return p == root ? QString(".") : p.mid(root.size() + 1); };
-        QObject::connect(&scan, &TDiskScan::OnDirFound, [this, rel](TDiskScan*, const QString& f) { events << "D:" + rel(f); });
-        QObject::connect(&scan, &TDiskScan::OnFileFound, [this, rel](TDiskScan*, const QString& f) { events << "F:" + rel(f); });
+        QObject::connect(&scan, &TDiskScan::OnDirFound,
+                         [this, rel](TDiskScan*, const QString& f) { events << "D:" + rel(f); });
+        QObject::connect(&scan, &TDiskScan::OnFileFound,
+                         [this, rel](TDiskScan*, const QString& f) { events << "F:" + rel(f); });
         QObject::connect(&scan, &TDiskScan::OnScanFinish, [this](TDiskScan*) { ++finished; });
     }
 };
@@ -51,7 +56,11 @@ TEST(DiskScan, DefaultsAndStartDirectory)
     EXPECT_FALSE(scan.IgnoreTempFolders);
     EXPECT_EQ(scan.IgnoreFoldersType, iftExactMatchForFolderName);
     EXPECT_FALSE(scan.DocumentFoldersOnly);
-    struct Case { const char* set; const char* stored; };
+    struct Case
+    {
+        const char* set;
+        const char* stored;
+    };
     for (const Case& c : {Case{"/home/u/Pictures/", "/home/u/Pictures"}, Case{"/home/u\\", "/home/u"},
                           Case{"/home/u", "/home/u"}, Case{"/", "/"}}) {
         scan.setProperty("StartDirectory", QString(c.set));
@@ -62,16 +71,28 @@ TEST(DiskScan, DefaultsAndStartDirectory)
 TEST(DiskScan, ReportsFoldersAndFilesDepthFirst)
 {
     Tree t;
-    struct Case { const char* mask; bool recurse; bool hidden; QStringList expected; };
+    struct Case
+    {
+        const char* mask;
+        bool recurse;
+        bool hidden;
+        QStringList expected;
+    };
     const Case cases[] = {
-        {"*.*", true, true,
+        {"*.*",
+         true,
+         true,
          {"D:.", "F:.hidden.jpg", "F:a.jpg", "F:b.txt", "D:Other", "F:Other/o.jpg", "D:Sub", "D:Sub/Deep",
           "F:Sub/Deep/d.jpg", "F:Sub/s.jpg", "F:Sub/t.txt", "F:z.jpg"}},
-        {"*.*", true, false,
+        {"*.*",
+         true,
+         false,
          {"D:.", "F:a.jpg", "F:b.txt", "D:Other", "F:Other/o.jpg", "D:Sub", "D:Sub/Deep", "F:Sub/Deep/d.jpg",
           "F:Sub/s.jpg", "F:Sub/t.txt", "F:z.jpg"}},
         // With a mask, a folder's matches come before its sub-folders.
-        {"*.jpg", true, false,
+        {"*.jpg",
+         true,
+         false,
          {"D:.", "F:a.jpg", "F:z.jpg", "D:Other", "F:Other/o.jpg", "D:Sub", "F:Sub/s.jpg", "D:Sub/Deep",
           "F:Sub/Deep/d.jpg"}},
         {"*.*", false, true, {"F:.hidden.jpg", "F:a.jpg", "F:b.txt", "F:z.jpg"}},
@@ -133,10 +154,17 @@ TEST(DiskScan, IgnoredFolders)
 {
     Tree t;
     const QString root = t.path().toUpper();
-    struct Case { TIgnoreFoldersType type; QStringList ignore; QStringList folders; };
+    struct Case
+    {
+        TIgnoreFoldersType type;
+        QStringList ignore;
+        QStringList folders;
+    };
     const Case cases[] = {
         {iftExactMatchForFolderName, {root + "/SUB"}, {"D:.", "D:Other"}},
-        {iftExactMatchForFolderName, {(t.path() + "/Sub").toLower()}, {"D:.", "D:Other"}}, // without regard to case
+        {iftExactMatchForFolderName,
+         {(t.path() + "/Sub").toLower()},
+         {"D:.", "D:Other"}}, // without regard to case
         {iftExactMatchForFolderName, {root + "/SU"}, {"D:.", "D:Other", "D:Sub", "D:Sub/Deep"}},
         {iftMatchAnyTextInFolderName, {"/DEEP/"}, {"D:.", "D:Other", "D:Sub"}},
         {iftMatchAnyTextInFolderName, {"/SU"}, {"D:.", "D:Other"}},
@@ -154,7 +182,12 @@ TEST(DiskScan, IgnoredFolders)
 
 TEST(DiskScan, TemporaryFolders)
 {
-    struct Case { const char* start; const char* folder; bool temporary; };
+    struct Case
+    {
+        const char* start;
+        const char* folder;
+        bool temporary;
+    };
     const Case cases[] = {
         {"/home/u", "/home/u/.cache/thumbnails", true},
         {"/home/u", "/home/u/Browser Cache", true},
@@ -168,9 +201,9 @@ TEST(DiskScan, TemporaryFolders)
         {"/home/u", "/home/u/Temporary Files", true},
         {"/home/u", "/home/u/template", false},
         {"/home/u", "/home/u/Pictures", false},
-        {"/tmp/shots", "/tmp/shots/day1", false},          // the start itself is inside a temporary folder
+        {"/tmp/shots", "/tmp/shots/day1", false}, // the start itself is inside a temporary folder
         {"/home/u/temp", "/home/u/temp/a", false},
-        {"/tmp/shots", "/tmp/shots/cache", true},          // but a cache stays a cache
+        {"/tmp/shots", "/tmp/shots/cache", true}, // but a cache stays a cache
         {"", "/tmp/x", true},
     };
     for (const Case& c : cases) {
@@ -199,7 +232,8 @@ TEST(DiskScan, StartFoldersInOrderWhenNoStartDirectory)
     Recorder got(scan, t.path());
     scan.StartFolders = {t.path("Sub/Deep"), t.path("Other"), t.path("Missing")};
     scan.Execute();
-    EXPECT_EQ(got.events, QStringList({"D:Sub/Deep", "F:Sub/Deep/d.jpg", "D:Other", "F:Other/o.jpg", "D:Missing"}));
+    EXPECT_EQ(got.events,
+              QStringList({"D:Sub/Deep", "F:Sub/Deep/d.jpg", "D:Other", "F:Other/o.jpg", "D:Missing"}));
     EXPECT_EQ(got.finished, 1);
 }
 

@@ -20,10 +20,8 @@ struct Collector
     {
         return [this](const DirEntry& e, const QString& folder) {
             handed << folder + e.name;
-            if (onEntry)
-                onEntry(e);
-            if (e.isDir)
-                return;
+            if (onEntry) onEntry(e);
+            if (e.isDir) return;
             FileRow row;
             row.Filename = e.name;
             row.Path = folder.chopped(1);
@@ -44,7 +42,10 @@ struct Collector
 class Tree
 {
 public:
-    void file(const QString& relative, const QByteArray& content = "x") { writeFile(path(relative), content); }
+    void file(const QString& relative, const QByteArray& content = "x")
+    {
+        writeFile(path(relative), content);
+    }
     void folder(const QString& relative) { QDir().mkpath(path(relative)); }
     QString path(const QString& relative = {}) const { return dir_.path() + "/" + relative; }
 
@@ -64,14 +65,22 @@ QStringList under(const Tree& tree, const QStringList& relatives)
 TEST(FolderScan, DepthFirstInListingOrderThroughTheTypeFilter)
 {
     Tree t;
-    for (const char* f : {"z.txt", "a.jpg", "B/b1.jpg", "B/b.txt", "B/C/c.jpg", "d.JPG", "e.mp4", "noext", "f.pg"})
+    for (const char* f :
+         {"z.txt", "a.jpg", "B/b1.jpg", "B/b.txt", "B/C/c.jpg", "d.JPG", "e.mp4", "noext", "f.pg"})
         t.file(f);
-    struct Case { bool subFolders; const char* filter; QStringList expected; };
+    struct Case
+    {
+        bool subFolders;
+        const char* filter;
+        QStringList expected;
+    };
     const Case cases[] = {
         {true, "*.jpg;*.mp4;", {"a.jpg", "B/b1.jpg", "B/C/c.jpg", "d.JPG", "e.mp4", "f.pg"}},
         {false, "*.jpg,*.mp4", {"a.jpg", "d.JPG", "e.mp4", "f.pg"}},
         {true, "*.txt;*.nothing;", {"B/b.txt", "noext", "z.txt"}},
-        {true, "*.*", {"a.jpg", "B/b.txt", "B/b1.jpg", "B/C/c.jpg", "d.JPG", "e.mp4", "f.pg", "noext", "z.txt"}},
+        {true,
+         "*.*",
+         {"a.jpg", "B/b.txt", "B/b1.jpg", "B/C/c.jpg", "d.JPG", "e.mp4", "f.pg", "noext", "z.txt"}},
     };
     for (const Case& c : cases) {
         Collector got;
@@ -85,7 +94,9 @@ TEST(FolderScan, ScannedRowsCanBeFoundByFile)
 {
     Tree t;
     for (int i = 0; i < 50; ++i)
-        t.file(QString("Sub%1/%2.jpg").arg(i % 5).arg(i < 5 ? QString("same") : QString("f%1").arg(i, 2, 10, QChar('0'))));
+        t.file(QString("Sub%1/%2.jpg")
+                   .arg(i % 5)
+                   .arg(i < 5 ? QString("same") : QString("f%1").arg(i, 2, 10, QChar('0'))));
     Collector got;
     FolderScan scan(got.callback());
     scan.FillFolderTable(t.path(), "*.*", true);
@@ -132,9 +143,9 @@ TEST(FolderScan, HugeFolderSwitchesSubFoldersOffForTheWholeScan)
         const bool cut = files > 1000;
         EXPECT_EQ(rows.size(), cut ? files + 1 : files + 4) << files;
         EXPECT_EQ(rows.contains(t.path("Big/zz/inside.jpg")), !cut);
-        EXPECT_EQ(rows.contains(t.path("Big/zzz.jpg")), !cut);       // the big folder's listing stops
-        EXPECT_EQ(rows.contains(t.path("Later/later.jpg")), !cut);   // no sub-folder for the rest of the scan
-        EXPECT_TRUE(rows.contains(t.path("top.jpg")));               // the parent's files still come
+        EXPECT_EQ(rows.contains(t.path("Big/zzz.jpg")), !cut);     // the big folder's listing stops
+        EXPECT_EQ(rows.contains(t.path("Later/later.jpg")), !cut); // no sub-folder for the rest of the scan
+        EXPECT_TRUE(rows.contains(t.path("top.jpg")));             // the parent's files still come
         EXPECT_EQ(scan.includeSubFolders(), !cut);
     }
 }
@@ -149,22 +160,23 @@ TEST(FolderScan, FolderThatVanishedIsReportedAndTheParentGoesOn)
     Collector got;
     // The first file's arrival removes a folder that the parent's listing still names.
     got.onEntry = [&](const DirEntry& e) {
-        if (e.name == "a.jpg")
-            QDir(t.path("Gone")).removeRecursively();
+        if (e.name == "a.jpg") QDir(t.path("Gone")).removeRecursively();
     };
     FolderScan scan(got.callback(), &messages);
     scan.FillFolderTable(t.path(), "*.jpg;", true);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].icon, MessageService::Warning);
     EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Ok));
-    EXPECT_EQ(messages.shown[0].text, t.path("Gone/") + " is not accessible!\n\nThis folder was moved or removed.");
+    EXPECT_EQ(messages.shown[0].text,
+              t.path("Gone/") + " is not accessible!\n\nThis folder was moved or removed.");
     EXPECT_EQ(got.rows(), under(t, {"a.jpg", "Kept/k.jpg"}));
 
     ScriptedMessages missing;
     Collector none;
     FolderScan start(none.callback(), &missing);
     start.FillFolderTable(t.path("Nowhere"), "*.*", true);
-    EXPECT_EQ(missing.texts(), QStringList({t.path("Nowhere/") + " is not accessible!\n\nThis folder was moved or removed."}));
+    EXPECT_EQ(missing.texts(),
+              QStringList({t.path("Nowhere/") + " is not accessible!\n\nThis folder was moved or removed."}));
     EXPECT_TRUE(none.handed.isEmpty());
 }
 
@@ -173,8 +185,8 @@ TEST(FolderScan, LinkedFoldersAreScannedOnceAndLoopsEnd)
     Tree t;
     t.file("A/a.jpg");
     t.file("B/b.jpg");
-    ASSERT_TRUE(QFile::link(t.path(), t.path("A/up")));        // back to the top
-    ASSERT_TRUE(QFile::link(t.path("B"), t.path("C")));        // a second name for B
+    ASSERT_TRUE(QFile::link(t.path(), t.path("A/up"))); // back to the top
+    ASSERT_TRUE(QFile::link(t.path("B"), t.path("C"))); // a second name for B
     Collector got;
     FolderScan scan(got.callback());
     scan.FillFolderTable(t.path(), "*.jpg;", true);

@@ -14,8 +14,7 @@ class ProgramFolder
 public:
     explicit ProgramFolder(const QString& fixture = {})
     {
-        if (!fixture.isEmpty())
-            QFile::copy(testDataPath(fixture), path() + "formats.sdl");
+        if (!fixture.isEmpty()) QFile::copy(testDataPath(fixture), path() + "formats.sdl");
     }
     QString path() const { return dir_.path() + "/"; }
 
@@ -35,8 +34,9 @@ struct Catalogue
     }
 };
 
-const QString kReadError = "An error was encountered reading a file format from your supported format list file, %1"
-                           "formats.sdl!  Please reinstall Kivro!  Continue loading formats?";
+const QString kReadError =
+    "An error was encountered reading a file format from your supported format list file, %1"
+    "formats.sdl!  Please reinstall Kivro!  Continue loading formats?";
 // Every test gets a private HOME: the lists read the per-user store.
 class FormatCatalogueTest : public ::testing::Test
 {
@@ -46,23 +46,28 @@ class FormatCatalogueTest : public ::testing::Test
 
 TEST_F(FormatCatalogueTest, ExtensionInListMatchesByTextSearch)
 {
-    struct Case { const char* name; const char* list; bool expected; };
+    struct Case
+    {
+        const char* name;
+        const char* list;
+        bool expected;
+    };
     const Case cases[] = {
         {"photo.jpg", "*.jpg;", true},
-        {"PHOTO.Jpg", "*.png;*.JPG;", true},         // without regard to case
-        {"photo.pg", "*.jpg;", true},                // the tail of a listed extension matches
+        {"PHOTO.Jpg", "*.png;*.JPG;", true}, // without regard to case
+        {"photo.pg", "*.jpg;", true},        // the tail of a listed extension matches
         {"photo.jpgx", "*.jpg;", false},
-        {"photo.jp", "*.jpg;", false},               // a head does not
-        {"photo.png", "*.jpg,*.png", true},          // comma for semicolon, no final separator
+        {"photo.jp", "*.jpg;", false},      // a head does not
+        {"photo.png", "*.jpg,*.png", true}, // comma for semicolon, no final separator
         {"photo.gif", "*.jpg,*.png", false},
-        {"README", "*.txt;", false},                 // no extension
+        {"README", "*.txt;", false}, // no extension
         {"README", "*.nothing;", true},
-        {"trailing.", "*.NOTHING;", true},           // a bare dot is no extension
-        {"some.dir/README", "*.nothing;", true},     // a dot in the folder is not the extension
-        {"archive.tar.gz", "*.gz;", true},           // from the last dot
+        {"trailing.", "*.NOTHING;", true},       // a bare dot is no extension
+        {"some.dir/README", "*.nothing;", true}, // a dot in the folder is not the extension
+        {"archive.tar.gz", "*.gz;", true},       // from the last dot
         {"anything.xyz", "*.*", true},
         {"README", "*.*;", true},
-        {"anything.xyz", "*.*;*.png;", false},       // "*.*" counts only as the whole list
+        {"anything.xyz", "*.*;*.png;", false}, // "*.*" counts only as the whole list
         {"photo.jpg", "", false},
     };
     for (const Case& c : cases)
@@ -78,10 +83,15 @@ TEST_F(FormatCatalogueTest, KindFollowsListOrderAndIgnoresSwitches)
     c.settings.SoundFormat = "*.mp3;*.two;*.three;";
     c.settings.VideoFormat = "*.mp4;*.three;*.four;";
     c.settings.OfficeFormat = "*.htm;*.four;";
-    c.settings.ImageOn = c.settings.VideoOn = c.settings.SoundOn = c.settings.TextOn = c.settings.OfficeOn = false;
-    struct Case { const char* name; int kind; };
+    c.settings.ImageOn = c.settings.VideoOn = c.settings.SoundOn = c.settings.TextOn = c.settings.OfficeOn =
+        false;
+    struct Case
+    {
+        const char* name;
+        int kind;
+    };
     const Case cases[] = {
-        {"a.frn", 0}, {"a.thm", 0}, {"a.jpg", 0}, {"a.dup", 0}, {"a.txt", 1}, {"a.two", 1}, {"a.mp3", 2},
+        {"a.frn", 0},   {"a.thm", 0}, {"a.jpg", 0},  {"a.dup", 0}, {"a.txt", 1}, {"a.two", 1},  {"a.mp3", 2},
         {"a.three", 2}, {"a.mp4", 3}, {"a.four", 3}, {"a.htm", 4}, {"a.xyz", 7}, {"README", 7},
     };
     for (const Case& k : cases)
@@ -100,16 +110,19 @@ TEST_F(FormatCatalogueTest, FalseExtensionsAndFavoritesSupport)
     c.settings.ImageFormat = "*.jpg;";
     c.settings.VideoFormat = "*.mp4;";
     c.settings.ImageOn = false; // a disabled kind is still supported
-    struct Case { const char* name; int kind; bool falseExt; bool supported; };
+    struct Case
+    {
+        const char* name;
+        int kind;
+        bool falseExt;
+        bool supported;
+    };
     const Case cases[] = {
-        {"x.frn", 0, true, true},   // an image though "ImageFormat" lacks it
-        {"x.FRN", 3, false, true},  // only images have false extensions
-        {"x.fr", 0, true, false},   // a plain search without the ";" rule finds ".FR"
-        {"x.jpe_", 0, true, true},
-        {"x.jpg", 0, false, true},
-        {"x.mp4", 3, false, true},
-        {"x.doc", 7, false, false},
-        {"README", 0, false, false},
+        {"x.frn", 0, true, true},  // an image though "ImageFormat" lacks it
+        {"x.FRN", 3, false, true}, // only images have false extensions
+        {"x.fr", 0, true, false},  // a plain search without the ";" rule finds ".FR"
+        {"x.jpe_", 0, true, true},  {"x.jpg", 0, false, true},   {"x.mp4", 3, false, true},
+        {"x.doc", 7, false, false}, {"README", 0, false, false},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(c.catalogue.IsFileFalseExt(k.kind, k.name), k.falseExt) << k.name;
@@ -123,17 +136,23 @@ TEST_F(FormatCatalogueTest, ImageFormatListsAndCheck)
     c.catalogue.setFalseExtensions("*.FRN;");
     EXPECT_EQ(c.catalogue.GetImageFormats(0), c.catalogue.GetImageFormats(1) + "*.FRN;");
     EXPECT_EQ(c.catalogue.GetImageFormats(3), "*.FRN;");
-    EXPECT_EQ(c.catalogue.GetImageFormats(2),
-              "*.EMF;*.WMF;*.CUR;*.XIF;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;*.ORF;*.MRW;"
-              "*.SRF;*.DCR;*.CEL;*.PIC;*.PDD;*.PSP;*.PSPIMAGE;*.EPS;*.CUT;*.MAT;*.PIX;*.PWP;*.RLA;*.TTF;");
+    EXPECT_EQ(
+        c.catalogue.GetImageFormats(2),
+        "*.EMF;*.WMF;*.CUR;*.XIF;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;*.ORF;*.MRW;"
+        "*.SRF;*.DCR;*.CEL;*.PIC;*.PDD;*.PSP;*.PSPIMAGE;*.EPS;*.CUT;*.MAT;*.PIX;*.PWP;*.RLA;*.TTF;");
     const QString readable = c.catalogue.GetImageFormats(1);
-    for (const char* mask : {"*.JPG;", "*.JPEG;", "*.PNG;", "*.GIF;", "*.BMP;", "*.TIFF;", "*.WEBP;", "*.SVG;", "*.TGA;",
-                             "*.ARW;", "*.CR2;", "*.DNG;", "*.NEF;"})
+    for (const char* mask : {"*.JPG;", "*.JPEG;", "*.PNG;", "*.GIF;", "*.BMP;", "*.TIFF;", "*.WEBP;",
+                             "*.SVG;", "*.TGA;", "*.ARW;", "*.CR2;", "*.DNG;", "*.NEF;"})
         EXPECT_TRUE(readable.contains(mask)) << mask;
 
-    struct Case { const char* name; bool any; bool plain; };
+    struct Case
+    {
+        const char* name;
+        bool any;
+        bool plain;
+    };
     const Case cases[] = {
-        {"a.jpg", true, true}, {"a.PNG", true, true}, {"a.nef", true, false}, {"a.cur", true, false},
+        {"a.jpg", true, true}, {"a.PNG", true, true},   {"a.nef", true, false},   {"a.cur", true, false},
         {"a.frn", true, true}, {"a.mp4", false, false}, {"README", false, false}, {"a.", false, false},
     };
     for (const Case& k : cases) {
@@ -151,7 +170,11 @@ TEST_F(FormatCatalogueTest, CurrentFilterJoinsEnabledListsInOrder)
     s.SoundFormat = "*.mp3;";
     s.TextFormat = "*.txt;";
     s.OfficeFormat = "*.htm;";
-    struct Case { bool image, video, sound, text, office; const char* filter; };
+    struct Case
+    {
+        bool image, video, sound, text, office;
+        const char* filter;
+    };
     const Case cases[] = {
         {true, true, true, true, true, "*.jpg;*.mp4;*.mp3;*.txt;*.htm;"},
         {true, false, false, false, false, "*.jpg;"},
@@ -159,7 +182,8 @@ TEST_F(FormatCatalogueTest, CurrentFilterJoinsEnabledListsInOrder)
         {false, false, false, false, false, "*.*"},
     };
     for (const Case& k : cases) {
-        s.ImageOn = k.image, s.VideoOn = k.video, s.SoundOn = k.sound, s.TextOn = k.text, s.OfficeOn = k.office;
+        s.ImageOn = k.image, s.VideoOn = k.video, s.SoundOn = k.sound, s.TextOn = k.text,
+        s.OfficeOn = k.office;
         EXPECT_EQ(c.catalogue.GetCurrentFilter(), k.filter);
     }
     // An enabled kind with an empty list still counts as enabled.
@@ -171,11 +195,18 @@ TEST_F(FormatCatalogueTest, CurrentFilterJoinsEnabledListsInOrder)
 TEST_F(FormatCatalogueTest, IgnoresShortcutsAndThumbnails)
 {
     Catalogue c;
-    struct Case { const char* name; bool showThumbnails; bool ignored; };
+    struct Case
+    {
+        const char* name;
+        bool showThumbnails;
+        bool ignored;
+    };
     const Case cases[] = {
-        {"Holiday.lnk", false, true}, {"Holiday.LNK", true, true},     {"Holiday.lnk.jpg", false, false},
-        {"img_thb.jpg", false, true}, {"IMG_THB_0001.jpg", false, true}, {"img_thb.jpg", true, false},
-        {"IMG_THB_0001.jpg", true, false}, {"thb.jpg", false, false},  {"photo_thbx.jpg", false, false},
+        {"Holiday.lnk", false, true},      {"Holiday.LNK", true, true},
+        {"Holiday.lnk.jpg", false, false}, {"img_thb.jpg", false, true},
+        {"IMG_THB_0001.jpg", false, true}, {"img_thb.jpg", true, false},
+        {"IMG_THB_0001.jpg", true, false}, {"thb.jpg", false, false},
+        {"photo_thbx.jpg", false, false},
     };
     for (const Case& k : cases) {
         c.settings.ShowTHBFiles = k.showThumbnails;
@@ -217,13 +248,17 @@ TEST_F(FormatCatalogueTest, SupportRulesPerKind)
     for (bool web : {false, true}) {
         Catalogue c(folder.path());
         int webTests = 0;
-        c.catalogue.canCreateWebDisplay = [&] { ++webTests; return web; };
+        c.catalogue.canCreateWebDisplay = [&] {
+            ++webTests;
+            return web;
+        };
         EXPECT_TRUE(c.catalogue.SetDefaultFormats(false));
         EXPECT_TRUE(c.messages.shown.isEmpty()) << c.messages.texts().join('|').toStdString();
         EXPECT_EQ(c.settings.ImageFormat, "");
-        EXPECT_EQ(c.settings.VideoFormat, "*.avi;*.mkv;");  // lower case, in file order; mkv by the media stack
-        EXPECT_EQ(c.settings.SoundFormat, "*.wav;");        // wav by "TRUE"; mid and oga not played
-        EXPECT_EQ(c.settings.TextFormat, "*.txt;");         // text always
+        EXPECT_EQ(c.settings.VideoFormat,
+                  "*.avi;*.mkv;");                   // lower case, in file order; mkv by the media stack
+        EXPECT_EQ(c.settings.SoundFormat, "*.wav;"); // wav by "TRUE"; mid and oga not played
+        EXPECT_EQ(c.settings.TextFormat, "*.txt;");  // text always
         EXPECT_EQ(c.settings.OfficeFormat, web ? "*.htm;*.pdf;" : "*.pdf;");
         EXPECT_EQ(webTests, 1);
     }
@@ -273,22 +308,24 @@ TEST_F(FormatCatalogueTest, MissingFormatsFileWarnsAndEmptiesTheLists)
     EXPECT_FALSE(c.catalogue.SetDefaultFormats(false));
     ASSERT_EQ(c.messages.shown.size(), 1);
     EXPECT_EQ(c.messages.shown[0].icon, MessageService::Warning);
-    EXPECT_EQ(c.messages.shown[0].text,
-              "The supported formats file, " + folder.path() + "formats.sdl, cannot be located!  Please reinstall Kivro!");
+    EXPECT_EQ(c.messages.shown[0].text, "The supported formats file, " + folder.path() +
+                                            "formats.sdl, cannot be located!  Please reinstall Kivro!");
     EXPECT_EQ(c.settings.ImageFormat, "");
 }
 
 TEST_F(FormatCatalogueTest, MultimediaTestRegistersPlayableExtensionsForTheNextRun)
 {
     ProgramFolder folder("formats-support-rules.sdl");
-    const QString poll = "This process will poll the formats support by your system and add any extensions that "
-                         "are not presently registered.";
+    const QString poll =
+        "This process will poll the formats support by your system and add any extensions that "
+        "are not presently registered.";
 
     Catalogue cancelled(folder.path());
     cancelled.messages.answers = {MessageService::Cancel};
     cancelled.catalogue.SetDefaultFormats(true);
     ASSERT_EQ(cancelled.messages.texts(), QStringList({poll}));
-    EXPECT_EQ(cancelled.messages.shown[0].buttons, MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
+    EXPECT_EQ(cancelled.messages.shown[0].buttons,
+              MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
 
     Catalogue first(folder.path());
     first.messages.answers = {MessageService::Ok};
@@ -315,11 +352,15 @@ TEST_F(FormatCatalogueTest, ShippedFormatsFileBuildsRealisticLists)
     EXPECT_TRUE(c.messages.shown.isEmpty()) << c.messages.texts().join('|').toStdString();
     const FormatSettings& s = c.settings;
     EXPECT_TRUE(s.ImageFormat.startsWith("*.jpg;*.jpeg;*.jpe;"));
-    struct Case { const char* name; int kind; };
+    struct Case
+    {
+        const char* name;
+        int kind;
+    };
     const Case cases[] = {
-        {"a.JPG", 0}, {"a.webp", 0}, {"a.svg", 0}, {"a.cr2", 0}, {"a.frn", 0}, {"a.mp4", 3}, {"a.mkv", 3},
+        {"a.JPG", 0}, {"a.webp", 0}, {"a.svg", 0}, {"a.cr2", 0},  {"a.frn", 0},  {"a.mp4", 3}, {"a.mkv", 3},
         {"a.wmv", 3}, {"a.m2ts", 3}, {"a.mp3", 2}, {"a.flac", 2}, {"a.opus", 2}, {"a.wav", 2}, {"a.txt", 1},
-        {"a.rtf", 1}, {"a.fvt", 7}, {"a.mid", 7}, {"a.htm", 7}, // no web display was offered
+        {"a.rtf", 1}, {"a.fvt", 7},  {"a.mid", 7}, {"a.htm", 7}, // no web display was offered
     };
     for (const Case& k : cases)
         EXPECT_EQ(c.catalogue.getfrntype(k.name), k.kind) << k.name;
