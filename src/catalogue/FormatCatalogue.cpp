@@ -88,7 +88,7 @@ bool FormatCatalogue::ExtensionInList(const QString& fileName, const QString& li
 QString FormatCatalogue::builtInFalseExtensions()
 {
     return QStringLiteral(
-        "*.FRN;*.JFF;*.JTF;*.THM;*.JPE_;*.JPG_;*.PIC_;*.QTI;*.QIF;*.IMG_;*.PIX_;*.TMB;*.BAK;");
+        "*.FRN;*.JFF;*.JTF;*.THM;*.JPE_;*.JPG_;*.PIC_;*.QTI;*.QIF;*.IMG_;*.PIX_;*.TMB;*.JPX_;");
 }
 
 QString FormatCatalogue::configurationFalseExtensions()
