@@ -20,14 +20,33 @@ QString FileTable::fileKey(const QString& filename, const QString& path)
     return filename + QChar(0x1F) + path;
 }
 
+void FileTable::ensureFileIndex() const
+{
+    if (fileIndexValid_)
+        return;
+    byFile_.clear();
+    byFilename_.clear();
+    byFile_.reserve(qsizetype(rows_.size()));
+    byFilename_.reserve(qsizetype(rows_.size()));
+    for (const FileRow& row : rows_) {
+        byFile_.insert(fileKey(row.Filename, row.Path), row.KeyID);
+        byFilename_.insert(row.Filename, row.KeyID);
+    }
+    fileIndexValid_ = true;
+}
+
 void FileTable::indexRow(const FileRow& row)
 {
+    if (!fileIndexValid_)
+        return;
     byFile_.insert(fileKey(row.Filename, row.Path), row.KeyID);
     byFilename_.insert(row.Filename, row.KeyID);
 }
 
 void FileTable::unindexRow(const FileRow& row)
 {
+    if (!fileIndexValid_)
+        return;
     byFile_.remove(fileKey(row.Filename, row.Path), row.KeyID);
     byFilename_.remove(row.Filename, row.KeyID);
 }
@@ -63,15 +82,15 @@ const FileRow* FileTable::rowByKey(int key) const
 
 int FileTable::append(FileRow row)
 {
-    row.KeyID = nextKey_++;
-    rows_.push_back(row);
-    if (positionsValid_)
-        positions_.insert(row.KeyID, int(rows_.size()) - 1);
+    const int key = row.KeyID = nextKey_++;
     indexRow(row);
+    rows_.push_back(std::move(row));
+    if (positionsValid_)
+        positions_.insert(key, int(rows_.size()) - 1);
     if (current_ < 0)
         current_ = 0;
     touch();
-    return row.KeyID;
+    return key;
 }
 
 int FileTable::insertAt(int index, FileRow row)
@@ -145,8 +164,9 @@ void FileTable::clear()
     rows_.clear();
     byFile_.clear();
     byFilename_.clear();
+    fileIndexValid_ = false;
     positions_.clear();
-    positionsValid_ = true;
+    positionsValid_ = false;
     current_ = -1;
     touch();
 }
@@ -164,11 +184,13 @@ int FileTable::firstIndexOf(const QList<int>& keys) const
 
 int FileTable::findFile(const QString& filename, const QString& path) const
 {
+    ensureFileIndex();
     return firstIndexOf(byFile_.values(fileKey(filename, path)));
 }
 
 int FileTable::findFilename(const QString& filename) const
 {
+    ensureFileIndex();
     return firstIndexOf(byFilename_.values(filename));
 }
 

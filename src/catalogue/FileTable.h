@@ -84,6 +84,7 @@ private:
     static QString fileKey(const QString& filename, const QString& path);
     void indexRow(const FileRow& row);
     void unindexRow(const FileRow& row);
+    void ensureFileIndex() const;
     void ensurePositions() const;
     int firstIndexOf(const QList<int>& keys) const;
     void touch();
@@ -97,8 +98,11 @@ private:
     QString filterText_;
     quint64 revision_ = 0;
 
-    QMultiHash<QString, int> byFile_;     // name + folder -> keys
-    QMultiHash<QString, int> byFilename_; // name -> keys
-    mutable QHash<int, int> positions_;   // key -> index
-    mutable bool positionsValid_ = true;
+    // Built on the first look-up after the table was emptied and kept up to date from then on, so
+    // filling a table in bulk pays for no index that nobody reads.
+    mutable QMultiHash<QString, int> byFile_;     // name + folder -> keys
+    mutable QMultiHash<QString, int> byFilename_; // name -> keys
+    mutable bool fileIndexValid_ = false;
+    mutable QHash<int, int> positions_;           // key -> index
+    mutable bool positionsValid_ = false;
 };

@@ -1,9 +1,11 @@
 #include "FormatCatalogue.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QSet>
 #include <QStringList>
 
@@ -11,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/MediaExtensions.h"
 #include "platform/MessageService.h"
+#include "platform/Registry.h"
 
 namespace {
 struct TFileFormat
@@ -32,6 +35,14 @@ int kindOfKeyword(const QString& word)
     if (w == "OFFICE") return 4;
     if (w == "CUSTOM") return 5;
     return -1;
+}
+
+// The extension as the plain text searches use it: from the last dot of the name part, upper
+// case, dot included; empty when the name has none or ends in a bare dot.
+QString plainExtension(const QString& fileName)
+{
+    const QString ext = FormatCatalogue::extensionOf(fileName);
+    return ext == QLatin1String(".NOTHING") && !fileName.toUpper().endsWith(ext) ? QString() : ext;
 }
 } // namespace
 
@@ -56,26 +67,29 @@ QString FormatCatalogue::formatsFile() const
 
 QString FormatCatalogue::extensionOf(const QString& fileName)
 {
-    const qsizetype slash = std::max(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\'));
-    const qsizetype dot = fileName.lastIndexOf('.');
-    if (dot < 0 || dot < slash || dot == fileName.size() - 1)
-        return QStringLiteral(".NOTHING");
-    return fileName.mid(dot).toUpper();
+    // One pass from the end: the last dot, unless a folder separator comes first.
+    qsizetype dot = -1;
+    for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
+        const QChar c = fileName.at(i);
+        if (c == u'.') {
+            dot = i;
+            break;
+        }
+        if (c == u'/' || c == u'\\') break;
+    }
+    if (dot < 0 || dot == fileName.size() - 1) return QStringLiteral(".NOTHING");
+    return QStringView(fileName).mid(dot).toString().toUpper();
 }
 
 bool FormatCatalogue::ExtensionInList(const QString& fileName, const QString& list)
 {
-    QString l = list;
-    l.replace(',', ';');
-    if (l == "*.*" || l == "*.*;")
-        return true;
-    // A plain text search, so the tail of a listed extension matches too (".PG" in "*.JPG;").
-    return (l.toUpper() + ";").contains(extensionOf(fileName) + ";");
+    return ExtensionList(list).contains(fileName);
 }
 
 QString FormatCatalogue::builtInFalseExtensions()
 {
-    return QStringLiteral("*.FRN;*.JFF;*.JTF;*.THM;*.JPE_;*.JPG_;*.PIC_;*.QTI;*.QIF;*.IMG_;*.PIX_;*.TMB;*.BAK;");
+    return QStringLiteral(
+        "*.FRN;*.JFF;*.JTF;*.THM;*.JPE_;*.JPG_;*.PIC_;*.QTI;*.QIF;*.IMG_;*.PIX_;*.TMB;*.JPX_;");
 }
 
 QString FormatCatalogue::configurationFalseExtensions()
@@ -85,14 +99,12 @@ QString FormatCatalogue::configurationFalseExtensions()
 
 QString FormatCatalogue::falseExtensions() const
 {
-    if (falseExtensions_ && !falseExtensions_->isEmpty())
-        return *falseExtensions_;
+    if (falseExtensions_ && !falseExtensions_->isEmpty()) return *falseExtensions_;
     IniFile ini(formatsFile());
     QString list;
     if (QFileInfo::exists(formatsFile()) && ini.load())
         list = ini.readString("Other", "False_Extensions").toUpper();
-    if (list.isEmpty())
-        list = builtInFalseExtensions();
+    if (list.isEmpty()) list = builtInFalseExtensions();
     falseExtensions_ = list;
     return list;
 }
@@ -104,45 +116,74 @@ QString FormatCatalogue::readableImageFormats()
 
 QString FormatCatalogue::specialImageFormats()
 {
-    return QStringLiteral("*.EMF;*.WMF;*.CUR;*.XIF;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;"
-                          "*.ORF;*.MRW;*.SRF;*.DCR;*.CEL;*.PIC;*.PDD;*.PSP;*.PSPIMAGE;*.EPS;*.CUT;*.MAT;*.PIX;"
-                          "*.PWP;*.RLA;*.TTF;");
+    return QStringLiteral(
+        "*.EMF;*.WMF;*.CUR;*.XIF;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;"
+        "*.ORF;*.MRW;*.SRF;*.DCR;*.CEL;*.PIC;*.PDD;*.PSP;*.PSPIMAGE;*.EPS;*.CUT;*.MAT;*.PIX;"
+        "*.PWP;*.RLA;*.TTF;");
 }
 
 QString FormatCatalogue::GetImageFormats(int selector) const
 {
     switch (selector) {
-    case 0: return readableImageFormats() + falseExtensions();
-    case 1: return readableImageFormats();
-    case 2: return specialImageFormats();
-    case 3: return falseExtensions();
-    default: return {};
+    case 0:
+        return readableImageFormats() + falseExtensions();
+    case 1:
+        return readableImageFormats();
+    case 2:
+        return specialImageFormats();
+    case 3:
+        return falseExtensions();
+    default:
+        return {};
     }
+}
+
+const ExtensionList& FormatCatalogue::prepared(int slot, const QString& list) const
+{
+    ExtensionList& current = prepared_[slot];
+    // Copies of a setting share their data, so an unchanged list is mostly recognised without a compare.
+    const QString& source = current.source();
+    const bool same =
+        preparedReady_[slot] &&
+        ((list.constData() == source.constData() && list.size() == source.size()) || list == source);
+    if (!same) {
+        current = ExtensionList(list);
+        preparedReady_[slot] = true;
+        kinds_.clear();
+    }
+    return current;
 }
 
 int FormatCatalogue::getfrntype(const QString& fileName) const
 {
-    if (ExtensionInList(fileName, falseExtensions()))
-        return 0;
-    if (ExtensionInList(fileName, settings_.ImageFormat))
-        return 0;
-    if (ExtensionInList(fileName, settings_.TextFormat))
-        return 1;
-    if (ExtensionInList(fileName, settings_.SoundFormat))
-        return 2;
-    if (ExtensionInList(fileName, settings_.VideoFormat))
-        return 3;
-    if (ExtensionInList(fileName, settings_.OfficeFormat))
-        return 4;
-    return 7;
+    // First match wins; the switches take no part, so a file of a disabled kind keeps its kind.
+    const QString falseExt = falseExtensions();
+    const QString* lists[6] = {&falseExt,
+                               &settings_.ImageFormat,
+                               &settings_.TextFormat,
+                               &settings_.SoundFormat,
+                               &settings_.VideoFormat,
+                               &settings_.OfficeFormat};
+    for (int slot = 0; slot < 6; ++slot)
+        prepared(slot, *lists[slot]);
+    const QString ext = extensionOf(fileName);
+    if (const auto known = kinds_.constFind(ext); known != kinds_.constEnd()) return *known;
+    static const int kinds[6] = {0, 0, 1, 2, 3, 4};
+    int kind = 7;
+    for (int slot = 0; slot < 6; ++slot)
+        if (prepared_[slot].containsExtension(ext)) {
+            kind = kinds[slot];
+            break;
+        }
+    if (kinds_.size() < 4096) kinds_.insert(ext, kind);
+    return kind;
 }
 
 bool FormatCatalogue::IsFileFalseExt(int kind, const QString& fileName) const
 {
-    if (kind != 0)
-        return false;
-    const QString ext = extensionOf(fileName);
-    return ext != ".NOTHING" && falseExtensions().toUpper().contains(ext);
+    if (kind != 0) return false;
+    const QString ext = plainExtension(fileName);
+    return !ext.isEmpty() && falseExtensions().toUpper().contains(ext);
 }
 
 bool FormatCatalogue::checkformatsupported(const QString& fileName) const
@@ -153,9 +194,8 @@ bool FormatCatalogue::checkformatsupported(const QString& fileName) const
 
 bool FormatCatalogue::CheckImageFormatSupported(const QString& fileName, bool excludeSpecial) const
 {
-    const QString ext = extensionOf(fileName);
-    if (!GetImageFormats(0).toUpper().contains(ext))
-        return false;
+    const QString ext = plainExtension(fileName);
+    if (ext.isEmpty() || !GetImageFormats(0).toUpper().contains(ext)) return false;
     return !excludeSpecial || !specialImageFormats().contains(ext);
 }
 
@@ -174,15 +214,56 @@ QString FormatCatalogue::GetCurrentFilter() const
 
 bool FormatCatalogue::IgnoreFileType(const QString& fileName) const
 {
-    const QString upper = fileName.toUpper();
-    if (extensionOf(upper) == ".LNK")
-        return true;
-    return !settings_.ShowTHBFiles && (upper.contains("_THB.") || upper.contains("_THB_"));
+    if (fileName.endsWith(QLatin1String(".LNK"), Qt::CaseInsensitive)) return true;
+    return !settings_.ShowTHBFiles && (fileName.contains(QLatin1String("_THB."), Qt::CaseInsensitive) ||
+                                       fileName.contains(QLatin1String("_THB_"), Qt::CaseInsensitive));
+}
+
+QString FormatCatalogue::registeredMediaKey()
+{
+    return QStringLiteral("SOFTWARE\\Tolvan\\Kivro\\MCI Extensions");
 }
 
 QString FormatCatalogue::DetectMCISupportedFIles() const
 {
-    return MediaExtensions::playable();
+    if (mciExtensions_) return *mciExtensions_;
+    QString list = MediaExtensions::playable();
+    Registry store;
+    if (store.keyExists("\\" + registeredMediaKey()) && store.openKey("\\" + registeredMediaKey(), false)) {
+        for (const QString& name : store.valueNames()) {
+            const QString mask = "*." + name.toLower() + ";";
+            if (!name.isEmpty() && !list.contains(mask)) list += mask;
+        }
+    }
+    mciExtensions_ = list;
+    return list;
+}
+
+// The media stack picks its demuxer by content, so an extension plays when the system's MIME
+// database gives it an audio or video type that the stack already plays under another extension
+// (".oga" is "audio/ogg", whose ".ogg" FFmpeg names). Such extensions are registered in the store
+// and take part from the next rebuild of the lists in a later run.
+int FormatCatalogue::registerPlayableExtensions(const QStringList& extensions) const
+{
+    const QString& playable = MediaExtensions::playable();
+    QMimeDatabase mimes;
+    Registry store;
+    int count = 0;
+    for (const QString& ext : extensions) {
+        for (const QMimeType& type : mimes.mimeTypesForFileName("x." + ext)) {
+            const QString name = type.name();
+            if (!name.startsWith("audio/") && !name.startsWith("video/")) continue;
+            const QStringList suffixes = type.suffixes();
+            const bool handled = std::any_of(suffixes.begin(), suffixes.end(), [&](const QString& s) {
+                return playable.contains("*." + s.toLower() + ";");
+            });
+            if (handled && store.openKey("\\" + registeredMediaKey(), true) && store.writeString(ext, name)) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
 }
 
 bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
@@ -191,15 +272,20 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
     const QString file = formatsFile();
     const bool exists = QFileInfo::exists(file);
     if (!exists) {
-        messages().warn("The supported formats file, " + file + ", cannot be located!  Please reinstall Kivro!");
+        messages().warn("The supported formats file, " + file +
+                        ", cannot be located!  Please reinstall Kivro!");
     } else {
         IniFile ini(file);
         ini.load();
         const QString mci = DetectMCISupportedFIles();
+        std::optional<bool> webDisplay; // the display is created once for all "TEST" entries
+        auto canShowWeb = [&] {
+            if (!webDisplay) webDisplay = canCreateWebDisplay && canCreateWebDisplay();
+            return *webDisplay;
+        };
         for (int i = 1; i <= 200; ++i) {
             const QString value = ini.readString("Formats", "Format" + QString::number(i));
-            if (value.toUpper() == "END")
-                break;
+            if (value.toUpper() == "END") break;
             const QStringList fields = value.split('#');
             const int kind = fields.size() >= 4 ? kindOfKeyword(fields[2]) : -1;
             if (kind < 0) {
@@ -208,12 +294,10 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
                     "An error was encountered reading a file format from your supported format list file, " +
                         file + "!  Please reinstall Kivro!  Continue loading formats?",
                     MessageService::Buttons(MessageService::Yes) | MessageService::No);
-                if (answer == MessageService::No)
-                    break;
+                if (answer == MessageService::No) break;
                 continue;
             }
-            if (kind == 5)
-                continue;
+            if (kind == 5) continue;
             TFileFormat f;
             f.Extension = fields[0].toLower();
             f.Description = fields[1];
@@ -221,11 +305,15 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
             const QString support = fields[3].toUpper();
             switch (kind) {
             case 0:
-            case 1: f.supported = true; break;
+            case 1:
+                f.supported = true;
+                break;
             case 2:
-            case 3: f.supported = support == "TRUE" || (!f.Extension.isEmpty() && mci.contains(f.Extension)); break;
+            case 3:
+                f.supported = support == "TRUE" || (!f.Extension.isEmpty() && mci.contains(f.Extension));
+                break;
             case 4:
-                f.supported = support == "TRUE" || (support == "TEST" && canCreateWebDisplay && canCreateWebDisplay());
+                f.supported = support == "TRUE" || (support == "TEST" && canShowWeb());
                 break;
             }
             formats.push_back(f);
@@ -239,16 +327,21 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
             "presently registered.",
             MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
         if (answer == MessageService::Ok) {
-            // The media stack plays whatever FFmpeg demuxes; nothing is registered per extension, so
-            // an entry the media stack does not know stays unsupported.
-            messages().inform("No multimedia formats needed updating!");
+            QStringList unsupported;
+            for (const TFileFormat& f : formats)
+                if (!f.supported && f.Extension.startsWith("*.") && f.Extension.size() > 2)
+                    unsupported << f.Extension.mid(2);
+            const int count = registerPlayableExtensions(unsupported);
+            if (count > 0)
+                messages().inform("Support for " + QString::number(count) + " files was updated!");
+            else
+                messages().inform("No multimedia formats needed updating!");
         }
     }
 
     QString lists[5];
     for (const TFileFormat& f : formats)
-        if (f.supported)
-            lists[f.kind] += f.Extension + ";";
+        if (f.supported) lists[f.kind] += f.Extension + ";";
     settings_.ImageFormat = lists[0];
     settings_.TextFormat = lists[1];
     settings_.SoundFormat = lists[2];

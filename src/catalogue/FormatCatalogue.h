@@ -3,8 +3,10 @@
 #include <functional>
 #include <optional>
 
+#include <QHash>
 #include <QString>
 
+#include "catalogue/ExtensionList.h"
 #include "settings/KivroSettings.h"
 
 class MessageService;
@@ -26,8 +28,12 @@ public:
     // Rebuilds the five lists from the formats file; with the multimedia test the user is first
     // asked to poll the system's media support. False when the formats file was missing.
     bool SetDefaultFormats(bool multimediaTest);
-    // The extensions the media stack plays, as a lower-case mask list (empty on any error).
+    // The extensions the media stack plays plus those registered by an earlier poll, as a
+    // lower-case mask list (empty on any error); worked out on first use and kept.
     QString DetectMCISupportedFIles() const;
+    // Where the poll registers extensions: the per-user store's key, one value per extension
+    // (name without dot, value the media type that plays it).
+    static QString registeredMediaKey();
 
     static QString extensionOf(const QString& fileName); // upper case with dot, or ".NOTHING"
     static bool ExtensionInList(const QString& fileName, const QString& list);
@@ -44,7 +50,7 @@ public:
     // "Other"/"False_Extensions", else the built-in list; looked up once and kept.
     QString falseExtensions() const;
     void setFalseExtensions(const QString& list) { falseExtensions_ = list; }
-    static QString builtInFalseExtensions();    // thirteen masks
+    static QString builtInFalseExtensions();       // thirteen masks
     static QString configurationFalseExtensions(); // the twelve the configuration window sets
 
     // The picture formats the decoders read, as an upper-case mask list.
@@ -54,9 +60,17 @@ public:
 private:
     QString formatsFile() const;
     MessageService& messages() const;
+    int registerPlayableExtensions(const QStringList& extensions) const;
+    const ExtensionList& prepared(int slot, const QString& list) const;
 
     FormatSettings& settings_;
     QString programFolder_;
     MessageService* messages_ = nullptr;
     mutable std::optional<QString> falseExtensions_;
+    mutable std::optional<QString> mciExtensions_;
+    // The lists getfrntype reads, made ready for matching and renewed when a list changes, and
+    // the kind found for each extension while they stay the same.
+    mutable ExtensionList prepared_[6];
+    mutable bool preparedReady_[6] = {};
+    mutable QHash<QString, int> kinds_;
 };

@@ -6,11 +6,40 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <QFile>
 #include <QRegularExpression>
 
 namespace {
+// Whether the user may not write a file, from its mode bits (no further system call per entry);
+// ACLs and read-only mounts are not looked at, which only the attribute display would notice.
+struct Writer
+{
+    uid_t uid = ::geteuid();
+    std::vector<gid_t> groups;
+    Writer()
+    {
+        groups.push_back(::getegid());
+        const int n = ::getgroups(0, nullptr);
+        if (n > 0) {
+            std::vector<gid_t> more(size_t(n), 0);
+            if (::getgroups(n, more.data()) == n)
+                groups.insert(groups.end(), more.begin(), more.end());
+        }
+    }
+    bool readOnly(const struct stat& st) const
+    {
+        if (uid == 0)
+            return false;
+        if (st.st_uid == uid)
+            return !(st.st_mode & S_IWUSR);
+        if (std::find(groups.begin(), groups.end(), st.st_gid) != groups.end())
+            return !(st.st_mode & S_IWGRP);
+        return !(st.st_mode & S_IWOTH);
+    }
+};
+
 void fillFromStat(DirEntry& e, const struct stat& st, bool statOk)
 {
     if (!statOk) {
@@ -32,7 +61,7 @@ bool DirectoryListing::list(const QString& folder, std::vector<DirEntry>& entrie
     if (!dir)
         return false;
     const int dfd = ::dirfd(dir);
-    const uid_t uid = ::geteuid();
+    const Writer writer;
     std::vector<std::pair<QString, DirEntry>> keyed;
     while (dirent* d = ::readdir(dir)) {
         const char* n = d->d_name;
@@ -42,9 +71,10 @@ bool DirectoryListing::list(const QString& folder, std::vector<DirEntry>& entrie
         e.name = QFile::decodeName(n);
         e.isHidden = n[0] == '.';
         struct stat st;
-        fillFromStat(e, st, ::fstatat(dfd, n, &st, 0) == 0);
+        const bool statOk = ::fstatat(dfd, n, &st, 0) == 0;
+        fillFromStat(e, st, statOk);
         if (!e.isSystem)
-            e.isReadOnly = uid != 0 && ::faccessat(dfd, n, W_OK, AT_EACCESS) != 0;
+            e.isReadOnly = writer.readOnly(st);
         keyed.emplace_back(e.name.toCaseFolded(), std::move(e));
     }
     ::closedir(dir);

@@ -25,7 +25,8 @@ QString TextFile::decodeWindows1252(const QByteArray& bytes)
 
 QString TextFile::decodeLine(const QByteArray& line)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The file's byte-order mark is taken off by splitLines; one at the start of a line is text.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(line);
     if (!utf8.hasError())
         return text;
@@ -64,6 +65,10 @@ bool TextFile::readLines(const QString& path, QStringList& lines)
 QByteArray TextFile::joinLines(const QStringList& lines)
 {
     QByteArray out;
+    // A first line that begins with U+FEFF gets a byte-order mark before it, so the reader takes
+    // that mark off and not the line's own character.
+    if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF)))
+        out += "\xEF\xBB\xBF";
     for (const QString& line : lines) {
         out += line.toUtf8();
         out += "\r\n";

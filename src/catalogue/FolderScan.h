@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include <QSet>
+#include <QString>
+
+#include "catalogue/ExtensionList.h"
+#include "platform/DirectoryListing.h"
+
+class MessageService;
+
+// The folder-mode scan: walks a folder (and, when asked, its sub-folders depth first) in listing
+// order and hands every entry whose name passes the type filter to the add-found-file gate, which
+// applies the attribute and ignore rules and adds the row.
+class FolderScan
+{
+public:
+    using AddFoundFileFn = std::function<void(const DirEntry& entry, const QString& folder)>;
+
+    explicit FolderScan(AddFoundFileFn addFoundFile, MessageService* messages = nullptr);
+
+    // The controller's path normalisation; by default the folder is trimmed. A trailing "/" is
+    // added after it either way.
+    std::function<QString(const QString&)> normalisePath;
+
+    void FillFolderTable(const QString& folder, const QString& filter, bool includeSubFolders);
+    // One level of the scan; mask is a ";"-separated list of file masks.
+    void ScanFolder(const QString& folder, const QString& mask);
+
+    // Whether sub-folders are still searched; a huge folder switches it off for the whole scan.
+    bool includeSubFolders() const { return includeSubFolders_; }
+
+    // Above this many entries listed before a sub-folder, sub-folders are searched no more.
+    static constexpr int kMaxEntriesBeforeSubFolder = 1000;
+
+private:
+    bool enterOnce(const QString& folder);
+    MessageService& messages() const;
+
+    AddFoundFileFn addFoundFile_;
+    MessageService* messages_;
+    ExtensionList filter_{QStringLiteral("*.*")};
+    bool includeSubFolders_ = false;
+    QSet<QPair<quint64, quint64>> entered_; // device and inode of the folders of this scan
+};
