@@ -13,16 +13,6 @@
 #include "components/TQFileDisplayController.h"
 #include "components/ThumbnailView.h"
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{' << l.join("\", \"").prepend('"').append('"').toStdString() << '}';
-}
-
 // Records what the controller asks of the thumbnail grid, in order, so a test can check the
 // layout of a mode and that key and cell notifications reach the grid.
 class RecordingThumbnails : public ThumbnailView
