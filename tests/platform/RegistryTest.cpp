@@ -99,10 +99,11 @@ TEST(Registry, DamagedFileIsKeptAsideNotOverwritten)
     ASSERT_FALSE(reg.keptAsidePath().isEmpty());
     EXPECT_EQ(readFile(reg.keptAsidePath()), damaged);
     ASSERT_TRUE(reg.openKey("SOFTWARE\\Tolvan\\Kivro", true));
-    EXPECT_EQ(reg.readString("Mode"), QString()); // falls back to defaults
+    EXPECT_EQ(reg.readString("Mode"), "4"); // the values that still read are kept
     ASSERT_TRUE(reg.writeString("Mode", "3"));
     EXPECT_EQ(readFile(reg.keptAsidePath()), damaged);
     EXPECT_TRUE(readFile(path).contains("Mode=3"));
+    EXPECT_FALSE(readFile(path).contains("junk"));
 }
 
 TEST(Registry, UnwritableStoreReportsFailure)
