@@ -1,12 +1,97 @@
 #include <clocale>
-#include <cstdio>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include "platform/InstanceLock.h"
+#include "platform/MessageService.h"
+#include "platform/ui/QtMessageService.h"
+#include "session/CommandLine.h"
+#include "session/PreviewAnimation.h"
+#include "session/ui/TdlgScreenSaver.h"
+#include "settings/DataFolders.h"
+#include "settings/ui/TfrmMain.h"
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminate(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
+}
+
+// SIGTERM and SIGINT close the windows the normal way (play position written, sound unmuted,
+// screen saver state undone) instead of killing the process mid-session.
+void closeWindowsOnTerminate(QApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char c;
+        [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
+        app.closeAllWindows();
+        app.quit();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const CommandLine cmd = CommandLine::parse(argumentsOf(argc, argv));
+
+    // Changing the screen-saver password belongs to the system's own tools on Linux.
+    if (cmd.RunMode == CommandLine::ChangePassword)
+        return 0;
+
+    InstanceLock lock;
+    if (lock.acquire() == InstanceLock::Result::HeldElsewhere)
+        return 0; // a preview, a configuration window or a screen saver runs already
+
+    if (cmd.RunMode == CommandLine::Preview) {
+        QGuiApplication app(argc, argv);
+        DataFolders folders;
+        PreviewAnimation preview(folders.GetFolder(DataFolders::ProgramFolder));
+        preview.run(cmd.CmdArg2);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");
-    std::printf("Kivro %s\n", KIVRO_VERSION);
-    return 0;
+    QApplication::setApplicationName("Kivro");
+    QApplication::setApplicationDisplayName("Kivro Multimedia Screen Saver");
+    QtMessageService messages;
+    MessageService::install(&messages);
+    closeWindowsOnTerminate(app);
+
+    TfrmMain main(cmd.RunMode);
+    if (!main.created())
+        return 1;
+    if (cmd.RunMode == CommandLine::Configure)
+        main.show();
+    else
+        main.screenSaver().show();
+    const int rc = app.exec();
+    MessageService::install(nullptr);
+    return rc;
 }

@@ -86,6 +86,24 @@ void PictureView::paintPicture(QPainter& painter, const QSize& size) const
     painter.drawImage(target, picture_);
 }
 
+void PictureView::paintScaled(QPainter& painter, const QImage& picture, const PictureFit& fit,
+                              const QSize& size) const
+{
+    const QRect target = fit.placement(picture.size(), size);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ >= 1);
+    painter.drawImage(target, picture);
+}
+
+QImage PictureView::composedWith(const QImage& picture, const PictureFit& fit, const QSize& size) const
+{
+    QImage out(size, QImage::Format_RGB32);
+    QPainter painter(&out);
+    paintBackground(painter, out.rect());
+    if (!picture.isNull())
+        paintScaled(painter, picture, fit, size);
+    return out;
+}
+
 QImage PictureView::composed(const QSize& size) const
 {
     QImage out(size, QImage::Format_RGB32);

@@ -29,6 +29,8 @@ public:
     // The view as it would look without captions: background and fitted picture.
     QImage composed(const QSize& size) const;
     QImage composed() const { return composed(size()); }
+    // The same with another picture and fit, over this view's background.
+    QImage composedWith(const QImage& picture, const PictureFit& fit, const QSize& size) const;
 
     // A transition frame shown instead of the picture; a null image ends it.
     void setTransitionFrame(const QImage& frame);
@@ -50,6 +52,7 @@ protected:
 private:
     void paintBackground(QPainter& painter, const QRect& rect) const;
     void paintPicture(QPainter& painter, const QSize& size) const;
+    void paintScaled(QPainter& painter, const QImage& picture, const PictureFit& fit, const QSize& size) const;
 
     QImage picture_;
     QImage transitionFrame_;

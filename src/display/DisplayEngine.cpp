@@ -1,0 +1,245 @@
+#include "DisplayEngine.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "catalogue/FolderScan.h"
+#include "components/FileNameHash.h"
+#include "display/PictureTarget.h"
+#include "platform/DirectoryListing.h"
+
+DisplayEngine::DisplayEngine(int runMode, QObject* parent)
+    : QObject(parent), db(formats, settings, MessageService::instance()),
+      scheduler(settings, flags, *this, stepTimer, gifTimer, [this](int n) { return random(n); }),
+      display(settings, flags, controller, scheduler,
+              [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
+      runMode_(runMode), rng_(std::random_device{}())
+{
+    wire();
+}
+
+DisplayEngine::~DisplayEngine()
+{
+    QObject::disconnect(idleHook_);
+}
+
+int DisplayEngine::random(int n)
+{
+    return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_);
+}
+
+void DisplayEngine::seedRandom()
+{
+    rng_.seed(std::random_device{}());
+}
+
+void DisplayEngine::wire()
+{
+    db.OpenTables();
+    db.setConfigurationMode(runMode_ == 2);
+    db.FixPath = [this](const QString& folder, bool trailing) { return controller.FixPath(folder, trailing); };
+    db.freezeController = [this] { controller.BeginUpdate(); };
+    db.releaseController = [this](bool) { controller.EndUpdate(true); };
+    favorites.setConfigurationMode(runMode_ == 2);
+    controller.SetRandomGenerator([this](int n) { return random(n); });
+    formats.setFalseExtensions(FormatCatalogue::configurationFalseExtensions());
+    ImageDimensionsCache.SetMemoryCacheCount(1000);
+    ie.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
+
+    display.completeRecord = [this](TFileRecord& r) {
+        r.IsFalseExtension = formats.IsFileFalseExt(r.FileKind, r.Filename);
+        r.Zoom = FileDisplay::SetCurrentZoomToDefault(r, settings.ImageStretch, settings.ImageShrink,
+                                                      settings.VideoStretch, settings.VideoShrink);
+    };
+    display.gotoFile = [this](const QString& fullName) {
+        int key = db.GetKeyOfFile(fullName);
+        if (key < 0 && currentMode_ == 3) {
+            SetDirectory(settings.LastDir);
+            key = db.GetKeyOfFile(fullName);
+        }
+        return key >= 0 && controller.GotoKeyID(key);
+    };
+    display.captionsFor = [this](const TFileRecord& r, QString& top, QString& bottom) {
+        captions.hideFileExt = settings.HideFileExt;
+        top = captions.caption(settings.SSTopTextDisplayText, r.FullFilename);
+        bottom = captions.caption(settings.SSBottomTextDisplayText, r.FullFilename);
+    };
+    display.beep = [this] { beep(); };
+    display.chooseTransitionEffect = [] { return 0; };
+    display.chooseAlternative = [this] { return settings.AllowAlternativeTransitions && random(2) == 1; };
+
+    captions.readCameraData = [this](const QString& file) {
+        CaptionBuilder::CameraData out;
+        CameraData data;
+        if (ie.GetCameraData(file, data) && data.HasExif) {
+            out.present = true;
+            out.dateTaken = data.DateTaken;
+            out.make = data.Make;
+            out.model = data.Model;
+            out.exposureTime = data.ExposureTime;
+        }
+        return out;
+    };
+    captions.readDescription = [this](const QString& file) { return descriptions.ReadDescriptionText(file); };
+    captions.fileCreationDate = [](const QString& file) {
+        const QFileInfo info(file);
+        const QDateTime born = info.birthTime();
+        return born.isValid() ? born : info.lastModified();
+    };
+    descriptions.embeddedCaption = [this](const QString& file) {
+        CameraData data;
+        return ie.GetCameraData(file, data) ? data.Caption : QString();
+    };
+
+    // The step timer is armed from the idle moment after a display, never while one runs.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { scheduler.doidle(); });
+}
+
+bool DisplayEngine::startFolders()
+{
+    if (!folders.start(registry))
+        return false;
+    const QString program = folders.GetFolder(DataFolders::ProgramFolder);
+    formats.setProgramFolder(program);
+    favorites.setProgramFolder(program);
+    db.setDataFolder(folders.GetFolder(DataFolders::DataFolder));
+    return true;
+}
+
+void DisplayEngine::Setup(const SettingsEnvironment& environment)
+{
+    if (setUp_)
+        return;
+    setUp_ = true;
+    store.setEnvironment(environment);
+    store.setHooks(this);
+    store.Setup();
+    flags.AlternativeSSLoad = settings.AlternativeSSLoad;
+    controller.SetWildcardValue(settings.CDRomDrive);
+    controller.SetSlideshowMethod(settings.SlideshowDirection == 2 ? 2 : 0);
+    favorites.setSettingsApplied(true);
+}
+
+void DisplayEngine::applyFileDisplayMode(int mode)
+{
+    controller.SetFileDisplayMode(mode);
+}
+
+void DisplayEngine::loadFavoritesLists(const QString&)
+{
+    favorites.readKnownLists();
+}
+
+void DisplayEngine::selectSourceMode(int mode, int filePosition)
+{
+    SetMode(mode == 3 ? 3 : 4);
+    controller.FirstFile(true);
+    const int index = SlideshowScheduler::resumeIndex(filePosition, runMode_, controller.SlideshowMethod());
+    if (index > 0)
+        controller.GotoIndex(index);
+}
+
+void DisplayEngine::SetMode(int mode)
+{
+    currentMode_ = mode;
+    db.setCurrentMode(mode);
+    controller.model()->setTable(db.GetTable(mode));
+    if (mode == 3) {
+        if (scannedFolder_ != settings.LastDir || db.memMode3.isEmpty())
+            SetDirectory(settings.LastDir);
+    } else {
+        favorites.chooseStartupList();
+    }
+}
+
+void DisplayEngine::SetDirectory(const QString& folder)
+{
+    controller.BeginUpdate();
+    db.ClearTable(db.memMode3);
+    scannedFolder_ = folder;
+    if (!folder.isEmpty()) {
+        FolderScan scan([this](const DirEntry& entry, const QString& in) {
+            db.AddFoundFile(db.memMode3, entry, true, in);
+        });
+        scan.FillFolderTable(folder, formats.GetCurrentFilter(), settings.SubFolders);
+    }
+    controller.EndUpdate(true);
+}
+
+FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& request) const
+{
+    // Runs on a worker thread: its own helper, nothing shared with the user-interface thread.
+    TIEFunctions helper;
+    helper.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
+    helper.SetImageIndex(request.imageIndex);
+    FileDisplay::Loaded out;
+    const int w = request.box.isEmpty() ? 0 : request.box.width();
+    const int h = request.box.isEmpty() ? 0 : request.box.height();
+    out.ok = request.byContent ? helper.LoadByContent(out.image, request.file, request.autoOrient, w, h)
+                               : helper.LoadFile(out.image, request.file, false, request.autoOrient, w, h);
+    if (out.ok) {
+        TImageProperties props;
+        helper.GetLoadedProperties(props);
+        out.scale = qMax(1, int(props.Scale));
+    }
+    if (request.countFrames) {
+        out.frameCount = TIEFunctions::IsGIFExtension(request.file) ? helper.GetGIFFrameCount(request.file)
+                                                                    : helper.GetTIFFPageCount(request.file);
+    }
+    return out;
+}
+
+int DisplayEngine::gifFrameDelay(int frameIndex)
+{
+    return ie.GetGIFFrameDelay(display.CurrentFile().FullFilename, frameIndex);
+}
+
+void DisplayEngine::postStepMessage()
+{
+    QMetaObject::invokeMethod(this, [this] { scheduler.TriggerSSTimerMessage(); }, Qt::QueuedConnection);
+}
+
+void DisplayEngine::beep()
+{
+    if (settings.BeepOnTask)
+        MessageService::instance().beep();
+}
+
+void DisplayEngine::layoutForSession()
+{
+    if (onLayoutForSession)
+        onLayoutForSession();
+}
+
+void DisplayEngine::clearWarningAndCaptions()
+{
+    if (display.target())
+        display.target()->hideWarningAndCaptions();
+}
+
+void DisplayEngine::showCursor(bool visible)
+{
+    if (onShowCursor)
+        onShowCursor(visible);
+}
+
+QString DisplayEngine::GetImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate)
+{
+    if (formats.getfrntype(fileName) != fkImage)
+        return {};
+    const QString key = FileNameHash::of(fileName, fileDate);
+    if (useCache) {
+        const QString cached = ImageDimensionsCache.GetValue(key);
+        if (!cached.isEmpty())
+            return cached;
+    }
+    TImageProperties p;
+    if (!ie.GetImageProperties(fileName, p) || p.Width == 0 || p.Height == 0)
+        return {};
+    const QString text = QString("%1x%2x%3bit").arg(p.Width).arg(p.Height).arg(p.BitsPerPixel);
+    ImageDimensionsCache.SetValue(key, text);
+    return text;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <random>
+
+#include <QObject>
+
+#include "catalogue/FavoritesLists.h"
+#include "catalogue/FileDescriptions.h"
+#include "catalogue/FormatCatalogue.h"
+#include "catalogue/TdmTempDB.h"
+#include "components/TCachedDoubleStringList.h"
+#include "components/TIEFunctions.h"
+#include "components/TQFileDisplayController.h"
+#include "display/CaptionBuilder.h"
+#include "display/FileDisplay.h"
+#include "display/SchedulerHost.h"
+#include "display/SchedulerTimer.h"
+#include "display/SlideshowFlags.h"
+#include "display/SlideshowScheduler.h"
+#include "platform/MessageService.h"
+#include "platform/Registry.h"
+#include "settings/DataFolders.h"
+#include "settings/KivroSettings.h"
+#include "settings/SettingsHooks.h"
+#include "settings/SettingsStore.h"
+
+class PictureTarget;
+
+// Everything the program knows and does apart from its windows: settings, folders, file tables,
+// controller, scheduler, file display and captions, wired together. The configuration window owns
+// one (hidden in a screen-saver run) and the screen-saver window reaches it through that window.
+class DisplayEngine : public QObject, public SchedulerHost, public SettingsHooks
+{
+    Q_OBJECT
+public:
+    explicit DisplayEngine(int runMode, QObject* parent = nullptr);
+    ~DisplayEngine() override;
+
+    int RunMode() const { return runMode_; }
+    // Settles the program and data folders; false when no data folder could be had.
+    bool startFolders();
+    // Reads the settings once per run and fills the current file table.
+    void Setup(const SettingsEnvironment& environment);
+    bool isSetUp() const { return setUp_; }
+
+    void setTarget(PictureTarget* target) { display.setTarget(target); }
+    // The file table of a mode bound to the controller; the folder table refilled when needed.
+    void SetMode(int mode);
+    void SetDirectory(const QString& folder);
+    QString captionText(bool top) const;
+    QString GetImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
+
+    KivroSettings settings;
+    SlideshowFlags flags;
+    Registry registry;
+    DataFolders folders;
+    FormatCatalogue formats{settings.formats};
+    SettingsStore store{registry, settings, folders};
+    TdmTempDB db;
+    TQFileDisplayController controller;
+    FavoritesLists favorites{db, MessageService::instance()};
+    FileDescriptions descriptions{MessageService::instance()};
+    TIEFunctions ie;
+    TCachedDoubleStringList ImageDimensionsCache;
+    QtSchedulerTimer stepTimer;
+    QtSchedulerTimer gifTimer;
+    SlideshowScheduler scheduler;
+    FileDisplay display;
+    CaptionBuilder captions;
+
+    // SchedulerHost
+    bool HasFiles() override { return controller.HasFiles(); }
+    void StartPlayOrder() override { controller.StartPlayOrder(); }
+    void ClearGrouping() override { controller.ClearGrouping(); }
+    bool PlayNext() override { return controller.PlayNext(); }
+    bool PlayPrevious() override { return controller.PlayPrevious(); }
+    bool LoadFile(const QString& fileName, int mode) override { return display.LoadFile(fileName, mode); }
+    bool IsBusy() override { return display.IsBusy(); }
+    int DisplayMode() override { return display.DisplayMode(); }
+    void requestAbortLoad() override { display.requestAbortLoad(); }
+    void postStepMessage() override;
+    int runMode() const override { return runMode_; }
+    void beep() override;
+    void layoutForSession() override;
+    void clearWarningAndCaptions() override;
+    void showCursor(bool visible) override;
+    int gifFrameDelay(int frameIndex) override;
+    bool showGifFrame(int frameIndex) override { return display.showGifFrame(frameIndex); }
+
+    // SettingsHooks
+    void seedRandom() override;
+    void applyFileDisplayMode(int mode) override;
+    void selectSourceMode(int mode, int filePosition) override;
+    void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
+    void useCacheFolder(const QString& folder) override { ImageDimensionsCache.SetCacheDirectory(folder); }
+    void loadFavoritesLists(const QString& dataFolder) override;
+
+    // Hooks the windows fill in.
+    std::function<void()> onLayoutForSession;
+    std::function<void(bool)> onShowCursor;
+
+private:
+    int random(int n);
+    FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
+    void wire();
+
+    int runMode_;
+    bool setUp_ = false;
+    int currentMode_ = 0;
+    QString scannedFolder_;
+    std::mt19937 rng_;
+    QMetaObject::Connection idleHook_;
+};

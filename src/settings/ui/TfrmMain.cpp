@@ -1,0 +1,267 @@
+#include "TfrmMain.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "display/CaptionPainter.h"
+#include "display/ui/PictureView.h"
+#include "platform/PasswordCheck.h"
+#include "session/SessionPassword.h"
+#include "session/ui/ScreenSaverTarget.h"
+#include "session/ui/TdlgScreenSaver.h"
+
+namespace {
+const char* const kModeCaptions[4] = {"Full Screen Display", "Multiple Photo Display", "Photo Pile Effect",
+                                      "Memory Wall Effect"};
+} // namespace
+
+TfrmMain::TfrmMain(int runMode, QWidget* parent)
+    : QWidget(parent), engine_(std::make_unique<DisplayEngine>(runMode))
+{
+    setWindowTitle("Kivro Multimedia Screen Saver");
+    ss_ = std::make_unique<TdlgScreenSaver>(*this);
+    target_ = std::make_unique<ScreenSaverTarget>(*ss_);
+    engine_->setTarget(target_.get());
+    engine_->onLayoutForSession = [this] { ss_->LayoutScreenSaver(true); };
+    ss_->ieSS()->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
+        const KivroSettings& s = engine_->settings;
+        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
+        CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
+                                     s.SSBottomTextFontBold};
+        CaptionPainter::draw(painter, rect, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
+    };
+    engine_->folders.showDataFolderDialog = [this](const QString& selected) -> std::optional<QString> {
+        const QString dir = QFileDialog::getExistingDirectory(this, "Data Folder", selected);
+        if (dir.isEmpty())
+            return std::nullopt;
+        return dir;
+    };
+    created_ = engine_->startFolders();
+    if (!created_)
+        MessageService::instance().warn("Form creation error!: the data folder cannot be created.");
+    buildPages();
+}
+
+TfrmMain::~TfrmMain()
+{
+    ss_.reset();
+}
+
+void TfrmMain::ensureSetup()
+{
+    if (engine_->isSetUp())
+        return;
+    SettingsEnvironment env;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        env.screenSize = screen->size();
+        env.screenDepth = screen->depth();
+    }
+    env.monitorCount = int(QGuiApplication::screens().size());
+    env.windowSize = size();
+    env.windowFontName = font().family();
+    env.configureMode = runMode() == 2;
+    engine_->Setup(env);
+    LoadSettingsToControls();
+    SetModeCaption();
+}
+
+void TfrmMain::buildPages()
+{
+    auto* column = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setTabPosition(QTabWidget::West);
+    column->addWidget(tabs, 1);
+
+    auto* display = new QWidget;
+    auto* dl = new QVBoxLayout(display);
+    dl->addWidget(new QLabel("Display one of the following modes (at random):"));
+    for (int i = 0; i < 4; ++i) {
+        modeBoxes_[i] = new QCheckBox(kModeCaptions[i]);
+        modeBoxes_[i]->setObjectName(QStringList{"rdbslideshow", "rdbmultishow", "rdbPileOfPix", "rdbMemoryWall"}[i]);
+        dl->addWidget(modeBoxes_[i]);
+    }
+    chkRandom_ = new QCheckBox("Display photos in random order");
+    dl->addWidget(chkRandom_);
+    dl->addStretch(1);
+    tabs->addTab(display, "Display");
+
+    auto* files = new QWidget;
+    auto* fl = new QVBoxLayout(files);
+    fl->addWidget(new QLabel("Specify the location of your photos and multimedia:"));
+    auto* row = new QHBoxLayout;
+    edtFolder_ = new QLineEdit;
+    edtFolder_->setObjectName("DirTree");
+    auto* browse = new QPushButton("Browse...");
+    row->addWidget(edtFolder_, 1);
+    row->addWidget(browse);
+    fl->addLayout(row);
+    chkSubfolders_ = new QCheckBox("Include sub-folders");
+    fl->addWidget(chkSubfolders_);
+    lblStatus_ = new QLabel;
+    fl->addWidget(lblStatus_);
+    fl->addStretch(1);
+    tabs->addTab(files, "Files");
+
+    auto* buttons = new QHBoxLayout;
+    auto* btnTest = new QPushButton("Preview Screen Saver");
+    btnTest->setObjectName("btnTest");
+    auto* ok = new QPushButton("OK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel");
+    buttons->addWidget(btnTest);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+
+    connect(btnTest, &QPushButton::clicked, this, &TfrmMain::btnTestClick);
+    connect(ok, &QPushButton::clicked, this, &TfrmMain::btnOKClick);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        confirmed_ = true; // closing by Cancel writes nothing
+        close();
+    });
+    connect(browse, &QPushButton::clicked, this, &TfrmMain::btnDirBrowseClick);
+    resize(795, 572);
+}
+
+void TfrmMain::LoadSettingsToControls()
+{
+    const KivroSettings& s = engine_->settings;
+    for (int i = 0; i < 4; ++i)
+        modeBoxes_[i]->setChecked(s.modeEnabled(i + 1));
+    chkRandom_->setChecked(s.SlideshowDirection == 2);
+    edtFolder_->setText(s.LastDir);
+    chkSubfolders_->setChecked(s.SubFolders);
+    lblStatus_->setText(QString("%1 files").arg(engine_->controller.RecordCount()));
+}
+
+void TfrmMain::ApplyControlsToSettings()
+{
+    KivroSettings& s = engine_->settings;
+    QString modes;
+    for (QCheckBox* box : modeBoxes_)
+        modes += box->isChecked() ? '1' : '0';
+    s.SlideshowMode = modes;
+    s.SlideshowDirection = chkRandom_->isChecked() ? 2 : 0;
+    engine_->controller.SetSlideshowMethod(s.SlideshowDirection);
+    const bool folderChanged = s.LastDir != edtFolder_->text() || s.SubFolders != chkSubfolders_->isChecked();
+    s.LastDir = edtFolder_->text();
+    s.SubFolders = chkSubfolders_->isChecked();
+    if (folderChanged && s.Mode == 3)
+        engine_->SetDirectory(s.LastDir);
+    lblStatus_->setText(QString("%1 files").arg(engine_->controller.RecordCount()));
+    SetModeCaption();
+}
+
+void TfrmMain::SetModeCaption()
+{
+    const KivroSettings& s = engine_->settings;
+    QString caption = s.Mode == 3 ? "Kivro - Folder: " + s.LastDir
+                                  : "Kivro - Favorites List: " +
+                                        QFileInfo(engine_->favorites.GetCurrentBookmarkListFilename()).fileName();
+    setWindowTitle(caption);
+}
+
+void TfrmMain::btnDirBrowseClick()
+{
+    const QString dir = QFileDialog::getExistingDirectory(this, QString(), edtFolder_->text());
+    if (!dir.isEmpty()) {
+        edtFolder_->setText(dir);
+        ApplyControlsToSettings();
+    }
+}
+
+void TfrmMain::btnTestClick()
+{
+    ApplyControlsToSettings();
+    if (!engine_->HasFiles()) {
+        MessageService::instance().inform(
+            "There are no files to display.  Please select a folder or favorites list which contains some "
+            "multimedia files.");
+        return;
+    }
+    ss_->exec();
+    engine_->display.UnloadDisplayedImage();
+}
+
+void TfrmMain::btnOKClick()
+{
+    ApplyControlsToSettings();
+    engine_->store.writereg();
+    engine_->favorites.writeKnownLists();
+    confirmed_ = true;
+    close();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ensureSetup();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // Closed neither by OK nor by Cancel: the settings are applied and written all the same.
+    if (!confirmed_ && runMode() == 2 && engine_->isSetUp()) {
+        ApplyControlsToSettings();
+        engine_->store.writereg();
+        engine_->favorites.writeKnownLists();
+    }
+    event->accept();
+}
+
+void TfrmMain::setScreenSaverRunning(bool running)
+{
+    if (running)
+        inhibitor_.inhibit();
+    else
+        inhibitor_.release();
+}
+
+bool TfrmMain::GetPassword()
+{
+    return SessionPassword::GetPassword(static_cast<unsigned char>(runMode()), [this] {
+        PasswordCheck check;
+        return check.verify([this](const QString& prompt, bool echo) -> std::optional<QByteArray> {
+            QInputDialog dialog(ss_.get());
+            dialog.setWindowTitle("Kivro");
+            dialog.setLabelText(prompt.isEmpty() ? "Password:" : prompt);
+            dialog.setTextEchoMode(echo ? QLineEdit::Normal : QLineEdit::Password);
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            QString typed = dialog.textValue();
+            QByteArray bytes = typed.toUtf8();
+            typed.fill(QChar(0));
+            dialog.setTextValue(QString());
+            return bytes;
+        });
+    });
+}
+
+void TfrmMain::openConfiguration()
+{
+    LoadSettingsToControls();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    while (isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    setWindowModality(Qt::NonModal);
+}

@@ -1,0 +1,210 @@
+"""End-to-end harness: a private X server, a private HOME with solid-colour pictures, the real
+kivro binary, real input through xdotool, screenshots through ImageMagick's import."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+KIVRO = os.environ.get("KIVRO_BIN", "")
+
+# One colour per picture, so a screenshot tells which file is on screen.
+COLOURS = [("red", (255, 0, 0)), ("lime", (0, 255, 0)), ("blue", (0, 0, 255)),
+           ("yellow", (255, 255, 0)), ("magenta", (255, 0, 255)), ("cyan", (0, 255, 255))]
+
+
+def have(tool):
+    return shutil.which(tool) is not None
+
+
+class XServer:
+    """Xvfb on a free display number; optionally split into monitors with RandR."""
+
+    def __init__(self, width=1920, height=1080, monitors=1):
+        self.display = None
+        for num in range(200, 400):
+            if not os.path.exists(f"/tmp/.X11-unix/X{num}") and not os.path.exists(f"/tmp/.X{num}-lock"):
+                self.display = f":{num}"
+                break
+        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24",
+                                      "-noreset", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        sock = f"/tmp/.X11-unix/X{self.display[1:]}"
+        for _ in range(100):
+            if os.path.exists(sock):
+                break
+            time.sleep(0.05)
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        if monitors == 2:
+            half = width // 2
+            self.run("xrandr", "--setmonitor", "left", f"{half}/500x{height}/280+0+0", "screen")
+            self.run("xrandr", "--setmonitor", "right", f"{half}/500x{height}/280+{half}+0", "none")
+
+    def run(self, *args, check=False):
+        return subprocess.run(list(args), env=self.env, capture_output=True, text=True, check=check, timeout=30)
+
+    def screenshot(self, path):
+        self.run("import", "-window", "root", path)
+        return path
+
+    def pixel(self, x, y):
+        out = self.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-").stdout
+        # "0,0: (255,0,0)  #FF0000  red"
+        for line in out.splitlines():
+            if line.startswith("0,0:"):
+                inner = line.split("(", 1)[1].split(")", 1)[0]
+                return tuple(int(float(v)) for v in inner.split(",")[:3])
+        return None
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+class Home:
+    """A private HOME whose Pictures folder holds solid-colour JPEGs, one colour each."""
+
+    def __init__(self, count=3, settings=None):
+        self.dir = tempfile.mkdtemp(prefix="kivro-e2e-")
+        self.pictures = os.path.join(self.dir, "Pictures")
+        os.makedirs(self.pictures)
+        for sub in (".config", ".local/share", ".cache", "runtime"):
+            os.makedirs(os.path.join(self.dir, sub), exist_ok=True)
+        os.chmod(os.path.join(self.dir, "runtime"), 0o700)
+        self.files = []
+        for i in range(count):
+            name, _ = COLOURS[i % len(COLOURS)]
+            path = os.path.join(self.pictures, f"{i + 1:02d}-{name}.jpg")
+            subprocess.run(["convert", "-size", "640x480", f"xc:{name}", path], check=True)
+            self.files.append(path)
+        base = {"SlideshowMode": "1000", "TransEnabled": "0", "SlideshowDirection": "0",
+                "SlideshowDelay": "1", "LastDir": self.pictures, "Mode": "3"}
+        base.update(settings or {})
+        self.write_settings(base)
+
+    def write_settings(self, values):
+        path = self.registry_path()
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write("[SOFTWARE\\Tolvan\\Kivro]\r\n")
+            for k, v in values.items():
+                f.write(f"{k}={v}\r\n")
+
+    def registry_path(self):
+        return os.path.join(self.dir, ".config", "Tolvan", "registry.ini")
+
+    def read_value(self, name):
+        try:
+            with open(self.registry_path(), encoding="utf-8") as f:
+                section = None
+                for line in f.read().splitlines():
+                    if line.startswith("["):
+                        section = line.strip("[]").lower()
+                    elif section == "software\\tolvan\\kivro" and "=" in line:
+                        k, v = line.split("=", 1)
+                        if k.strip().lower() == name.lower():
+                            return v.strip()
+        except FileNotFoundError:
+            pass
+        return None
+
+    def env(self, base):
+        env = dict(base)
+        env.update(HOME=self.dir, XDG_CONFIG_HOME=os.path.join(self.dir, ".config"),
+                   XDG_DATA_HOME=os.path.join(self.dir, ".local/share"),
+                   XDG_CACHE_HOME=os.path.join(self.dir, ".cache"),
+                   XDG_RUNTIME_DIR=os.path.join(self.dir, "runtime"),
+                   XDG_PICTURES_DIR=self.pictures, QT_QPA_PLATFORM="xcb")
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        return env
+
+    def close(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Kivro:
+    def __init__(self, xserver, home, *args):
+        self.x = xserver
+        self.proc = subprocess.Popen([KIVRO, *args], env=home.env(xserver.env),
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+    def window(self, name="Frmscreensaver", timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            out = self.x.run("xdotool", "search", "--onlyvisible", "--name", name).stdout.split()
+            if out:
+                return out[0]
+            if self.proc.poll() is not None:
+                return None
+            time.sleep(0.1)
+        return None
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self):
+        if self.alive():
+            self.proc.send_signal(signal.SIGTERM)
+            if self.wait_exit(5) is None:
+                self.proc.kill()
+                self.proc.wait()
+        return self.proc.stdout.read() if self.proc.stdout else ""
+
+
+def close_to(a, b, tol=40):
+    return a is not None and all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+class E2ETest(unittest.TestCase):
+    monitors = 1
+
+    def setUp(self):
+        if not KIVRO or not os.path.exists(KIVRO):
+            self.skipTest("KIVRO_BIN not built")
+        for tool in ("Xvfb", "xdotool", "import", "convert"):
+            if not have(tool):
+                self.skipTest(f"{tool} missing")
+        self.x = XServer(monitors=self.monitors)
+        self.homes = []
+        self.apps = []
+
+    def tearDown(self):
+        for app in self.apps:
+            app.stop()
+        for home in self.homes:
+            home.close()
+        self.x.close()
+
+    def start(self, count=3, settings=None, args=("/s",)):
+        home = Home(count, settings)
+        self.homes.append(home)
+        # The pointer rests where the session starts; a later move is input.
+        self.x.run("xdotool", "mousemove", "500", "400")
+        app = Kivro(self.x, home, *args)
+        self.apps.append(app)
+        return home, app
+
+    def wait_for_colour(self, colour, x=960, y=540, timeout=10):
+        end = time.time() + timeout
+        seen = None
+        while time.time() < end:
+            seen = self.x.pixel(x, y)
+            if close_to(seen, colour):
+                return seen
+            time.sleep(0.1)
+        alive = all(app.alive() for app in self.apps)
+        codes = [app.proc.returncode for app in self.apps]
+        self.fail(f"expected {colour} at ({x},{y}), saw {seen}; kivro running: {alive} {codes}")

@@ -1,0 +1,134 @@
+"""The real screen saver under Xvfb, driven with real X input."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import COLOURS, E2ETest, close_to  # noqa: E402
+
+RED, GREEN, BLUE = COLOURS[0][1], COLOURS[1][1], COLOURS[2][1]
+
+
+class Session(E2ETest):
+    def started(self, settings=None, count=3, delay_settle=0.6):
+        home, app = self.start(count=count, settings=settings)
+        if app.window() is None:
+            self.fail("the screen-saver window did not appear: " + app.stop())
+        time.sleep(delay_settle)
+        return home, app
+
+    def test_mouse_moves_past_the_sensitivity_end_the_session(self):
+        home, app = self.start(settings={"Sensitivity": "5"})
+        self.assertIsNotNone(app.window())
+        self.wait_for_colour(RED)
+        self.x.run("xdotool", "mousemove", "505", "400")  # exactly the sensitivity: stays
+        self.x.run("xdotool", "mousemove", "500", "440")  # vertical allowance adds the toolbar's 35
+        time.sleep(0.5)
+        self.assertTrue(app.alive())
+        self.x.run("xdotool", "mousemove", "506", "400")  # one more pixel ends it
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_vertical_move_past_the_toolbar_allowance_ends(self):
+        home, app = self.start(settings={"Sensitivity": "5"})
+        self.assertIsNotNone(app.window())
+        self.wait_for_colour(RED)
+        self.x.run("xdotool", "mousemove", "500", "441")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_a_key_ends_and_arrows_step(self):
+        home, app = self.started()
+        self.wait_for_colour(RED)
+        self.x.run("xdotool", "key", "Right")
+        self.wait_for_colour(GREEN)
+        self.x.run("xdotool", "key", "Left")
+        self.wait_for_colour(RED)
+        self.assertTrue(app.alive())
+        self.x.run("xdotool", "key", "space")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_slideshow_steps_by_itself(self):
+        home, app = self.started(settings={"SlideshowDelay": "1"})
+        self.wait_for_colour(RED)
+        self.wait_for_colour(GREEN, timeout=6)
+        self.wait_for_colour(BLUE, timeout=6)
+
+    def test_toolbar_shown_moves_never_end_but_a_click_does(self):
+        home, app = self.started(settings={"SSToolButton": "-1"})
+        self.wait_for_colour(RED, y=600)
+        self.x.run("xdotool", "mousemove", "900", "900")
+        time.sleep(0.5)
+        self.assertTrue(app.alive())
+        self.x.run("xdotool", "click", "1")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_only_esc_cancels(self):
+        home, app = self.started(settings={"OnlyEscCanCancelSS": "-1"})
+        self.wait_for_colour(RED)
+        self.x.run("xdotool", "mousemove", "1500", "900")
+        self.x.run("xdotool", "key", "space")
+        self.x.run("xdotool", "click", "1")
+        time.sleep(0.5)
+        self.assertTrue(app.alive())
+        self.x.run("xdotool", "key", "Escape")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_position_is_written_and_the_next_run_resumes_after_it(self):
+        home, app = self.started(count=4)
+        self.wait_for_colour(RED)
+        self.x.run("xdotool", "key", "Right")
+        self.wait_for_colour(GREEN)
+        self.x.run("xdotool", "key", "Escape")
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertEqual(home.read_value("FilePosition"), "2")
+
+        from harness import Kivro
+        again = Kivro(self.x, home, "/s")
+        self.apps.append(again)
+        self.assertIsNotNone(again.window())
+        self.wait_for_colour(BLUE)  # the file after the one shown last
+
+    def test_terminate_signal_closes_normally(self):
+        home, app = self.started(count=3)
+        self.wait_for_colour(RED)
+        app.stop()
+        self.assertEqual(app.proc.returncode, 0)
+        self.assertEqual(home.read_value("FilePosition"), "1")
+
+    def test_second_instance_ends_silently(self):
+        home, app = self.started()
+        from harness import Kivro
+        second = Kivro(self.x, home, "/s")
+        self.apps.append(second)
+        self.assertEqual(second.wait_exit(5), 0)
+        self.assertTrue(app.alive())
+
+    def test_no_files_shows_the_warning_until_input(self):
+        home, app = self.started(count=0)
+        time.sleep(0.5)
+        shot = self.x.screenshot(os.path.join(home.dir, "warning.png"))
+        self.assertTrue(os.path.getsize(shot) > 0)
+        self.x.run("xdotool", "key", "space")
+        self.assertEqual(app.wait_exit(), 0)
+
+
+class TwoMonitors(E2ETest):
+    monitors = 2
+
+    def test_window_covers_both_monitors(self):
+        home, app = self.start(settings={"SlideshowMode": "0100"})
+        wid = app.window()
+        self.assertIsNotNone(wid)
+        geo = self.x.run("xdotool", "getwindowgeometry", wid).stdout
+        self.assertIn("1920x1080", geo)
+
+    def test_full_screen_display_shows_the_picture_on_the_primary_monitor(self):
+        home, app = self.start(settings={"SlideshowMode": "1000"})
+        self.assertIsNotNone(app.window())
+        self.wait_for_colour(RED, x=480, y=540)
+        self.assertFalse(close_to(self.x.pixel(1440, 540), RED))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
