@@ -1,0 +1,213 @@
+// The word effects: the word of the settings, whole or letter by letter, drawn with the target
+// picture inside it and outlined, together with a plainer wipe that finishes the change.
+#include <algorithm>
+#include <cmath>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "TransitionState.h"
+
+namespace transition {
+
+void prepareWord(TransitionState& s)
+{
+    const TransitionWord& word = s.setup.word;
+    s.wholeWord = TransitionWord::isWhole(word.text);
+    QString text = TransitionWord::withoutQuotes(word.text);
+    if (text.trimmed().isEmpty())
+        text = QStringLiteral(":)");
+    QFont font(word.fontFace.isEmpty() ? QStringLiteral("Sans Serif") : word.fontFace);
+    font.setPixelSize(200);
+    font.setBold(word.bold);
+    font.setItalic(word.italic);
+    QFontMetricsF metrics(font);
+    const qreal underlineY = metrics.underlinePos() + metrics.lineWidth() / 2;
+    const qreal underlineH = std::max<qreal>(metrics.lineWidth() * 1.5, 8);
+
+    std::vector<QPainterPath> letters;
+    qreal x = 0;
+    for (int i = 0; i < text.size();) {
+        const int len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString letter = text.mid(i, len);
+        const qreal advance = metrics.horizontalAdvance(letter);
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        path.addText(QPointF(x, 0), font, letter);
+        if (word.underline)
+            path.addRect(QRectF(x - 1, underlineY, advance + 2, underlineH));
+        if (!path.isEmpty())
+            letters.push_back(path);
+        x += advance;
+        i += len;
+    }
+    QPainterPath whole;
+    whole.setFillRule(Qt::WindingFill);
+    for (const QPainterPath& l : letters)
+        whole.addPath(l);
+    const QRectF box = whole.boundingRect();
+    if (box.isEmpty())
+        return;
+    const qreal scale = std::min(0.8 * s.w / box.width(), 0.45 * s.h / box.height());
+    QTransform fit;
+    fit.translate(s.w / 2.0, s.h / 2.0);
+    fit.scale(scale, scale);
+    fit.translate(-box.center().x(), -box.center().y());
+    s.word = fit.map(whole);
+    if (s.wholeWord) {
+        s.letters = {s.word};
+    } else {
+        for (const QPainterPath& l : letters)
+            s.letters.push_back(fit.map(l));
+    }
+}
+
+namespace {
+
+QPainterPath scaledAbout(const QPainterPath& path, QPointF centre, qreal k)
+{
+    QTransform t;
+    t.translate(centre.x(), centre.y());
+    t.scale(k, k);
+    t.translate(-centre.x(), -centre.y());
+    return t.map(path);
+}
+
+// The letters that have appeared by p, each growing out of its own middle over its window.
+QPainterPath lettersBy(const TransitionState& s, double p, double start, double end, bool randomOrder)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const size_t n = s.letters.size();
+    for (size_t i = 0; i < n; ++i) {
+        size_t rank = i;
+        if (randomOrder && !s.wholeWord)
+            rank = size_t(s.letterRanks[i]);
+        const double span = end - start;
+        const double begin = start + (n > 1 ? span * 0.65 * double(rank) / double(n - 1) : 0);
+        const double q = ease(window(p, begin, n > 1 ? span * 0.35 : span));
+        if (q <= 0)
+            continue;
+        const QPainterPath& l = s.letters[i];
+        path.addPath(q >= 1 ? l : scaledAbout(l, l.boundingRect().center(), q));
+    }
+    return path;
+}
+
+QPainterPath circle(QPointF c, qreal r)
+{
+    QPainterPath path;
+    if (r > 0)
+        path.addEllipse(c, r, r);
+    return path;
+}
+
+void outlineWord(QPainter& g, const TransitionState& s, double p, const QPainterPath& word)
+{
+    if (word.isEmpty())
+        return;
+    const qreal a = std::sin(M_PI * p);
+    const qreal width = std::max(1.5, std::min(s.w, s.h) / 200.0);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(Qt::NoBrush);
+    if (!s.setup.alternative) {
+        g.setPen(QPen(QColor(0, 0, 0, int(140 * a)), width * 2));
+        g.drawPath(word.translated(width, width));
+        g.setPen(QPen(QColor(255, 255, 255, int(230 * a)), width));
+    } else {
+        g.setPen(QPen(QColor(255, 200, 0, int(230 * a)), width * 1.6));
+    }
+    g.drawPath(word);
+}
+
+} // namespace
+
+void renderWord(const TransitionState& s, double p, QImage& out)
+{
+    const QPointF centre(s.w / 2.0, s.h / 2.0);
+    const qreal reach = std::hypot(s.w, s.h) / 2 * 1.02;
+    QPainterPath word;
+    QPainter g;
+    auto fill = [&](const QPainterPath& path, const QBrush& brush) {
+        if (path.isEmpty())
+            return;
+        g.setPen(Qt::NoPen);
+        g.setBrush(brush);
+        g.drawPath(path);
+    };
+    const int kind = s.spec.a;
+    switch (kind) {
+    case 0: { // random boxes
+        word = lettersBy(s, p, 0, 0.35, true);
+        copyImage(s.from, out);
+        for (const QRect& r : randomBoxRects(s, window(p, 0.25, 0.75)))
+            copyRect(s.to, out, r);
+        g.begin(&out);
+        g.setRenderHint(QPainter::Antialiasing);
+        fill(word, s.toBrush);
+        break;
+    }
+    case 1: { // random letters, then a dissolve
+        word = lettersBy(s, p, 0, 0.55, true);
+        renderRandomPoints(s, window(p, 0.45, 0.55), out);
+        g.begin(&out);
+        g.setRenderHint(QPainter::Antialiasing);
+        fill(word, s.toBrush);
+        break;
+    }
+    case 2: { // letters grow in turn, then the word swells over the frame
+        const double swell = window(p, 0.45, 0.55);
+        word = lettersBy(s, p, 0, 0.45, false);
+        if (swell > 0)
+            word = scaledAbout(word, centre, 1 + 11 * swell * swell);
+        copyImage(s.from, out);
+        g.begin(&out);
+        g.setRenderHint(QPainter::Antialiasing);
+        fill(circle(centre, reach * window(p, 0.6, 0.4)), s.toBrush);
+        fill(word, s.toBrush);
+        break;
+    }
+    case 3: { // from the centre
+        word = scaledAbout(s.word, centre, 14 * std::pow(p, 3.5));
+        copyImage(s.from, out);
+        g.begin(&out);
+        g.setRenderHint(QPainter::Antialiasing);
+        fill(circle(centre, reach * window(p, 0.5, 0.5)), s.toBrush);
+        fill(word, s.toBrush);
+        break;
+    }
+    case 4: { // to the centre: the old picture is left inside a shrinking word
+        const double q = 1 - p;
+        word = scaledAbout(s.word, centre, 14 * std::pow(q, 3.5));
+        copyImage(s.to, out);
+        g.begin(&out);
+        g.setRenderHint(QPainter::Antialiasing);
+        fill(circle(centre, reach * window(q, 0.5, 0.5)), s.fromBrush);
+        fill(word, s.fromBrush);
+        break;
+    }
+    case 5: { // in and out: the word grows inside a closing circle of the old picture
+        word = scaledAbout(s.word, centre, 0.2 + 1.3 * p);
+        copyImage(s.to, out);
+        g.begin(&out);
+        g.setRenderHint(QPainter::Antialiasing);
+        fill(circle(centre, reach * (1 - p)), s.fromBrush);
+        fill(word, s.toBrush);
+        break;
+    }
+    default: { // sweeps with the word
+        static const int kSweeps[3] = {1, 3, 4};
+        word = lettersBy(s, p, 0, 0.35, false);
+        copyImage(s.from, out);
+        g.begin(&out);
+        g.setRenderHint(QPainter::Antialiasing);
+        fill(sweepPath(s, kSweeps[kind - 6], true, window(p, 0.15, 0.85)), s.toBrush);
+        fill(word, s.toBrush);
+        break;
+    }
+    }
+    outlineWord(g, s, p, word);
+}
+
+} // namespace transition
