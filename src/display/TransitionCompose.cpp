@@ -173,7 +173,7 @@ void renderFade(const TransitionState& s, double p, QImage& out)
     // plain fade in starts from a quick cut to black.
     double split = kind == 1 ? 0.5 : kind == 2 ? 0.85 : 0.15;
     if (s.setup.alternative)
-        split = kind == 1 ? 0.4 : split;
+        split = kind == 1 ? 0.4 : kind == 2 ? 0.7 : 0.3;
     if (p < split)
         scaleRows(s.from, int(std::lround((1 - p / split) * 256)), out, 0, s.h);
     else

@@ -409,7 +409,7 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         canon.addPolygon(QPolygonF({QPointF(cx + apex * cx, cy), QPointF(c.width() + 1, cy - open),
                                     QPointF(c.width() + 1, cy + open)}));
         canon.closeSubpath();
-        canon.addPolygon(QPolygonF({QPointF(cx - apex * cx, cy), QPointF(-1, cy - open), QPointF(-1, cy + open)}));
+        canon.addPolygon(QPolygonF({QPointF(cx - apex * cx, cy), QPointF(-1, cy + open), QPointF(-1, cy - open)}));
         canon.closeSubpath();
         canon.setFillRule(Qt::WindingFill);
         path = sideTransform(side, w, h).map(canon);
@@ -443,6 +443,7 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
             QPolygonF bottom = zigzagEdge(cw, ch - d, amp, period, -1);
             bottom.prepend(QPointF(0, ch + 2));
             bottom << QPointF(bottom.last().x(), ch + 2);
+            std::reverse(bottom.begin(), bottom.end()); // same turning sense as the top part
             canon.addPolygon(bottom);
             canon.closeSubpath();
         }
