@@ -123,6 +123,80 @@ void composePath(const TransitionState& s, double p, const QPainterPath& path, b
         edgeLine(g, s, p, path);
 }
 
+static inline quint32 blendPixel(quint32 a, quint32 b, quint32 t);
+
+void composeMask(const TransitionState& s, double p, const std::vector<MaskFill>& fills, bool baseIsTarget,
+                 QImage& out, bool edgeLines)
+{
+    const int mw = (s.w + 1) / 2, mh = (s.h + 1) / 2;
+    QImage mask(mw, mh, QImage::Format_Alpha8);
+    mask.fill(baseIsTarget ? QColor(0, 0, 0, 255) : QColor(0, 0, 0, 0));
+    {
+        QPainter g(&mask);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setCompositionMode(QPainter::CompositionMode_Source);
+        g.setPen(Qt::NoPen);
+        g.scale(0.5, 0.5);
+        for (const MaskFill& f : fills) {
+            g.setBrush(f.target ? QColor(0, 0, 0, 255) : QColor(0, 0, 0, 0));
+            g.drawPath(f.path);
+        }
+    }
+    // Bilinear reading of the half-size mask. Runs where the mask is wholly one picture are
+    // found on the half-size rows and copied; only the edges between are blended.
+    std::vector<int> left(size_t(s.w)), weight(size_t(s.w));
+    for (int x = 0; x < s.w; ++x) {
+        const double fx = std::max(0.0, x * 0.5 - 0.25);
+        left[size_t(x)] = std::min(mw - 1, int(fx));
+        weight[size_t(x)] = int((fx - int(fx)) * 256);
+    }
+    for (int y = 0; y < s.h; ++y) {
+        const double fy = std::max(0.0, y * 0.5 - 0.25);
+        const int r0 = std::min(mh - 1, int(fy)), r1 = std::min(mh - 1, r0 + 1);
+        const int wy = int((fy - int(fy)) * 256);
+        const quint8* m0 = mask.constScanLine(r0);
+        const quint8* m1 = mask.constScanLine(r1);
+        const quint32* pf = reinterpret_cast<const quint32*>(s.from.constScanLine(y));
+        const quint32* pt = reinterpret_cast<const quint32*>(s.to.constScanLine(y));
+        quint32* po = reinterpret_cast<quint32*>(out.scanLine(y));
+        auto blendSpan = [&](int x0, int x1) {
+            for (int x = x0; x < x1; ++x) {
+                const int i0 = left[size_t(x)], i1 = std::min(mw - 1, i0 + 1), wx = weight[size_t(x)];
+                const int top = m0[i0] * (256 - wx) + m0[i1] * wx;
+                const int bottom = m1[i0] * (256 - wx) + m1[i1] * wx;
+                const int v = (top * (256 - wy) + bottom * wy) >> 16;
+                po[x] = v == 0 ? pf[x] : v >= 255 ? pt[x] : blendPixel(pf[x], pt[x], quint32(v) + quint32(v >> 7));
+            }
+        };
+        int cursor = 0;
+        for (int i = 0; i < mw;) {
+            const quint8 v = m0[i];
+            if ((v != 0 && v != 255) || m1[i] != v) {
+                ++i;
+                continue;
+            }
+            int j = i + 1;
+            while (j < mw && m0[j] == v && m1[j] == v)
+                ++j;
+            // Output pixels whose two taps both lie in [i, j).
+            const int a = i == 0 ? 0 : 2 * i + 1;
+            const int b = std::min(s.w - 1, j == mw ? s.w - 1 : 2 * j - 2);
+            if (b >= a && a >= cursor) {
+                blendSpan(cursor, a);
+                std::memcpy(po + a, (v ? pt : pf) + a, size_t(b - a + 1) * 4);
+                cursor = b + 1;
+            }
+            i = j;
+        }
+        blendSpan(cursor, s.w);
+    }
+    if (s.setup.alternative && edgeLines) {
+        QPainter g(&out);
+        for (const MaskFill& f : fills)
+            edgeLine(g, s, p, f.path);
+    }
+}
+
 static inline quint32 blendPixel(quint32 a, quint32 b, quint32 t)
 {
     const quint32 u = 256 - t;

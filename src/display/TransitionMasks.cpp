@@ -493,7 +493,10 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
     default:
         break;
     }
-    composePath(s, p, path, holdsFrom, out);
+    if (s.spec.family == TransitionFamily::Twist || s.spec.family == TransitionFamily::Zigzag)
+        composeMask(s, p, {{path, !holdsFrom}}, holdsFrom, out);
+    else
+        composePath(s, p, path, holdsFrom, out);
 }
 
 std::vector<QRect> randomBoxRects(const TransitionState& s, double p)
@@ -524,7 +527,7 @@ void renderTiles(const TransitionState& s, double p, QImage& out)
     for (int i = 0; i < shown; ++i)
         path.addPath(s.pieces[size_t(s.order[size_t(i)])]);
     path.setFillRule(Qt::WindingFill);
-    composePath(s, p, path, false, out);
+    composeMask(s, p, {{path, true}}, false, out);
 }
 
 void renderShapes(const TransitionState& s, double p, QImage& out)
@@ -548,7 +551,7 @@ void renderShapes(const TransitionState& s, double p, QImage& out)
         }
     }
     path.setFillRule(Qt::WindingFill);
-    composePath(s, p, path, false, out);
+    composeMask(s, p, {{path, true}}, false, out);
 }
 
 void renderPacman(const TransitionState& s, double p, QImage& out)

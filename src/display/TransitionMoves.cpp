@@ -371,7 +371,8 @@ void renderCube(const TransitionState& s, double p, QImage& out)
     const double cw = c.width(), ch = c.height();
     const double phi = ease(p) * M_PI / 2;
     QPainter g(&out);
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Nearest sampling: a moving face shows no difference, and it is several times faster.
+    g.setRenderHint(QPainter::SmoothPixmapTransform, false);
     g.setRenderHint(QPainter::Antialiasing);
     auto sourceQuad = [&](double u0, double u1) {
         return toFrame.map(QPolygonF({QPointF(u0, 0), QPointF(u1, 0), QPointF(u1, ch), QPointF(u0, ch)}));

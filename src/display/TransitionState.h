@@ -60,6 +60,16 @@ void composeRects(const TransitionState& s, double p, const std::vector<QRect>& 
 // the target when `pathHoldsFrom`).
 void composePath(const TransitionState& s, double p, const QPainterPath& path, bool pathHoldsFrom,
                  QImage& out);
+// The same through a coverage mask drawn at half resolution: for outlines with many large,
+// overlapping parts, where drawing at full resolution costs too much. Each fill paints its path
+// with the target (true) or the starting picture (false), in order, over a base of either.
+struct MaskFill
+{
+    QPainterPath path;
+    bool target = true;
+};
+void composeMask(const TransitionState& s, double p, const std::vector<MaskFill>& fills, bool baseIsTarget,
+                 QImage& out, bool edgeLines = true);
 // The alternative look's thin bright line along a moving edge, strongest mid-way.
 void edgeLine(QPainter& g, const TransitionState& s, double p, const QPainterPath& path);
 void edgeRects(QPainter& g, const TransitionState& s, double p, const std::vector<QRect>& rects);

@@ -54,12 +54,20 @@ void prepareWord(TransitionState& s)
     fit.translate(s.w / 2.0, s.h / 2.0);
     fit.scale(scale, scale);
     fit.translate(-box.center().x(), -box.center().y());
-    s.word = fit.map(whole);
+    // Kept as polygons: scaling a polygon later costs nothing, re-flattening huge curves does.
+    auto flat = [&fit](const QPainterPath& path) {
+        QPainterPath poly;
+        poly.setFillRule(Qt::WindingFill);
+        for (const QPolygonF& sub : fit.map(path).toSubpathPolygons())
+            poly.addPolygon(sub);
+        return poly;
+    };
+    s.word = flat(whole);
     if (s.wholeWord) {
         s.letters = {s.word};
     } else {
         for (const QPainterPath& l : letters)
-            s.letters.push_back(fit.map(l));
+            s.letters.push_back(flat(l));
     }
 }
 
@@ -72,6 +80,20 @@ QPainterPath scaledAbout(const QPainterPath& path, QPointF centre, qreal k)
     t.scale(k, k);
     t.translate(-centre.x(), -centre.y());
     return t.map(path);
+}
+
+// Only the parts of a swollen word that can still be seen.
+QPainterPath inFrame(const QPainterPath& path, int w, int h)
+{
+    const QRectF frame(-2, -2, w + 4, h + 4);
+    if (frame.contains(path.boundingRect()))
+        return path;
+    QPainterPath kept;
+    kept.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& sub : path.toSubpathPolygons())
+        if (sub.boundingRect().intersects(frame))
+            kept.addPolygon(sub);
+    return kept;
 }
 
 // The letters that have appeared by p, each growing out of its own middle over its window.
@@ -128,85 +150,63 @@ void renderWord(const TransitionState& s, double p, QImage& out)
     const QPointF centre(s.w / 2.0, s.h / 2.0);
     const qreal reach = std::hypot(s.w, s.h) / 2 * 1.02;
     QPainterPath word;
-    QPainter g;
-    auto fill = [&](const QPainterPath& path, const QBrush& brush) {
-        if (path.isEmpty())
-            return;
-        g.setPen(Qt::NoPen);
-        g.setBrush(brush);
-        g.drawPath(path);
-    };
+    std::vector<MaskFill> fills;
+    bool baseIsTarget = false;
     const int kind = s.spec.a;
     switch (kind) {
     case 0: { // random boxes
         word = lettersBy(s, p, 0, 0.35, true);
-        copyImage(s.from, out);
+        QPainterPath boxes;
         for (const QRect& r : randomBoxRects(s, window(p, 0.25, 0.75)))
-            copyRect(s.to, out, r);
-        g.begin(&out);
-        g.setRenderHint(QPainter::Antialiasing);
-        fill(word, s.toBrush);
+            boxes.addRect(r);
+        fills = {{boxes, true}, {word, true}};
         break;
     }
     case 1: { // random letters, then a dissolve
         word = lettersBy(s, p, 0, 0.55, true);
         renderRandomPoints(s, window(p, 0.45, 0.55), out);
-        g.begin(&out);
+        QPainter g(&out);
         g.setRenderHint(QPainter::Antialiasing);
-        fill(word, s.toBrush);
-        break;
+        g.setPen(Qt::NoPen);
+        g.setBrush(s.toBrush);
+        g.drawPath(word);
+        outlineWord(g, s, p, word);
+        return;
     }
     case 2: { // letters grow in turn, then the word swells over the frame
         const double swell = window(p, 0.45, 0.55);
         word = lettersBy(s, p, 0, 0.45, false);
         if (swell > 0)
-            word = scaledAbout(word, centre, 1 + 11 * swell * swell);
-        copyImage(s.from, out);
-        g.begin(&out);
-        g.setRenderHint(QPainter::Antialiasing);
-        fill(circle(centre, reach * window(p, 0.6, 0.4)), s.toBrush);
-        fill(word, s.toBrush);
+            word = inFrame(scaledAbout(word, centre, 1 + 11 * swell * swell), s.w, s.h);
+        fills = {{circle(centre, reach * window(p, 0.6, 0.4)), true}, {word, true}};
         break;
     }
-    case 3: { // from the centre
-        word = scaledAbout(s.word, centre, 14 * std::pow(p, 3.5));
-        copyImage(s.from, out);
-        g.begin(&out);
-        g.setRenderHint(QPainter::Antialiasing);
-        fill(circle(centre, reach * window(p, 0.5, 0.5)), s.toBrush);
-        fill(word, s.toBrush);
+    case 3: // from the centre
+        word = inFrame(scaledAbout(s.word, centre, 14 * std::pow(p, 3.5)), s.w, s.h);
+        fills = {{circle(centre, reach * window(p, 0.5, 0.5)), true}, {word, true}};
         break;
-    }
     case 4: { // to the centre: the old picture is left inside a shrinking word
         const double q = 1 - p;
-        word = scaledAbout(s.word, centre, 14 * std::pow(q, 3.5));
-        copyImage(s.to, out);
-        g.begin(&out);
-        g.setRenderHint(QPainter::Antialiasing);
-        fill(circle(centre, reach * window(q, 0.5, 0.5)), s.fromBrush);
-        fill(word, s.fromBrush);
+        word = inFrame(scaledAbout(s.word, centre, 14 * std::pow(q, 3.5)), s.w, s.h);
+        baseIsTarget = true;
+        fills = {{circle(centre, reach * window(q, 0.5, 0.5)), false}, {word, false}};
         break;
     }
-    case 5: { // in and out: the word grows inside a closing circle of the old picture
+    case 5: // in and out: the word grows inside a closing circle of the old picture
         word = scaledAbout(s.word, centre, 0.2 + 1.3 * p);
-        copyImage(s.to, out);
-        g.begin(&out);
-        g.setRenderHint(QPainter::Antialiasing);
-        fill(circle(centre, reach * (1 - p)), s.fromBrush);
-        fill(word, s.toBrush);
+        baseIsTarget = true;
+        fills = {{circle(centre, reach * (1 - p)), false}, {word, true}};
         break;
-    }
     default: { // sweeps with the word
         static const int kSweeps[3] = {1, 3, 4};
         word = lettersBy(s, p, 0, 0.35, false);
-        copyImage(s.from, out);
-        g.begin(&out);
-        g.setRenderHint(QPainter::Antialiasing);
-        fill(sweepPath(s, kSweeps[kind - 6], true, window(p, 0.15, 0.85)), s.toBrush);
-        fill(word, s.toBrush);
+        fills = {{sweepPath(s, kSweeps[kind - 6], true, window(p, 0.15, 0.85)), true}, {word, true}};
         break;
     }
     }
+    // The alternative look here is the outline's colour, not an edge line.
+    composeMask(s, p, fills, baseIsTarget, out, false);
+    QPainter g(&out);
     outlineWord(g, s, p, word);
 }
 

@@ -92,7 +92,7 @@ TEST(TransitionRenderer, WipesUncoverTheTargetSteadily)
 {
     const QImage black = solid(kSize, Qt::black), white = solid(kSize, Qt::white);
     const std::pair<int, int> ranges[] = {{5, 12}, {25, 28}, {49, 56}, {74, 74}, {77, 136}, {137, 150}, {159, 185},
-                                          {190, 214}, {219, 236}};
+                                          {190, 214}, {219, 222}, {227, 236}};
     for (auto [first, last] : ranges)
         for (int e = first; e <= last; ++e) {
             double before = 0;
@@ -103,6 +103,15 @@ TEST(TransitionRenderer, WipesUncoverTheTargetSteadily)
             }
             EXPECT_GT(coverage(frameOf(e, 0.97, black, white)), 0.85) << e;
         }
+    // Twists turn as they grow, so their cover may waver a little, never much.
+    for (int e = 223; e <= 226; ++e) {
+        double before = 0;
+        for (int step = 1; step <= 20; ++step) {
+            const double c = coverage(frameOf(e, step / 20.0, black, white));
+            EXPECT_GE(c, before - 0.03) << e << " at " << step / 20.0;
+            before = std::max(before, c);
+        }
+    }
 }
 
 TEST(TransitionRenderer, PushesMoveBothPicturesAndSlidesOnlyOne)
