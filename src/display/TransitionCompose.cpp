@@ -75,11 +75,13 @@ static qreal edgeAlpha(double p)
     return 0.75 * std::sin(M_PI * std::clamp(p, 0.0, 1.0));
 }
 
-static QPen edgePen(const TransitionState& s, double p)
+static QPen edgePen(const TransitionState&, double p)
 {
     QColor c(255, 255, 255);
     c.setAlphaF(edgeAlpha(p));
-    return QPen(c, std::max(1.5, std::min(s.w, s.h) / 240.0));
+    QPen pen(c, 1);
+    pen.setCosmetic(true); // one pixel: Qt's fast line drawer
+    return pen;
 }
 
 void edgeLine(QPainter& g, const TransitionState& s, double p, const QPainterPath& path)

@@ -130,17 +130,23 @@ void outlineWord(QPainter& g, const TransitionState& s, double p, const QPainter
     if (word.isEmpty())
         return;
     const qreal a = std::sin(M_PI * p);
-    const qreal width = std::max(1.5, std::min(s.w, s.h) / 200.0);
+    // One-pixel cosmetic lines take Qt's fast line drawer; a wide stroke of a large word costs
+    // more than the rest of the frame. Thickness comes from drawing them twice.
+    const qreal offset = std::max(1.0, std::min(s.w, s.h) / 400.0);
     g.setRenderHint(QPainter::Antialiasing);
     g.setBrush(Qt::NoBrush);
+    QPen pen(Qt::black, 1);
+    pen.setCosmetic(true);
+    const QColor line = s.setup.alternative ? QColor(255, 200, 0, int(230 * a)) : QColor(255, 255, 255, int(230 * a));
     if (!s.setup.alternative) {
-        g.setPen(QPen(QColor(0, 0, 0, int(140 * a)), width * 2));
-        g.drawPath(word.translated(width, width));
-        g.setPen(QPen(QColor(255, 255, 255, int(230 * a)), width));
-    } else {
-        g.setPen(QPen(QColor(255, 200, 0, int(230 * a)), width * 1.6));
+        pen.setColor(QColor(0, 0, 0, int(160 * a)));
+        g.setPen(pen);
+        g.drawPath(word.translated(offset * 1.5, offset * 1.5));
     }
+    pen.setColor(line);
+    g.setPen(pen);
     g.drawPath(word);
+    g.drawPath(word.translated(offset * 0.7, 0));
 }
 
 } // namespace
