@@ -417,12 +417,45 @@ void renderCube(const TransitionState& s, double p, QImage& out)
         return toFrame.map(QPointF(cw / 2 + rx * k, ch / 2 + Y * k));
     };
     const double hx = cw / 2, hy = ch / 2;
-    const QPolygonF fromQuad({project(-hx, -hy, -hx), project(hx, -hy, -hx), project(hx, hy, -hx), project(-hx, hy, -hx)});
-    const QPolygonF toQuad({project(-hx, -hy, hx), project(-hx, -hy, -hx), project(-hx, hy, -hx), project(-hx, hy, hx)});
+    // Each face is drawn as narrow strips across the turn, each mapped affinely: the same
+    // picture as one projective map at a fraction of its cost.
+    auto face = [&](const QImage& img, auto position, double dark) {
+        constexpr int strips = 48;
+        QPolygonF outline;
+        for (int k = 0; k < strips; ++k) {
+            const double u0 = cw * k / strips, u1 = cw * (k + 1) / strips;
+            const QPointF a = position(u0), b = position(u1);
+            const QPointF tl = project(a.x(), -hy, a.y()), tr = project(b.x(), -hy, b.y());
+            const QPointF bl = project(a.x(), hy, a.y());
+            const QPointF stl = toFrame.map(QPointF(u0, 0)), str = toFrame.map(QPointF(u1, 0));
+            const QPointF sbl = toFrame.map(QPointF(u0, ch));
+            QTransform t;
+            if (!QTransform::quadToQuad(QPolygonF({stl, str, str + sbl - stl, sbl}),
+                                        QPolygonF({tl, tr, tr + bl - tl, bl}), t))
+                continue;
+            const QRectF source = QRectF(stl, str + sbl - stl).normalized().adjusted(-1, -1, 1, 1);
+            g.setTransform(t);
+            g.drawImage(source.topLeft(), img, source);
+            g.resetTransform();
+        }
+        outline << project(position(0).x(), -hy, position(0).y()) << project(position(cw).x(), -hy, position(cw).y())
+                << project(position(cw).x(), hy, position(cw).y()) << project(position(0).x(), hy, position(0).y());
+        QPainterPath path;
+        path.addPolygon(outline);
+        path.closeSubpath();
+        if (dark > 0.004)
+            g.fillPath(path, QColor(0, 0, 0, int(std::clamp(dark, 0.0, 1.0) * 255)));
+        if (s.setup.alternative)
+            edgeLine(g, s, p, path);
+    };
+    // Positions on the turning cube (x across, z in depth) of a point u along each face.
+    auto onFrom = [&](double u) { return QPointF(u - hx, -hx); };
+    auto onTo = [&](double u) { return QPointF(-hx, hx - u); };
+    g.setRenderHint(QPainter::Antialiasing, false);
     if (phi < M_PI / 2 - 1e-3)
-        draw(s.from, whole, fromQuad, 0.55 * std::sin(phi));
+        face(s.from, onFrom, 0.55 * std::sin(phi));
     if (phi > 1e-3)
-        draw(s.to, whole, toQuad, 0.55 * std::cos(phi));
+        face(s.to, onTo, 0.55 * std::cos(phi));
 }
 
 } // namespace
