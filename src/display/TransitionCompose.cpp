@@ -238,7 +238,7 @@ void scaleRows(const QImage& a, int t256, QImage& out, int y0, int y1)
 void renderFade(const TransitionState& s, double p, QImage& out)
 {
     // The alternative cross fade dips a little toward dark mid-way.
-    const int kind = s.spec.a;
+    const int kind = s.plan.a;
     if (kind == 0) {
         blendRows(s.from, s.to, int(std::lround(p * 256)), out, 0, s.h);
         if (s.setup.alternative)
@@ -260,8 +260,8 @@ void renderFade(const TransitionState& s, double p, QImage& out)
 // ahead the starting picture, inside it a dissolve or a blend.
 void renderPixelWipe(const TransitionState& s, double p, QImage& out)
 {
-    const int side = s.spec.a;
-    const bool soft = s.spec.family == TransitionFamily::SoftWipe;
+    const int side = s.plan.a;
+    const bool soft = s.plan.family == TransitionFamily::SoftWipe;
     const int length = sideAxisLength(side, s.w, s.h);
     const double bandFraction = soft ? (s.setup.alternative ? 0.4 : 0.2) : 0.25;
     const double band = std::max(4.0, length * bandFraction);

@@ -15,7 +15,7 @@ constexpr std::int8_t sh(S s)
 struct Row
 {
     int number;
-    TransitionEffectSpec spec;
+    TransitionEffectPlan plan;
 };
 
 constexpr Row kRows[] = {
@@ -120,11 +120,11 @@ constexpr Row kRows[] = {
     {249, {F::Word, 8}},
 };
 
-constexpr std::array<TransitionEffectSpec, 250> buildTable()
+constexpr std::array<TransitionEffectPlan, 250> buildTable()
 {
-    std::array<TransitionEffectSpec, 250> t{};
+    std::array<TransitionEffectPlan, 250> t{};
     for (const Row& r : kRows)
-        t[r.number] = r.spec;
+        t[r.number] = r.plan;
     return t;
 }
 
@@ -141,7 +141,7 @@ static_assert(complete(), "every effect number needs exactly one row");
 
 } // namespace
 
-TransitionEffectSpec TransitionEffectTable::spec(int effect)
+TransitionEffectPlan TransitionEffectTable::plan(int effect)
 {
     if (effect < 1 || effect > 249)
         return {};

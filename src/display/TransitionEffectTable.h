@@ -69,7 +69,7 @@ enum class TransitionShape : std::uint8_t {
     Lightning,
 };
 
-struct TransitionEffectSpec
+struct TransitionEffectPlan
 {
     TransitionFamily family = TransitionFamily::None;
     std::int8_t a = 0;
@@ -81,5 +81,5 @@ class TransitionEffectTable
 {
 public:
     // The description of effect n; family None for a number outside 1..249.
-    static TransitionEffectSpec spec(int effect);
+    static TransitionEffectPlan plan(int effect);
 };

@@ -69,8 +69,8 @@ void addShreds(const TransitionState& s, double p, int code, int randomOffset, s
 
 void addBars(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
-    const int side = s.spec.a;
-    const int mode = s.spec.b;
+    const int side = s.plan.a;
+    const int mode = s.plan.b;
     const QSize c = canonicalSize(side, s.w, s.h);
     RectSink sink{rects, sideTransform(side, s.w, s.h)};
     constexpr int n = 10;
@@ -94,7 +94,7 @@ void addBars(const TransitionState& s, double p, std::vector<QRect>& rects)
 
 void addWideBars(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
-    const int side = s.spec.a;
+    const int side = s.plan.a;
     const QSize c = canonicalSize(side, s.w, s.h);
     RectSink sink{rects, sideTransform(side, s.w, s.h)};
     static const int kOrder[4] = {1, 3, 0, 2};
@@ -108,7 +108,7 @@ void addWideBars(const TransitionState& s, double p, std::vector<QRect>& rects)
 void addCrisscross(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
     const int t = std::max(2, std::min(s.w, s.h) / 14);
-    const int rowMode = s.spec.a, colMode = s.spec.b, timing = s.spec.c;
+    const int rowMode = s.plan.a, colMode = s.plan.b, timing = s.plan.c;
     auto progress = [&](int index, bool lagEven) {
         const bool lagged = (index % 2 == 0) == lagEven;
         if (timing == 0)
@@ -138,7 +138,7 @@ void addCrisscross(const TransitionState& s, double p, std::vector<QRect>& rects
 
 void addBlinds(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
-    const int side = s.spec.a == 0 ? 2 : 0; // horizontal slats open down the frame
+    const int side = s.plan.a == 0 ? 2 : 0; // horizontal slats open down the frame
     const QSize c = canonicalSize(side, s.w, s.h);
     RectSink sink{rects, sideTransform(side, s.w, s.h)};
     constexpr int n = 10;
@@ -149,7 +149,7 @@ void addBlinds(const TransitionState& s, double p, std::vector<QRect>& rects)
 
 void addUnevenBlinds(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
-    const int side = s.spec.a;
+    const int side = s.plan.a;
     const QSize c = canonicalSize(side, s.w, s.h);
     RectSink sink{rects, sideTransform(side, s.w, s.h)};
     static const double kWeights[] = {3, 1, 2, 5, 1.5, 3, 1, 4, 2, 1, 3.5, 2};
@@ -168,7 +168,7 @@ void addUnevenBlinds(const TransitionState& s, double p, std::vector<QRect>& rec
 // Cells of a grid visited in a rectangular spiral from the top left corner inwards.
 void addSpiral(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
-    const bool clockwise = s.spec.b == 1;
+    const bool clockwise = s.plan.b == 1;
     const int cols = 8, rows = 6;
     std::vector<QPoint> cells;
     std::vector<QPoint> moves;
@@ -214,29 +214,29 @@ void renderRectWipe(const TransitionState& s, double p, QImage& out)
 {
     std::vector<QRect> rects;
     const int w = s.w, h = s.h;
-    switch (s.spec.family) {
+    switch (s.plan.family) {
     case TransitionFamily::EdgeWipe: {
-        const QSize c = canonicalSize(s.spec.a, w, h);
-        RectSink{rects, sideTransform(s.spec.a, w, h)}.add(0, 0, p * c.width(), c.height());
+        const QSize c = canonicalSize(s.plan.a, w, h);
+        RectSink{rects, sideTransform(s.plan.a, w, h)}.add(0, 0, p * c.width(), c.height());
         break;
     }
     case TransitionFamily::RaggedWipe: {
         // A torn front: sixteen bands, each a little behind or ahead of the others.
-        const QSize c = canonicalSize(s.spec.a, w, h);
-        RectSink sink{rects, sideTransform(s.spec.a, w, h)};
+        const QSize c = canonicalSize(s.plan.a, w, h);
+        RectSink sink{rects, sideTransform(s.plan.a, w, h)};
         const double bh = c.height() / 16.0;
         for (int i = 0; i < 16; ++i)
             sink.add(0, i * bh, window(p, s.random[size_t(i)] * 0.25, 0.75) * c.width(), (i + 1) * bh);
         break;
     }
     case TransitionFamily::CornerWipe: {
-        RectSink{rects, cornerTransform(s.spec.a, w, h)}.add(0, 0, p * w, p * h);
+        RectSink{rects, cornerTransform(s.plan.a, w, h)}.add(0, 0, p * w, p * h);
         break;
     }
     case TransitionFamily::CenterRectWipe: {
-        const double q = s.spec.a == 0 ? p : 1 - p;
+        const double q = s.plan.a == 0 ? p : 1 - p;
         const QRect inner = toRect(QRectF(w * (1 - q) / 2, h * (1 - q) / 2, w * q, h * q));
-        if (s.spec.a == 0) {
+        if (s.plan.a == 0) {
             rects.push_back(inner);
         } else {
             rects.push_back(QRect(0, 0, w, inner.top()));
@@ -247,11 +247,11 @@ void renderRectWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::BandWipe: {
-        const int side = s.spec.b == 0 ? 0 : 2;
+        const int side = s.plan.b == 0 ? 0 : 2;
         const QSize c = canonicalSize(side, w, h);
         RectSink sink{rects, sideTransform(side, w, h)};
         const double cw = c.width(), half = p * cw / 2;
-        if (s.spec.a == 0) {
+        if (s.plan.a == 0) {
             sink.add(0, 0, half, c.height());
             sink.add(cw - half, 0, cw, c.height());
         } else {
@@ -264,9 +264,9 @@ void renderRectWipe(const TransitionState& s, double p, QImage& out)
             RectSink{rects, cornerTransform(corner, w, h)}.add(0, 0, p * w / 2, p * h / 2);
         break;
     case TransitionFamily::Shred:
-        addShreds(s, p, s.spec.a, 0, rects);
-        if (s.spec.b >= 0)
-            addShreds(s, p, s.spec.b, 1777, rects);
+        addShreds(s, p, s.plan.a, 0, rects);
+        if (s.plan.b >= 0)
+            addShreds(s, p, s.plan.b, 1777, rects);
         break;
     case TransitionFamily::Bars: addBars(s, p, rects); break;
     case TransitionFamily::WideBars: addWideBars(s, p, rects); break;
@@ -358,9 +358,9 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
     const int w = s.w, h = s.h;
     QPainterPath path;
     bool holdsFrom = false;
-    switch (s.spec.family) {
+    switch (s.plan.family) {
     case TransitionFamily::CurvedWipe: {
-        const int a = s.spec.a;
+        const int a = s.plan.a;
         if (a >= 4) {
             const QPointF corner((a == 5 || a == 7) ? w : 0, a >= 6 ? h : 0);
             const qreal r = p * std::hypot(w, h);
@@ -383,24 +383,24 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         QPainterPath canon;
         canon.addPolygon(QPolygonF({QPointF(0, 0), QPointF(2 * p * w, 0), QPointF(0, 2 * p * h)}));
         canon.closeSubpath();
-        const int corner = s.spec.a;
+        const int corner = s.plan.a;
         const bool right = corner == 1 || corner == 3, bottom = corner >= 2;
         path = QTransform(right ? -1 : 1, 0, 0, bottom ? -1 : 1, right ? w : 0, bottom ? h : 0).map(canon);
         break;
     }
     case TransitionFamily::ArrowWipe: {
-        const QSize c = canonicalSize(s.spec.a, w, h);
+        const QSize c = canonicalSize(s.plan.a, w, h);
         const double depth = 0.3 * c.height();
         const double x0 = -depth + p * (c.width() + depth);
         QPainterPath canon;
         canon.addPolygon(QPolygonF({QPointF(-2, -2), QPointF(x0, -2), QPointF(x0 + depth, c.height() / 2.0),
                                     QPointF(x0, c.height() + 2), QPointF(-2, c.height() + 2)}));
         canon.closeSubpath();
-        path = sideTransform(s.spec.a, w, h).map(canon);
+        path = sideTransform(s.plan.a, w, h).map(canon);
         break;
     }
     case TransitionFamily::BowTie: {
-        const int side = s.spec.a == 0 ? 0 : 2;
+        const int side = s.plan.a == 0 ? 0 : 2;
         const QSize c = canonicalSize(side, w, h);
         const double cx = c.width() / 2.0, cy = c.height() / 2.0;
         const double apex = 1 - 2 * p; // in half-widths from the centre
@@ -416,12 +416,12 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::Zigzag: {
-        const int side = s.spec.a == 0 ? 0 : 2;
+        const int side = s.plan.a == 0 ? 0 : 2;
         const QSize c = canonicalSize(side, w, h);
         const double cw = c.width(), ch = c.height();
         const double period = cw / 10, amp = period / 2;
         QPainterPath canon;
-        if (s.spec.b == 0) {
+        if (s.plan.b == 0) {
             const double hh = -amp + p * (ch / 2 + 2 * amp);
             QPolygonF top = zigzagEdge(cw, ch / 2 - hh, amp, period, 1);
             QPolygonF bottom = zigzagEdge(cw, ch / 2 + hh, amp, period, -1);
@@ -452,11 +452,11 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::Twist: {
-        const bool out = s.spec.a == 1;
+        const bool out = s.plan.a == 1;
         const double q = out ? p : 1 - p;
         holdsFrom = !out;
-        const int cols = s.spec.b ? std::max(2, int(std::lround(3.0 * w / h))) : 1;
-        const int rows = s.spec.b ? 3 : 1;
+        const int cols = s.plan.b ? std::max(2, int(std::lround(3.0 * w / h))) : 1;
+        const int rows = s.plan.b ? 3 : 1;
         const double cwid = double(w) / cols, chei = double(h) / rows;
         const double radius = std::hypot(cwid, chei) / 2 * 1.05;
         for (int r = 0; r < rows; ++r)
@@ -466,11 +466,11 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::CenterShape: {
-        const auto shape = TransitionShape(s.spec.a);
+        const auto shape = TransitionShape(s.plan.a);
         const QPointF c(w / 2.0, h / 2.0);
-        if (s.spec.b == 0) {
+        if (s.plan.b == 0) {
             path = TransitionShapes::placed(shape, c, p * s.shapeScale);
-        } else if (s.spec.b == 1) {
+        } else if (s.plan.b == 1) {
             path = TransitionShapes::placed(shape, c, (1 - p) * s.shapeScale);
             holdsFrom = true;
         } else {
@@ -482,18 +482,18 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::Sweep:
-        path = sweepPath(s, s.spec.a, s.spec.b == 1, p);
+        path = sweepPath(s, s.plan.a, s.plan.b == 1, p);
         break;
     case TransitionFamily::RotatingShape: {
-        const double turn = (s.spec.b == 1 ? 1 : -1) * 180 * p;
-        path = TransitionShapes::placed(TransitionShape(s.spec.a), QPointF(w / 2.0, h / 2.0),
+        const double turn = (s.plan.b == 1 ? 1 : -1) * 180 * p;
+        path = TransitionShapes::placed(TransitionShape(s.plan.a), QPointF(w / 2.0, h / 2.0),
                                         p * s.shapeScale, turn);
         break;
     }
     default:
         break;
     }
-    if (s.spec.family == TransitionFamily::Twist || s.spec.family == TransitionFamily::Zigzag)
+    if (s.plan.family == TransitionFamily::Twist || s.plan.family == TransitionFamily::Zigzag)
         composeMask(s, p, {{path, !holdsFrom}}, holdsFrom, out);
     else
         composePath(s, p, path, holdsFrom, out);
@@ -517,7 +517,7 @@ std::vector<QRect> randomBoxRects(const TransitionState& s, double p)
 
 void renderTiles(const TransitionState& s, double p, QImage& out)
 {
-    if (s.spec.family == TransitionFamily::RandomBoxes) {
+    if (s.plan.family == TransitionFamily::RandomBoxes) {
         composeRects(s, p, randomBoxRects(s, p), out);
         return;
     }
@@ -532,9 +532,9 @@ void renderTiles(const TransitionState& s, double p, QImage& out)
 
 void renderShapes(const TransitionState& s, double p, QImage& out)
 {
-    const auto shape = TransitionShape(s.spec.a);
+    const auto shape = TransitionShape(s.plan.a);
     QPainterPath path;
-    if (s.spec.family == TransitionFamily::MultiExpand) {
+    if (s.plan.family == TransitionFamily::MultiExpand) {
         for (QPointF c : s.centres)
             path.addPath(TransitionShapes::placed(shape, c, std::pow(p, 1.6) * s.shapeScale));
     } else {
@@ -556,7 +556,7 @@ void renderShapes(const TransitionState& s, double p, QImage& out)
 
 void renderPacman(const TransitionState& s, double p, QImage& out)
 {
-    const int rows = s.spec.a, mode = s.spec.b;
+    const int rows = s.plan.a, mode = s.plan.b;
     const double rh = double(s.h) / rows;
     const double radius = rh / 2 * 0.92;
     struct Eater { QPointF centre; bool leftward; };

@@ -54,7 +54,7 @@ QPainter& prepared(QPainter& g)
 
 void renderUnroll(const TransitionState& s, double p, QImage& out)
 {
-    const int side = s.spec.a;
+    const int side = s.plan.a;
     const double length = sideAxisLength(side, s.w, s.h);
     const double e = ease(p);
     const double front = e * length;
@@ -83,7 +83,7 @@ void renderUnroll(const TransitionState& s, double p, QImage& out)
 
 void renderBuildUp(const TransitionState& s, double p, QImage& out)
 {
-    const int side = s.spec.a;
+    const int side = s.plan.a;
     const double length = sideAxisLength(side, s.w, s.h);
     constexpr int n = 10;
     const double sw = length / n;
@@ -109,11 +109,11 @@ void renderSlides(const TransitionState& s, double p, QImage& out)
 {
     const double e = ease(p);
     const int w = s.w, h = s.h;
-    const int a = s.spec.a, b = s.spec.b;
+    const int a = s.plan.a, b = s.plan.b;
     std::vector<QRect> moved;
-    switch (s.spec.family) {
+    switch (s.plan.family) {
     case TransitionFamily::Slide: {
-        const bool in = s.spec.c == 0;
+        const bool in = s.plan.c == 0;
         const double k = in ? 1 - e : e;
         const int dx = int(std::lround(k * a * w)), dy = int(std::lround(k * b * h));
         copyImage(in ? s.from : s.to, out);
@@ -185,12 +185,12 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         return QRectF((corner == 1 || corner == 3) ? w - rw : 0, corner >= 2 ? h - rh : 0, rw, rh);
     };
     QPainter g;
-    switch (s.spec.family) {
+    switch (s.plan.family) {
     case TransitionFamily::Shrink: {
         copyImage(s.to, out);
         g.begin(&out);
         prepared(g);
-        const int a = s.spec.a;
+        const int a = s.plan.a;
         const QRectF r = a == 4 ? QRectF(w * e / 2, h * e / 2, w * (1 - e), h * (1 - e))
                                 : cornerRect(a, 1 - e, 1 - e);
         drawScaled(g, r, s.from, full);
@@ -201,7 +201,7 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         copyImage(s.from, out);
         g.begin(&out);
         prepared(g);
-        const int a = s.spec.a;
+        const int a = s.plan.a;
         QRectF r;
         if (a <= 3) r = cornerRect(a, e, e);
         else if (a == 4) r = QRectF(w * (1 - e) / 2, h * (1 - e) / 2, w * e, h * e);
@@ -213,7 +213,7 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::ExpandIn: {
-        const int side = s.spec.a;
+        const int side = s.plan.a;
         const double len = sideAxisLength(side, s.w, s.h);
         out.fill(Qt::black);
         g.begin(&out);
@@ -225,8 +225,8 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::ExpandInHalves: {
-        const bool across = s.spec.a == 0; // halves from left and right
-        const bool squeeze = s.spec.b == 1;
+        const bool across = s.plan.a == 0; // halves from left and right
+        const bool squeeze = s.plan.b == 1;
         if (squeeze)
             out.fill(Qt::black);
         else
@@ -290,7 +290,7 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
 
 void renderMove(const TransitionState& s, double p, QImage& out)
 {
-    switch (s.spec.family) {
+    switch (s.plan.family) {
     case TransitionFamily::Unroll: renderUnroll(s, p, out); break;
     case TransitionFamily::BuildUp: renderBuildUp(s, p, out); break;
     case TransitionFamily::Slide:
@@ -328,7 +328,7 @@ void drawQuad(QPainter& g, const QImage& img, const QRectF& source, const QPolyg
 
 void renderPageFlip(const TransitionState& s, double p, QImage& out)
 {
-    const bool reverse = s.spec.a == 1, perspective = s.spec.b == 1;
+    const bool reverse = s.plan.a == 1, perspective = s.plan.b == 1;
     const double w = s.w, h = s.h, cx = w / 2;
     const double theta = ease(p) * M_PI;
     const double pw = cx * std::fabs(std::cos(theta));
@@ -365,7 +365,7 @@ void renderPageFlip(const TransitionState& s, double p, QImage& out)
 
 void renderCube(const TransitionState& s, double p, QImage& out)
 {
-    const int side = s.spec.a;
+    const int side = s.plan.a;
     const QSize c = canonicalSize(side, s.w, s.h);
     const QTransform toFrame = sideTransform(side, s.w, s.h);
     const double cw = c.width(), ch = c.height();
@@ -394,7 +394,7 @@ void renderCube(const TransitionState& s, double p, QImage& out)
             edgeLine(g, s, p, outline);
     };
     const QPolygonF whole = sourceQuad(0, cw);
-    if (s.spec.b == 0) {
+    if (s.plan.b == 0) {
         // Flat: the two faces share the frame in the proportion a turning cube shows them.
         const double split = cw * std::sin(phi) / (std::sin(phi) + std::cos(phi));
         g.setRenderHint(QPainter::Antialiasing, false);
@@ -462,7 +462,7 @@ void renderCube(const TransitionState& s, double p, QImage& out)
 
 void render3D(const TransitionState& s, double p, QImage& out)
 {
-    if (s.spec.family == TransitionFamily::PageFlip)
+    if (s.plan.family == TransitionFamily::PageFlip)
         renderPageFlip(s, p, out);
     else
         renderCube(s, p, out);

@@ -73,11 +73,11 @@ void preparePuzzle(TransitionState& s, std::mt19937& gen)
 void prepareTiles(TransitionState& s)
 {
     std::mt19937 gen(s.setup.seed * 2654435761u + 17u);
-    if (s.spec.family == TransitionFamily::Puzzle) {
+    if (s.plan.family == TransitionFamily::Puzzle) {
         preparePuzzle(s, gen);
         return;
     }
-    const int across = s.spec.family == TransitionFamily::RandomBoxes ? s.spec.a : 10;
+    const int across = s.plan.family == TransitionFamily::RandomBoxes ? s.plan.a : 10;
     const int size = std::max(1, std::min(s.w, s.h) / across);
     s.cols = (s.w + size - 1) / size;
     s.rows = (s.h + size - 1) / size;
@@ -86,10 +86,10 @@ void prepareTiles(TransitionState& s)
 
 void prepareShapes(TransitionState& s)
 {
-    const auto shape = TransitionShape(s.spec.a);
+    const auto shape = TransitionShape(s.plan.a);
     const QRectF frame(0, 0, s.w, s.h);
     const QPointF centre = frame.center();
-    switch (s.spec.family) {
+    switch (s.plan.family) {
     case TransitionFamily::CenterShape:
         s.shapeScale = TransitionShapes::coverScale(shape, frame, centre);
         break;
@@ -139,12 +139,12 @@ TransitionRenderer& TransitionRenderer::operator=(TransitionRenderer&&) noexcept
 bool TransitionRenderer::begin(const QImage& from, const QImage& to, const TransitionSetup& setup)
 {
     state_.reset();
-    const TransitionEffectSpec spec = TransitionEffectTable::spec(setup.effect);
-    if (to.isNull() || spec.family == TransitionFamily::None)
+    const TransitionEffectPlan plan = TransitionEffectTable::plan(setup.effect);
+    if (to.isNull() || plan.family == TransitionFamily::None)
         return false;
     auto s = std::make_unique<TransitionState>();
     s->setup = setup;
-    s->spec = spec;
+    s->plan = plan;
     s->to = to.convertToFormat(QImage::Format_RGB32);
     s->w = s->to.width();
     s->h = s->to.height();
@@ -170,7 +170,7 @@ bool TransitionRenderer::begin(const QImage& from, const QImage& to, const Trans
         v = unit(gen);
 
     using F = TransitionFamily;
-    switch (spec.family) {
+    switch (plan.family) {
     case F::RandomBoxes:
     case F::Puzzle:
         transition::prepareTiles(*s);
@@ -221,7 +221,7 @@ void TransitionRenderer::render(double progress, QImage& out) const
         return;
     }
     using F = TransitionFamily;
-    switch (s.spec.family) {
+    switch (s.plan.family) {
     case F::Fade: transition::renderFade(s, progress, out); break;
     case F::Speckle:
     case F::SoftWipe: transition::renderPixelWipe(s, progress, out); break;

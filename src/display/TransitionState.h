@@ -21,7 +21,7 @@ struct TransitionState
     int w = 0;
     int h = 0;
     TransitionSetup setup;
-    TransitionEffectSpec spec;
+    TransitionEffectPlan plan;
 
     std::vector<quint8> noise;  // 256 x 256 random levels for dissolves and speckles
     std::vector<int> order;     // a random order of tiles or pieces

@@ -158,7 +158,7 @@ void renderWord(const TransitionState& s, double p, QImage& out)
     QPainterPath word;
     std::vector<MaskFill> fills;
     bool baseIsTarget = false;
-    const int kind = s.spec.a;
+    const int kind = s.plan.a;
     switch (kind) {
     case 0: { // random boxes
         word = lettersBy(s, p, 0, 0.35, true);
