@@ -1,0 +1,83 @@
+#include "SlideshowTransitions.h"
+
+#include "TransitionEngine.h"
+#include "TransitionRequests.h"
+#include "TransitionView.h"
+#include "settings/KivroSettings.h"
+
+SlideshowTransitions::SlideshowTransitions(const KivroSettings& settings, TransitionRequests& requests,
+                                           TransitionChoice::Random random,
+                                           std::function<int()> currentDisplayMode, QObject* parent)
+    : QObject(parent)
+    , settings_(settings)
+    , requests_(requests)
+    , random_(std::move(random))
+    , currentDisplayMode_(std::move(currentDisplayMode))
+{
+}
+
+void SlideshowTransitions::setScreenSaverWindow(std::function<bool()> isVisible, std::function<void()> close)
+{
+    screenSaverVisible_ = std::move(isVisible);
+    closeScreenSaver_ = std::move(close);
+}
+
+bool SlideshowTransitions::useTransition(bool slideshowActive, bool intoMainView)
+{
+    const bool use = slideshowActive && intoMainView && settings_.TransEnabled && !requests_.SkipTransition;
+    requests_.SkipTransition = false;
+    return use;
+}
+
+bool SlideshowTransitions::chooseAlternative() const
+{
+    return TransitionChoice::chooseAlternative(settings_.AllowAlternativeTransitions, random_);
+}
+
+void SlideshowTransitions::PrepareTransition(TransitionView& view)
+{
+    view.setRepaintSuspended(true);
+    view.transitionEngine().prepare(view.shownImage());
+}
+
+void SlideshowTransitions::RunTransition(TransitionView& view, qint16 effect, bool alternative)
+{
+    view.setRepaintSuspended(false);
+    TransitionEngine& engine = view.transitionEngine();
+    int chosen = effect;
+    if (chosen == 0)
+        chosen = TransitionChoice::chooseEffect(settings_.TransSelection, random_);
+    engine.setAlternative(alternative);
+    engine.setWord(TransitionWord{settings_.WordTransitionText, settings_.WordTransitionFont,
+                                  settings_.WordTransitionBold, settings_.WordTransitionItalic,
+                                  settings_.WordTransitionUnderline});
+    engine.setSeed(quint32(random_(1 << 30)));
+    const int mode = currentDisplayMode_ ? currentDisplayMode_() : 1;
+    const int duration = mode == 4 ? settings_.MemoryWallTransDuration : settings_.TransDuration;
+    // A transition that cannot start leaves the new picture shown without animation.
+    engine.run(chosen, duration, view.shownImage());
+}
+
+void SlideshowTransitions::ieTransProgress(QObject*, double, bool& abort)
+{
+    if (requests_.CloseRequested || requests_.PreviousRequested || requests_.NextRequested)
+        abort = true;
+}
+
+void SlideshowTransitions::ieTransEnd(QObject*)
+{
+    if (requests_.CloseRequested && screenSaverVisible_ && screenSaverVisible_() && closeScreenSaver_)
+        closeScreenSaver_();
+}
+
+void SlideshowTransitions::attach(TransitionView& view)
+{
+    TransitionEngine* engine = &view.transitionEngine();
+    connect(engine, &TransitionEngine::progressed, this,
+            [this, engine](double progress, bool* abort) {
+                bool a = *abort;
+                ieTransProgress(engine, progress, a);
+                *abort = a;
+            });
+    connect(engine, &TransitionEngine::finished, this, [this, engine] { ieTransEnd(engine); });
+}
