@@ -15,6 +15,8 @@ DisplayEngine::DisplayEngine(int runMode, QObject* parent)
       scheduler(settings, flags, *this, stepTimer, gifTimer, [this](int n) { return random(n); }),
       display(settings, flags, controller, scheduler,
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
+      transitions(settings, flags, [this](int n) { return random(n); },
+                  [this] { return scheduler.CurrentDisplayMode(); }),
       runMode_(runMode), rng_(std::random_device{}())
 {
     wire();
@@ -67,8 +69,7 @@ void DisplayEngine::wire()
         bottom = captions.caption(settings.SSBottomTextDisplayText, r.FullFilename);
     };
     display.beep = [this] { beep(); };
-    display.chooseTransitionEffect = [] { return 0; };
-    display.chooseAlternative = [this] { return settings.AllowAlternativeTransitions && random(2) == 1; };
+    display.chooseAlternative = [this] { return transitions.chooseAlternative(); };
 
     captions.readCameraData = [this](const QString& file) {
         CaptionBuilder::CameraData out;

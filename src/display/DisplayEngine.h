@@ -18,6 +18,7 @@
 #include "display/SchedulerTimer.h"
 #include "display/SlideshowFlags.h"
 #include "display/SlideshowScheduler.h"
+#include "display/SlideshowTransitions.h"
 #include "platform/MessageService.h"
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
@@ -68,6 +69,7 @@ public:
     SlideshowScheduler scheduler;
     FileDisplay display;
     CaptionBuilder captions;
+    SlideshowTransitions transitions;
 
     // SchedulerHost
     bool HasFiles() override { return controller.HasFiles(); }

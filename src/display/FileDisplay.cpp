@@ -159,7 +159,8 @@ void FileDisplay::showPicture(const TFileRecord& record)
     gifOrTiff_ = isGif(record.FullFilename) || isTiff(record.FullFilename);
     const bool useTransition = settings_.TransEnabled && !flags_.SkipTransition && flags_.SlideshowActive;
     flags_.SkipTransition = false;
-    const QImage from = useTransition ? target_->snapshot() : QImage();
+    if (useTransition)
+        target_->prepareTransition();
     if (gifOrTiff_) {
         scheduler_.GIFFrameIndex = 0;
         scheduler_.GIFFramesShown = 0;
@@ -174,23 +175,25 @@ void FileDisplay::showPicture(const TFileRecord& record)
     const quint64 generation = ++generation_;
     QPointer<FileDisplay> self(this);
     Loader loader = loader_;
-    QThreadPool::globalInstance()->start([self, loader, request, generation, useTransition, from] {
+    QThreadPool::globalInstance()->start([self, loader, request, generation, useTransition] {
         const Loaded result = loader(request);
         QMetaObject::invokeMethod(
             self.data(),
-            [self, result, generation, useTransition, from] {
+            [self, result, generation, useTransition] {
                 if (self)
-                    self->pictureLoaded(generation, result, useTransition, from);
+                    self->pictureLoaded(generation, result, useTransition);
             },
             Qt::QueuedConnection);
     });
 }
 
-void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool useTransition, const QImage& from)
+void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool useTransition)
 {
     if (generation != generation_ || !target_)
         return; // aborted: a newer display owns the view
     if (!result.ok || result.image.isNull()) {
+        if (useTransition)
+            target_->abandonTransition();
         flags_.DisplayIncomplete = true;
         flags_.FastStep = true;
         finishDisplay();
@@ -206,13 +209,11 @@ void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool u
             scheduler_.startGifAnimation(frames);
         finishDisplay();
     };
-    if (useTransition && !from.isNull()) {
-        const QImage to = target_->composedWith(result.image, fit);
+    if (useTransition) {
         target_->showPicture(result.image, fit);
-        const int effect = chooseTransitionEffect ? chooseTransitionEffect() : 0;
         const bool alternative = chooseAlternative ? chooseAlternative() : false;
         flags_.TransitionRunning = true;
-        target_->runTransition(from, to, effect, alternative, settings_.TransDuration, done);
+        target_->runTransition(alternative, done);
         return;
     }
     target_->showPicture(result.image, fit);

@@ -68,7 +68,6 @@ public:
     std::function<bool(const QString&)> gotoFile;              // make a named file the focused row
     std::function<void(const TFileRecord&)> onCurrentFile;     // e.g. load its description
     std::function<void(const TFileRecord&, QString&, QString&)> captionsFor;
-    std::function<int()> chooseTransitionEffect;
     std::function<bool()> chooseAlternative;
     std::function<void()> beep;
     std::function<bool()> dialogOpen;
@@ -81,7 +80,7 @@ private:
     bool SetCurrentFile(const QString& fileName);
     bool ShowFile(bool interactive, bool show);
     void showPicture(const TFileRecord& record);
-    void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition, const QImage& from);
+    void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition);
     void finishDisplay();
     bool isGif(const QString& name) const;
     bool isTiff(const QString& name) const;

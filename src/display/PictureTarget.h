@@ -18,12 +18,12 @@ public:
     virtual QSize screenSize() const = 0;
     virtual void showPicture(const QImage& picture, const PictureFit& fit) = 0;
     virtual void clearPicture() = 0;
-    // What the view shows now, and what it would show with a picture: a transition's two ends.
-    virtual QImage snapshot() const = 0;
-    virtual QImage composedWith(const QImage& picture, const PictureFit& fit) const = 0;
-    // Runs a transition between the two frames and calls done at its end (also when aborted).
-    virtual void runTransition(const QImage& from, const QImage& to, int effect, bool alternative, int durationMs,
-                               std::function<void()> done) = 0;
+    // Captures what the view shows now as a transition's start and holds back its repaint.
+    virtual void prepareTransition() = 0;
+    // Runs the transition to the picture now shown; done comes at its end, also when aborted.
+    virtual void runTransition(bool alternative, std::function<void()> done) = 0;
+    // A prepared transition that will not run (the picture failed): repaint as usual again.
+    virtual void abandonTransition() = 0;
     virtual void showCaptions(const QString& top, const QString& bottom) = 0;
     virtual void hideWarningAndCaptions() = 0;
     virtual void afterDisplay(bool shownNormally) = 0;

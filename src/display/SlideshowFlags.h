@@ -1,8 +1,11 @@
 #pragma once
 
+#include "display/TransitionRequests.h"
+
 // The Boolean flags through which the step timer, the idle handler, the file display and the
-// screen-saver window coordinate a slideshow. All live on the user-interface thread.
-struct SlideshowFlags
+// screen-saver window coordinate a slideshow. All live on the user-interface thread; the requests
+// that a running transition honours come from TransitionRequests.
+struct SlideshowFlags : TransitionRequests
 {
     bool SlideshowActive = false;
     bool FileLoading = false;
@@ -11,16 +14,12 @@ struct SlideshowFlags
     bool DisplayIncomplete = false;
     bool AlternativeSSLoad = true;
     bool PausePending = false;
-    bool PreviousRequested = false;
-    bool NextRequested = false;
-    bool SkipTransition = false;
     bool ConfigWindowOpen = false;
     bool FileShownOnce = false;
     bool WallpaperChanged = false;
     bool SSRunning = false;
     bool FastStep = false;
     bool AbortLoad = false;
-    bool CloseRequested = false;
     bool PopupOpen = false;
     bool TransitionRunning = false;
 };

@@ -8,6 +8,16 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    connect(&transitions_, &TransitionEngine::frameChanged, this, [this] { repaint(); });
+    connect(&transitions_, &TransitionEngine::finished, this, [this] { update(); });
+}
+
+void PictureView::setRepaintSuspended(bool suspended)
+{
+    // The old picture stays on screen while the new one is put in behind it.
+    heldFrame_ = suspended ? composed() : QImage();
+    repaintSuspended_ = suspended;
+    update();
 }
 
 void PictureView::setPicture(const QImage& picture)
@@ -19,8 +29,10 @@ void PictureView::setPicture(const QImage& picture)
 
 void PictureView::clear()
 {
+    transitions_.stop();
     picture_ = QImage();
-    transitionFrame_ = QImage();
+    heldFrame_ = QImage();
+    repaintSuspended_ = false;
     scaledCache_ = QImage();
     update();
 }
@@ -44,12 +56,6 @@ void PictureView::setBackground(const QColor& top, const QColor& bottom)
     top_ = top;
     bottom_ = bottom;
     update();
-}
-
-void PictureView::setTransitionFrame(const QImage& frame)
-{
-    transitionFrame_ = frame;
-    repaint();
 }
 
 void PictureView::paintBackground(QPainter& painter, const QRect& rect) const
@@ -116,8 +122,10 @@ QImage PictureView::composed(const QSize& size) const
 void PictureView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!transitionFrame_.isNull()) {
-        painter.drawImage(rect(), transitionFrame_);
+    if (transitions_.isRunning() && !transitions_.frame().isNull()) {
+        painter.drawImage(rect(), transitions_.frame());
+    } else if (repaintSuspended_ && !heldFrame_.isNull()) {
+        painter.drawImage(rect(), heldFrame_);
     } else {
         paintBackground(painter, rect());
         paintPicture(painter, size());

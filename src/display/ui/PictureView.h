@@ -7,11 +7,13 @@
 #include <QWidget>
 
 #include "display/PictureFit.h"
+#include "display/TransitionEngine.h"
+#include "display/TransitionView.h"
 
 // The picture view of the screen-saver window and of the configuration window's preview: a
 // picture fitted and centred over a solid or gradient background, the captions painted over it,
 // and, while a transition runs, the transition's frames instead.
-class PictureView : public QWidget
+class PictureView : public QWidget, public TransitionView
 {
     Q_OBJECT
 public:
@@ -32,9 +34,11 @@ public:
     // The same with another picture and fit, over this view's background.
     QImage composedWith(const QImage& picture, const PictureFit& fit, const QSize& size) const;
 
-    // A transition frame shown instead of the picture; a null image ends it.
-    void setTransitionFrame(const QImage& frame);
-    bool showsTransition() const { return !transitionFrame_.isNull(); }
+    // TransitionView: while a transition runs the view paints its frames.
+    TransitionEngine& transitionEngine() override { return transitions_; }
+    QImage shownImage() const override { return composed(); }
+    void setRepaintSuspended(bool suspended) override;
+    bool showsTransition() const { return transitions_.isRunning(); }
 
     // Paints over the picture (the captions), given the whole client rectangle.
     std::function<void(QPainter&, const QRect&)> onDrawCanvas;
@@ -55,7 +59,9 @@ private:
     void paintScaled(QPainter& painter, const QImage& picture, const PictureFit& fit, const QSize& size) const;
 
     QImage picture_;
-    QImage transitionFrame_;
+    TransitionEngine transitions_;
+    bool repaintSuspended_ = false;
+    QImage heldFrame_; // what stays on screen while repaint is held back
     PictureFit fit_;
     int quality_ = 1;
     QColor top_ = Qt::black;

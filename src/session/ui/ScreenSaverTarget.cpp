@@ -1,9 +1,19 @@
 #include "ScreenSaverTarget.h"
 
+#include <memory>
+
 #include <QMetaObject>
 
+#include "display/SlideshowTransitions.h"
+#include "display/TransitionEngine.h"
 #include "display/ui/PictureView.h"
 #include "session/ui/TdlgScreenSaver.h"
+
+ScreenSaverTarget::ScreenSaverTarget(TdlgScreenSaver& window, SlideshowTransitions& transitions)
+    : window_(window), transitions_(transitions)
+{
+    transitions_.attach(*window_.ieSS());
+}
 
 QSize ScreenSaverTarget::viewSize() const
 {
@@ -31,22 +41,30 @@ void ScreenSaverTarget::clearPicture()
     window_.ieSS()->clear();
 }
 
-QImage ScreenSaverTarget::snapshot() const
+void ScreenSaverTarget::prepareTransition()
 {
-    const PictureView* view = window_.ieSS();
-    return view->picture().isNull() ? QImage() : view->composed();
+    transitions_.PrepareTransition(*window_.ieSS());
 }
 
-QImage ScreenSaverTarget::composedWith(const QImage& picture, const PictureFit& fit) const
+void ScreenSaverTarget::runTransition(bool alternative, std::function<void()> done)
 {
-    const PictureView* view = window_.ieSS();
-    return view->composedWith(picture, fit, view->size());
+    TransitionEngine& engine = window_.ieSS()->transitionEngine();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&engine, &TransitionEngine::finished, window_.ieSS(), [connection, done] {
+        QObject::disconnect(*connection);
+        done();
+    });
+    transitions_.RunTransition(*window_.ieSS(), 0, alternative);
+    if (!engine.isRunning()) {
+        // It could not start: the picture is simply shown.
+        QObject::disconnect(*connection);
+        QMetaObject::invokeMethod(window_.ieSS(), [done] { done(); }, Qt::QueuedConnection);
+    }
 }
 
-void ScreenSaverTarget::runTransition(const QImage&, const QImage&, int, bool, int, std::function<void()> done)
+void ScreenSaverTarget::abandonTransition()
 {
-    // Shown at once until the transition renderer drives the view; the display ends as usual.
-    QMetaObject::invokeMethod(window_.ieSS(), [done] { done(); }, Qt::QueuedConnection);
+    window_.ieSS()->setRepaintSuspended(false);
 }
 
 void ScreenSaverTarget::showCaptions(const QString& top, const QString& bottom)

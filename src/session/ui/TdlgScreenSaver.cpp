@@ -280,12 +280,6 @@ void TdlgScreenSaver::afterDisplay(bool shownNormally)
         setCursorHidden(true);
 }
 
-void TdlgScreenSaver::transitionEnded()
-{
-    if (session_.flags().CloseRequested)
-        close();
-}
-
 void TdlgScreenSaver::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -48,8 +48,6 @@ public:
     // After every display: a new reference point for showing the cursor again, and the cursor
     // hidden again when the file was shown normally and no toolbar is shown.
     void afterDisplay(bool shownNormally);
-    // Called when a transition ended; closes the window when a close waited for it.
-    void transitionEnded();
 
 Q_SIGNALS:
     void closedSession();

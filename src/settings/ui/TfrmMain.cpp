@@ -34,7 +34,8 @@ TfrmMain::TfrmMain(int runMode, QWidget* parent)
 {
     setWindowTitle("Kivro Multimedia Screen Saver");
     ss_ = std::make_unique<TdlgScreenSaver>(*this);
-    target_ = std::make_unique<ScreenSaverTarget>(*ss_);
+    target_ = std::make_unique<ScreenSaverTarget>(*ss_, engine_->transitions);
+    engine_->transitions.setScreenSaverWindow([this] { return ss_->isVisible(); }, [this] { ss_->close(); });
     engine_->setTarget(target_.get());
     engine_->onLayoutForSession = [this] { ss_->LayoutScreenSaver(true); };
     ss_->ieSS()->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
