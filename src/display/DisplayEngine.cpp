@@ -244,3 +244,27 @@ QString DisplayEngine::GetImageDimensions(const QString& fileName, bool useCache
     ImageDimensionsCache.SetValue(key, text);
     return text;
 }
+
+void DisplayEngine::hideMultiShow()
+{
+    if (onHideMultiShow)
+        onHideMultiShow();
+}
+
+void DisplayEngine::DeletePOPFile()
+{
+    if (onDeletePOPFile)
+        onDeletePOPFile();
+}
+
+void DisplayEngine::setMultiShowRelayoutNeeded()
+{
+    if (onMultiShowRelayoutNeeded)
+        onMultiShowRelayoutNeeded();
+}
+
+void DisplayEngine::resetWallTileState()
+{
+    if (onResetWallTileState)
+        onResetWallTileState();
+}

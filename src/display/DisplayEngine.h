@@ -89,6 +89,10 @@ public:
     void showCursor(bool visible) override;
     int gifFrameDelay(int frameIndex) override;
     bool showGifFrame(int frameIndex) override { return display.showGifFrame(frameIndex); }
+    void hideMultiShow() override;
+    void DeletePOPFile() override;
+    void setMultiShowRelayoutNeeded() override;
+    void resetWallTileState() override;
 
     // SettingsHooks
     void seedRandom() override;
@@ -97,6 +101,12 @@ public:
     void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
     void useCacheFolder(const QString& folder) override { ImageDimensionsCache.SetCacheDirectory(folder); }
     void loadFavoritesLists(const QString& dataFolder) override;
+
+    // The display modes' own parts plug in here.
+    std::function<void()> onHideMultiShow;
+    std::function<void()> onDeletePOPFile;
+    std::function<void()> onMultiShowRelayoutNeeded;
+    std::function<void()> onResetWallTileState;
 
     // Hooks the windows fill in.
     std::function<void()> onLayoutForSession;

@@ -130,12 +130,20 @@ bool FileDisplay::ShowFile(bool interactive, bool show)
         finishDisplay();
         return true;
     }
+    const int mode = flags_.SlideshowActive ? scheduler_.CurrentDisplayMode() : 1;
+    if (mode == 2 && showInGrid) {
+        showGridCell(CurrentFile_);
+        return true;
+    }
     QString top, bottom;
     if (captionsFor)
         captionsFor(CurrentFile_, top, bottom);
     target_->showCaptions(top, bottom);
     if (CurrentFile_.FileKind == fkImage) {
-        showPicture(CurrentFile_);
+        if ((mode == 3 || mode == 4) && composeForMode)
+            showComposed(CurrentFile_, mode);
+        else
+            showPicture(CurrentFile_);
         return true; // the rest happens when the picture has loaded
     }
     // Videos, sounds, texts and web pages have no display of their own yet: skip them quickly.
@@ -213,10 +221,74 @@ void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool u
         target_->showPicture(result.image, fit);
         const bool alternative = chooseAlternative ? chooseAlternative() : false;
         flags_.TransitionRunning = true;
-        target_->runTransition(alternative, done);
+        target_->runTransition(0, alternative, done);
         return;
     }
     target_->showPicture(result.image, fit);
+    done();
+}
+
+void FileDisplay::showGridCell(const TFileRecord& record)
+{
+    const quint64 generation = ++generation_;
+    QPointer<FileDisplay> self(this);
+    showInGrid(record, [self, generation](bool ok) {
+        if (!self || generation != self->generation_)
+            return;
+        if (!ok) {
+            self->flags_.DisplayIncomplete = true;
+            self->flags_.FastStep = true;
+        }
+        self->finishDisplay();
+    });
+}
+
+void FileDisplay::showComposed(const TFileRecord& record, int displayMode)
+{
+    const quint64 generation = ++generation_;
+    const QSize view = target_->viewSize();
+    QPointer<FileDisplay> self(this);
+    auto compose = composeForMode;
+    QThreadPool::globalInstance()->start([self, compose, record, view, displayMode, generation] {
+        const Composed result = compose(record, view, displayMode);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, result, generation, displayMode] {
+                if (self)
+                    self->composedReady(generation, result, displayMode);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FileDisplay::composedReady(quint64 generation, const Composed& result, int displayMode)
+{
+    if (generation != generation_ || !target_)
+        return;
+    if (!result.ok || result.image.isNull()) {
+        flags_.DisplayIncomplete = true;
+        flags_.FastStep = true;
+        finishDisplay();
+        return;
+    }
+    // The first wall picture of a slideshow comes without a pan.
+    const bool pan = displayMode == 4 && result.pushEffect > 0 && scheduler_.ShownCount > 0;
+    if (displayMode == 4)
+        ++scheduler_.ShownCount;
+    if (pan)
+        target_->prepareTransition();
+    target_->showPicture(result.image, currentFit());
+    auto done = [this, generation] {
+        if (generation != generation_)
+            return;
+        flags_.TransitionRunning = false;
+        finishDisplay();
+    };
+    if (pan) {
+        flags_.TransitionRunning = true;
+        target_->runTransition(result.pushEffect, false, done);
+        return;
+    }
     done();
 }
 

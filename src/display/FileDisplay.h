@@ -63,6 +63,20 @@ public:
     static int SetCurrentZoomToDefault(const TFileRecord& record, bool imageStretch, bool imageShrink,
                                        bool videoStretch, bool videoShrink);
 
+    // Display modes 3 and 4 show a composed picture (the photo pile, the memory wall) instead of
+    // the file itself. Runs on a worker thread, one composition at a time, and may touch only the
+    // state of its own display mode.
+    struct Composed
+    {
+        bool ok = false;
+        QImage image;
+        int pushEffect = 0; // the transition that brings it in, 0 for none
+    };
+    std::function<Composed(const TFileRecord& record, const QSize& viewSize, int displayMode)> composeForMode;
+    // Display mode 2 hands every file to the multiple photo display, which calls done once the
+    // cell update has finished (ok false when the photo could not be shown).
+    std::function<void(const TFileRecord& record, std::function<void(bool ok)> done)> showInGrid;
+
     // Filled in by the owner.
     std::function<void(TFileRecord&)> completeRecord;          // false extension and zoom
     std::function<bool(const QString&)> gotoFile;              // make a named file the focused row
@@ -81,6 +95,9 @@ private:
     bool ShowFile(bool interactive, bool show);
     void showPicture(const TFileRecord& record);
     void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition);
+    void showComposed(const TFileRecord& record, int displayMode);
+    void composedReady(quint64 generation, const Composed& result, int displayMode);
+    void showGridCell(const TFileRecord& record);
     void finishDisplay();
     bool isGif(const QString& name) const;
     bool isTiff(const QString& name) const;

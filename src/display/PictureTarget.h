@@ -20,8 +20,9 @@ public:
     virtual void clearPicture() = 0;
     // Captures what the view shows now as a transition's start and holds back its repaint.
     virtual void prepareTransition() = 0;
-    // Runs the transition to the picture now shown; done comes at its end, also when aborted.
-    virtual void runTransition(bool alternative, std::function<void()> done) = 0;
+    // Runs the transition to the picture now shown (effect 0: one chosen from the user's
+    // selection); done comes at its end, also when aborted.
+    virtual void runTransition(int effect, bool alternative, std::function<void()> done) = 0;
     // A prepared transition that will not run (the picture failed): repaint as usual again.
     virtual void abandonTransition() = 0;
     virtual void showCaptions(const QString& top, const QString& bottom) = 0;

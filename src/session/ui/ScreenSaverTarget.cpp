@@ -46,7 +46,7 @@ void ScreenSaverTarget::prepareTransition()
     transitions_.PrepareTransition(*window_.ieSS());
 }
 
-void ScreenSaverTarget::runTransition(bool alternative, std::function<void()> done)
+void ScreenSaverTarget::runTransition(int effect, bool alternative, std::function<void()> done)
 {
     TransitionEngine& engine = window_.ieSS()->transitionEngine();
     auto connection = std::make_shared<QMetaObject::Connection>();
@@ -54,7 +54,7 @@ void ScreenSaverTarget::runTransition(bool alternative, std::function<void()> do
         QObject::disconnect(*connection);
         done();
     });
-    transitions_.RunTransition(*window_.ieSS(), 0, alternative);
+    transitions_.RunTransition(*window_.ieSS(), qint16(effect), alternative);
     if (!engine.isRunning()) {
         // It could not start: the picture is simply shown.
         QObject::disconnect(*connection);

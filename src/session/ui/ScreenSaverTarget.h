@@ -16,7 +16,7 @@ public:
     void showPicture(const QImage& picture, const PictureFit& fit) override;
     void clearPicture() override;
     void prepareTransition() override;
-    void runTransition(bool alternative, std::function<void()> done) override;
+    void runTransition(int effect, bool alternative, std::function<void()> done) override;
     void abandonTransition() override;
     void showCaptions(const QString& top, const QString& bottom) override;
     void hideWarningAndCaptions() override;

@@ -46,6 +46,7 @@ public:
     void setScreenSaverRunning(bool running) override;
     bool GetPassword() override;
     void openConfiguration() override;
+    void DeletePOPFile() override { engine_->DeletePOPFile(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
