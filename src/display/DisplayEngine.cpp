@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 
 #include "catalogue/FolderScan.h"
 #include "components/FileNameHash.h"
@@ -25,6 +26,7 @@ DisplayEngine::DisplayEngine(int runMode, QObject* parent)
 DisplayEngine::~DisplayEngine()
 {
     QObject::disconnect(idleHook_);
+    pile.DeletePOPFile(); // the configuration window closes
 }
 
 int DisplayEngine::random(int n)
@@ -94,6 +96,8 @@ void DisplayEngine::wire()
         return ie.GetCameraData(file, data) ? data.Caption : QString();
     };
 
+    wirePileAndWall();
+
     // The step timer is armed from the idle moment after a display, never while one runs.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { scheduler.doidle(); });
@@ -107,6 +111,10 @@ bool DisplayEngine::startFolders()
     formats.setProgramFolder(program);
     favorites.setProgramFolder(program);
     db.setDataFolder(folders.GetFolder(DataFolders::DataFolder));
+    pile.setTempFolder(folders.GetFolder(DataFolders::TempFolder));
+    wall.setOutputFile(pile.PileOfPixFile());
+    frames.setFramesFolder(folders.GetFolder(DataFolders::FramesFolder));
+    frames.readFramesInUse(folders.GetFolder(DataFolders::DataFolder));
     return true;
 }
 
@@ -267,4 +275,33 @@ void DisplayEngine::resetWallTileState()
 {
     if (onResetWallTileState)
         onResetWallTileState();
+}
+
+// ---- Photo pile and memory wall (display modes 3 and 4) ----
+
+void DisplayEngine::wirePileAndWall()
+{
+    // Runs on the file display's worker thread: only the pile's and the wall's own state.
+    display.composeForMode = [this](const TFileRecord& record, const QSize& view, int mode) {
+        FileDisplay::Composed out;
+        if (mode == 3) {
+            out.ok = pile.CreatePileOfPixFile(record.FullFilename, view.width(), view.height(), &out.image,
+                                              record.IsFalseExtension);
+        } else if (mode == 4) {
+            const MemoryWall::Shown shown = wall.showPhoto(record.FullFilename, view, record.IsFalseExtension);
+            out.ok = shown.ok;
+            out.image = shown.image;
+            out.pushEffect = shown.pushEffect;
+        }
+        return out;
+    };
+    onDeletePOPFile = [this] { pile.DeletePOPFile(); };
+    onResetWallTileState = [this] {
+        // A slideshow starts: the wall's tiling begins at the corner again, measured on this screen.
+        wall.resetTileState();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            pile.setScreenSize(screen->size());
+            wall.setScreenSize(screen->size());
+        }
+    };
 }

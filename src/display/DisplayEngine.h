@@ -14,6 +14,9 @@
 #include "components/TQFileDisplayController.h"
 #include "display/CaptionBuilder.h"
 #include "display/FileDisplay.h"
+#include "display/FrameCatalogue.h"
+#include "display/MemoryWall.h"
+#include "display/PhotoPile.h"
 #include "display/SchedulerHost.h"
 #include "display/SchedulerTimer.h"
 #include "display/SlideshowFlags.h"
@@ -70,6 +73,10 @@ public:
     FileDisplay display;
     CaptionBuilder captions;
     SlideshowTransitions transitions;
+    // Display modes 3 and 4.
+    PhotoPile pile{settings};
+    FrameCatalogue frames;
+    MemoryWall wall{settings, frames};
 
     // SchedulerHost
     bool HasFiles() override { return controller.HasFiles(); }
@@ -116,6 +123,7 @@ private:
     int random(int n);
     FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
     void wire();
+    void wirePileAndWall();
 
     int runMode_;
     bool setUp_ = false;

@@ -1,0 +1,170 @@
+#include "MemoryWall.h"
+
+#include "display/CanvasBackground.h"
+#include "display/FrameCatalogue.h"
+#include "settings/KivroSettings.h"
+
+MemoryWall::MemoryWall(const KivroSettings& settings, const FrameCatalogue& frames)
+    : settings_(settings), frames_(frames)
+{
+}
+
+void MemoryWall::setRandom(PhotoComposer::Random random)
+{
+    std::lock_guard lock(mutex_);
+    random_ = std::move(random);
+}
+
+void MemoryWall::setScreenSize(const QSize& size)
+{
+    std::lock_guard lock(mutex_);
+    screen_ = size;
+}
+
+void MemoryWall::setOutputFile(const QString& file)
+{
+    std::lock_guard lock(mutex_);
+    output_ = file;
+}
+
+int MemoryWall::random(int n)
+{
+    if (n <= 0)
+        return 0;
+    std::lock_guard lock(mutex_);
+    if (random_)
+        return random_(n);
+    return std::uniform_int_distribution<int>(0, n - 1)(generator_);
+}
+
+void MemoryWall::resetTileState()
+{
+    std::lock_guard lock(mutex_);
+    tiler_.reset();
+}
+
+WallpaperTiler::State MemoryWall::tileState() const
+{
+    std::lock_guard lock(mutex_);
+    return tiler_.state();
+}
+
+void MemoryWall::setTileState(const WallpaperTiler::State& state)
+{
+    std::lock_guard lock(mutex_);
+    tiler_.setState(state);
+}
+
+int MemoryWall::pushEffect(int r)
+{
+    static const int effects[] = {19, 23, 17, 21};
+    return r >= 0 && r < 4 ? effects[r] : 0;
+}
+
+int MemoryWall::percentOf(int length, int percent)
+{
+    const qint64 v = qint64(length) * percent;
+    qint64 q = v / 100;
+    const qint64 rest = v % 100;
+    if (rest > 50 || (rest == 50 && (q & 1)))
+        ++q;
+    return int(q);
+}
+
+QSize MemoryWall::largestSize(const QSize& area, int percent, int border, bool* framed)
+{
+    const int w = percentOf(area.width(), percent);
+    const int h = percentOf(area.height(), percent);
+    const bool fits = border > 0 && 2 * border <= w && 2 * border <= h;
+    if (framed)
+        *framed = fits;
+    return fits ? QSize(w - 2 * border, h - 2 * border) : QSize(w, h);
+}
+
+MemoryWall::Shown MemoryWall::showPhoto(const QString& photo, const QSize& view, bool byContent)
+{
+    Shown shown;
+    const int r = random(4);
+    shown.direction = r + 1;
+    shown.pushEffect = pushEffect(r);
+    QString output;
+    {
+        std::lock_guard lock(mutex_);
+        output = output_;
+    }
+    shown.ok = wallPicture(photo, output, view.width(), view.height(), shown.direction, &shown.image, byContent);
+    return shown;
+}
+
+QImage MemoryWall::startCanvas(const QSize& size, int direction)
+{
+    // The colours go first, so a texture that will not load leaves the user's background.
+    QImage canvas = CanvasBackground::coloured(size, settings_.BackgroundColour, settings_.BackgroundColour2);
+    QImage texture;
+    if (!settings_.MemoryWallBGFile.isEmpty() && CanvasBackground::loadTexture(settings_.MemoryWallBGFile, texture)) {
+        std::lock_guard lock(mutex_);
+        tiler_.tile(canvas, texture, direction);
+    }
+    return canvas;
+}
+
+bool MemoryWall::wallPicture(const QString& photo, const QString& output, int width, int height, int direction,
+                             QImage* shown, bool byContent)
+{
+    lastError_.clear();
+    lastFrame_.clear();
+    if (width <= 0 || height <= 0) {
+        lastError_ = QStringLiteral("No canvas");
+        return false;
+    }
+    const QStringList inUse = frames_.framesInUse();
+    if (inUse.isEmpty()) {
+        lastError_ = QStringLiteral("No frames");
+        return false;
+    }
+    const QString name = inUse.at(random(int(inUse.size())));
+    bool readable = false;
+    const int border = FrameCatalogue::borderWidth(name, &readable);
+    if (!readable) {
+        lastError_ = QStringLiteral("No border width in the frame name ") + name;
+        return false;
+    }
+    // A wall that is never shown must not move the wallpaper on.
+    const WallpaperTiler::State before = tileState();
+    bool framed = false;
+    const QSize largest = largestSize(QSize(width, height), settings_.MemoryWallImageSize, border, &framed);
+    QImage canvas = startCanvas(QSize(width, height), direction);
+    const int bw = settings_.MemoryWallMaxBAndW;
+    const bool blackAndWhite = bw > 0 && random(100) <= bw;
+
+    QSize screen;
+    {
+        std::lock_guard lock(mutex_);
+        screen = screen_;
+    }
+    PhotoComposer composer([this](int n) { return random(n); });
+    PhotoComposer::Params params;
+    params.photo = photo;
+    params.byContent = byContent;
+    params.autoOrient = settings_.AutoAdjustOrientation;
+    params.placement = PhotoComposer::Placement::Centred;
+    params.largest = largest;
+    params.border = framed ? frames_.framesFolder() + name : QString();
+    params.frameBorder = border;
+    params.blackAndWhite = blackAndWhite;
+    params.angle = 0;
+    params.shadowRadius = 4;
+    params.shadowOffset = 3;
+    params.screen = screen;
+    params.output = output;
+    if (!composer.compose(canvas, params)) {
+        lastError_ = composer.LastError();
+        setTileState(before);
+        return false;
+    }
+    lastFrame_ = framed ? name : QString();
+    lastPlacement_ = composer.placedRect();
+    if (shown)
+        *shown = canvas;
+    return true;
+}

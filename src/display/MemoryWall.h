@@ -1,0 +1,74 @@
+#pragma once
+
+#include <mutex>
+#include <random>
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "display/PhotoComposer.h"
+#include "display/WallpaperTiler.h"
+
+class FrameCatalogue;
+struct KivroSettings;
+
+// Display mode 4: each photo hangs framed and centred on a papered wall; the next wall pushes in
+// from one of four sides with the wallpaper running on across the seam. The wall picture is
+// written to the pile file. Composed on a worker thread, one at a time; the tile state is reset
+// from the user-interface thread when a slideshow starts.
+class MemoryWall
+{
+public:
+    MemoryWall(const KivroSettings& settings, const FrameCatalogue& frames);
+
+    struct Shown
+    {
+        bool ok = false;
+        QImage image;
+        int pushEffect = 0;
+        int direction = 0;
+    };
+
+    void setRandom(PhotoComposer::Random random);
+    void setScreenSize(const QSize& size);
+    void setOutputFile(const QString& file);
+
+    // One photo in mode 4: the pan direction drawn, the wall picture composed for the view.
+    Shown showPhoto(const QString& photo, const QSize& view, bool byContent = false);
+    // The wall picture for a direction (1 right, 2 bottom, 3 left, 4 top) written to output.
+    bool wallPicture(const QString& photo, const QString& output, int width, int height, int direction,
+                     QImage* shown = nullptr, bool byContent = false);
+
+    void resetTileState();
+    WallpaperTiler::State tileState() const;
+    void setTileState(const WallpaperTiler::State& state);
+
+    // R(4) = 0, 1, 2, 3 pans with "Push Right to Left", "Push Bottom to Top", "Push Left to Right",
+    // "Push Top to Bottom".
+    static int pushEffect(int r);
+    // The photo's largest size on an area; framed false when the frame does not fit (or has no
+    // border), and then the size is not reduced by it.
+    static QSize largestSize(const QSize& area, int percent, int border, bool* framed);
+    static int percentOf(int length, int percent); // halves to even
+
+    const QString& LastError() const { return lastError_; }
+    QString lastFrame() const { return lastFrame_; }
+    QRect lastPlacement() const { return lastPlacement_; }
+
+private:
+    int random(int n);
+    QImage startCanvas(const QSize& size, int direction);
+
+    const KivroSettings& settings_;
+    const FrameCatalogue& frames_;
+    mutable std::mutex mutex_;
+    std::mt19937 generator_{std::random_device{}()};
+    PhotoComposer::Random random_;
+    QSize screen_;
+    QString output_;
+    WallpaperTiler tiler_;
+    QString lastError_;
+    QString lastFrame_;
+    QRect lastPlacement_;
+};

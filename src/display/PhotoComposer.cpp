@@ -1,0 +1,271 @@
+#include "PhotoComposer.h"
+
+#include <cmath>
+#include <vector>
+
+#include <QPainter>
+#include <QSaveFile>
+#include <QTransform>
+
+#include "components/TIEFunctions.h"
+
+PhotoComposer::PhotoComposer(Random random) : random_(std::move(random)) {}
+
+bool PhotoComposer::fail(const QString& text)
+{
+    lastError_ = text;
+    return false;
+}
+
+bool PhotoComposer::loadPhoto(const Params& params, QImage& photo)
+{
+    // A helper of its own: this runs on a worker thread.
+    TIEFunctions ie;
+    const int w = qMax(1, params.largest.width());
+    const int h = qMax(1, params.largest.height());
+    const bool ok = params.byContent ? ie.LoadByContent(photo, params.photo, params.autoOrient, w, h)
+                                     : ie.LoadFile(photo, params.photo, false, params.autoOrient, w, h);
+    if (!ok || photo.isNull())
+        return fail(ie.LastError().isEmpty() ? QStringLiteral("Load Error") : ie.LastError());
+    photo = photo.convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+bool PhotoComposer::compose(QImage& canvas, const Params& params)
+{
+    lastError_.clear();
+    placed_ = {};
+    if (canvas.isNull())
+        return fail(QStringLiteral("No canvas"));
+    QImage picture;
+    if (!loadPhoto(params, picture))
+        return false;
+    if (params.blackAndWhite)
+        picture = toGrey(picture);
+    picture = fitWithin(picture, params.largest);
+
+    if (params.border == PhotoBorder) {
+        picture = addPrintBorder(picture);
+    } else if (!params.border.isEmpty()) {
+        TIEFunctions ie;
+        if (!ie.ApplyFrame(picture, params.border, params.frameBorder))
+            return fail(ie.LastError());
+    }
+    if (params.angle != 0)
+        picture = rotateWithKeyedCorners(picture, params.angle);
+
+    const QSize canvasSize = canvas.size();
+    const QPoint at = params.placement == Placement::Random
+                          ? randomPlacement(picture.size(), canvasSize)
+                          : centredPlacement(picture.size(), canvasSize,
+                                             params.screen.isEmpty() ? canvasSize : params.screen);
+
+    // The picture is merged at its place rather than first grown to (x + w) x (y + h) with a
+    // keyed margin: the margin is fully transparent, so the result is the same for less work.
+    const QImage keyed = keyToTransparent(picture);
+    QImage merged = canvas.convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter painter(&merged);
+        if (params.shadowRadius >= 0) {
+            const QImage shadow = softShadow(keyed, params.shadowRadius, 100);
+            const int r = params.shadowRadius;
+            painter.drawImage(at + QPoint(params.shadowOffset - r, params.shadowOffset - r), shadow);
+        }
+        painter.drawImage(at, keyed);
+    }
+    if (!params.output.isEmpty() && !writeBitmap(merged, params.output))
+        return fail(QStringLiteral("Save Error: ") + params.output);
+    placed_ = QRect(at, picture.size());
+    canvas = merged;
+    return true;
+}
+
+QImage PhotoComposer::toGrey(const QImage& photo)
+{
+    return photo.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage PhotoComposer::fitWithin(const QImage& photo, const QSize& largest)
+{
+    if (largest.isEmpty() || (photo.width() <= largest.width() && photo.height() <= largest.height()))
+        return photo;
+    return photo.scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage PhotoComposer::addPrintBorder(const QImage& photo)
+{
+    QImage out(photo.width() + 22, photo.height() + 22, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    painter.fillRect(1, 1, photo.width() + 20, photo.height() + 20, Qt::white);
+    painter.drawImage(11, 11, photo);
+    return out;
+}
+
+QImage PhotoComposer::rotateWithKeyedCorners(const QImage& picture, int angle)
+{
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage turned = source.transformed(QTransform().rotate(angle), Qt::SmoothTransformation);
+    QImage out(turned.size(), QImage::Format_RGB32);
+    out.fill(CornerColour);
+    {
+        QPainter painter(&out);
+        painter.drawImage(0, 0, turned);
+    }
+    const QPoint corners[] = {{0, 0}, {out.width() - 1, 0}, {0, out.height() - 1}, {out.width() - 1, out.height() - 1}};
+    for (const QPoint& corner : corners) {
+        // A corner the picture itself covers (a quarter turn) has nothing to cut away.
+        const QRgb seed = out.pixel(corner);
+        if (seed == KeyColour)
+            continue;
+        if (std::abs(qRed(seed) - 64) <= CornerTolerance && std::abs(qGreen(seed) - 64) <= CornerTolerance &&
+            std::abs(qBlue(seed) - 64) <= CornerTolerance)
+            floodFill(out, corner, KeyColour, CornerTolerance);
+    }
+    return out;
+}
+
+void PhotoComposer::floodFill(QImage& picture, const QPoint& seed, QRgb fill, int tolerance)
+{
+    if (!picture.rect().contains(seed))
+        return;
+    const int w = picture.width();
+    const int h = picture.height();
+    const QRgb origin = picture.pixel(seed);
+    auto similar = [&](QRgb c) {
+        return std::abs(qRed(c) - qRed(origin)) <= tolerance && std::abs(qGreen(c) - qGreen(origin)) <= tolerance &&
+               std::abs(qBlue(c) - qBlue(origin)) <= tolerance;
+    };
+    // Eight-connected scan-line fill over a visited mask, so a fill colour that is itself "similar" cannot loop.
+    std::vector<uint8_t> done(size_t(w) * h, 0);
+    std::vector<QPoint> stack{seed};
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(p.y()));
+        uint8_t* mark = done.data() + size_t(p.y()) * w;
+        if (mark[p.x()] || !similar(row[p.x()]))
+            continue;
+        int left = p.x();
+        while (left > 0 && !mark[left - 1] && similar(row[left - 1]))
+            --left;
+        int right = p.x();
+        while (right + 1 < w && !mark[right + 1] && similar(row[right + 1]))
+            ++right;
+        for (int x = left; x <= right; ++x) {
+            row[x] = fill;
+            mark[x] = 1;
+        }
+        for (int dy : {-1, 1}) {
+            const int y = p.y() + dy;
+            if (y < 0 || y >= h)
+                continue;
+            const auto* next = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            const uint8_t* nextMark = done.data() + size_t(y) * w;
+            bool inRun = false;
+            // Diagonal neighbours count too: the thin tips of a turned corner hang by a corner.
+            for (int x = qMax(0, left - 1); x <= qMin(w - 1, right + 1); ++x) {
+                const bool open = !nextMark[x] && similar(next[x]);
+                if (open && !inRun)
+                    stack.emplace_back(x, y);
+                inRun = open;
+            }
+        }
+    }
+}
+
+QImage PhotoComposer::keyToTransparent(const QImage& picture)
+{
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = KeyColour & 0x00ffffff;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((row[x] & 0x00ffffff) == key)
+                row[x] = 0;
+    }
+    return out;
+}
+
+QImage PhotoComposer::softShadow(const QImage& keyed, int radius, int intensity)
+{
+    const int r = qMax(0, radius);
+    const int w = keyed.width() + 2 * r;
+    const int h = keyed.height() + 2 * r;
+    // Alpha of the picture, then a separable Gaussian reaching radius pixels (sigma = radius / 2).
+    std::vector<float> alpha(size_t(w) * h, 0.f);
+    for (int y = 0; y < keyed.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(keyed.constScanLine(y));
+        float* out = alpha.data() + size_t(y + r) * w + r;
+        for (int x = 0; x < keyed.width(); ++x)
+            out[x] = float(qAlpha(row[x]));
+    }
+    if (r > 0) {
+        std::vector<float> kernel(2 * r + 1);
+        const double sigma = qMax(0.5, r / 2.0);
+        float sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += kernel[i + r] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+        for (float& k : kernel)
+            k /= sum;
+        std::vector<float> pass(alpha.size(), 0.f);
+        for (int y = 0; y < h; ++y) {
+            const float* in = alpha.data() + size_t(y) * w;
+            float* out = pass.data() + size_t(y) * w;
+            for (int x = 0; x < w; ++x) {
+                float acc = 0;
+                for (int i = qMax(-r, -x); i <= r && x + i < w; ++i)
+                    acc += in[x + i] * kernel[i + r];
+                out[x] = acc;
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            float* out = alpha.data() + size_t(y) * w;
+            for (int x = 0; x < w; ++x) {
+                float acc = 0;
+                for (int i = qMax(-r, -y); i <= r && y + i < h; ++i)
+                    acc += pass[size_t(y + i) * w + x] * kernel[i + r];
+                out[x] = acc;
+            }
+        }
+    }
+    QImage shadow(w, h, QImage::Format_ARGB32);
+    const float scale = qBound(0, intensity, 100) / 100.f;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+        const float* in = alpha.data() + size_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            row[x] = qRgba(0, 0, 0, qBound(0, int(in[x] * scale + 0.5f), 255));
+    }
+    return shadow;
+}
+
+QPoint PhotoComposer::randomPlacement(const QSize& picture, const QSize& canvas) const
+{
+    const int rangeX = canvas.width() - picture.width() - 19;
+    const int rangeY = canvas.height() - picture.height() - 19;
+    const int x = rangeX > 0 ? random_(rangeX) : 0;
+    const int y = rangeY > 0 ? random_(rangeY) : 0;
+    return {x, y};
+}
+
+QPoint PhotoComposer::centredPlacement(const QSize& picture, const QSize& canvas, const QSize& screen) const
+{
+    int x = (qMin(canvas.width(), screen.width()) - picture.width()) / 2;
+    // A canvas across several monitors: now and then the picture hangs on the right-hand part.
+    if (canvas.width() > screen.width() && random_(10) > 5)
+        x += canvas.width() - screen.width();
+    const int y = (canvas.height() - picture.height()) / 2;
+    return {x, y};
+}
+
+bool PhotoComposer::writeBitmap(const QImage& canvas, const QString& file)
+{
+    // Written beside and renamed over, so a failed write leaves the previous picture whole.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (!canvas.convertToFormat(QImage::Format_RGB32).save(&out, "BMP"))
+        return false;
+    return out.commit();
+}

@@ -1,0 +1,174 @@
+#include "PhotoPile.h"
+
+#include <QFile>
+
+#include "components/TIEFunctions.h"
+#include "display/CanvasBackground.h"
+#include "platform/DirectoryListing.h"
+#include "settings/KivroSettings.h"
+
+PhotoPile::PhotoPile(const KivroSettings& settings) : settings_(settings) {}
+
+void PhotoPile::setRandom(PhotoComposer::Random random)
+{
+    std::lock_guard lock(mutex_);
+    random_ = std::move(random);
+}
+
+void PhotoPile::setTempFolder(const QString& folder)
+{
+    std::lock_guard lock(mutex_);
+    tempFolder_ = folder;
+    if (!tempFolder_.isEmpty() && !tempFolder_.endsWith('/'))
+        tempFolder_ += '/';
+}
+
+void PhotoPile::setScreenSize(const QSize& size)
+{
+    std::lock_guard lock(mutex_);
+    screen_ = size;
+}
+
+QString PhotoPile::PileOfPixFile() const
+{
+    std::lock_guard lock(mutex_);
+    return tempFolder_ + QStringLiteral("~pop.bmp");
+}
+
+int PhotoPile::pileCount() const
+{
+    std::lock_guard lock(mutex_);
+    return count_;
+}
+
+int PhotoPile::random(int n)
+{
+    if (n <= 0)
+        return 0;
+    std::lock_guard lock(mutex_);
+    if (random_)
+        return random_(n);
+    return std::uniform_int_distribution<int>(0, n - 1)(generator_);
+}
+
+int PhotoPile::photoSize(const QSize& screen, int percent)
+{
+    const qint64 v = qint64(qMin(screen.width(), screen.height())) * percent;
+    qint64 q = v / 100;
+    const qint64 rest = v % 100;
+    if (rest > 50 || (rest == 50 && (q & 1)))
+        ++q;
+    return int(q);
+}
+
+void PhotoPile::DeletePOPFile()
+{
+    std::lock_guard lock(mutex_);
+    ++clears_;
+    written_ = QImage();
+    writtenSize_ = writtenTime_ = -1;
+    if (!tempFolder_.isEmpty())
+        QFile::remove(tempFolder_ + QStringLiteral("~pop.bmp"));
+}
+
+QImage PhotoPile::startCanvas(int width, int height) const
+{
+    QImage canvas = CanvasBackground::coloured(QSize(width, height), settings_.BackgroundColour,
+                                               settings_.BackgroundColour2);
+    QImage texture;
+    // A texture that cannot be loaded leaves the coloured canvas.
+    if (!settings_.PileOfPixBGFile.isEmpty() && CanvasBackground::loadTexture(settings_.PileOfPixBGFile, texture)) {
+        TIEFunctions ie;
+        ie.TileBitmap(canvas, texture);
+    }
+    return canvas;
+}
+
+bool PhotoPile::takePile(QImage& canvas)
+{
+    const QString file = tempFolder_ + QStringLiteral("~pop.bmp");
+    DirEntry entry;
+    if (!DirectoryListing::stat(file, entry) || entry.isDir)
+        return false;
+    if (!written_.isNull() && entry.size == writtenSize_ && entry.mtimeMs == writtenTime_) {
+        canvas = written_;
+        return true;
+    }
+    // Changed behind our back: whatever picture is there now is the pile.
+    TIEFunctions ie;
+    QImage loaded;
+    if (!ie.LoadFile(loaded, file, false, false) || loaded.isNull())
+        return false;
+    canvas = loaded.convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+bool PhotoPile::CreatePileOfPixFile(const QString& photo, int width, int height, QImage* shown, bool byContent)
+{
+    lastError_.clear();
+    if (width <= 0 || height <= 0) {
+        lastError_ = QStringLiteral("No canvas");
+        return false;
+    }
+    if (PileOfPixFile().startsWith('~')) {
+        lastError_ = QStringLiteral("No temporary folder");
+        return false;
+    }
+    QImage canvas;
+    quint64 clears;
+    QSize screen;
+    QString output;
+    {
+        std::lock_guard lock(mutex_);
+        clears = clears_;
+        screen = screen_;
+        output = tempFolder_ + QStringLiteral("~pop.bmp");
+        // A pile file that is gone or unreadable starts a fresh pile rather than failing forever.
+        if (count_ >= settings_.MaximumPileOfPix || !takePile(canvas)) {
+            canvas = startCanvas(width, height);
+            count_ = 0;
+        }
+        ++count_;
+    }
+    const int maxRotate = settings_.PileOfPixMaxRotate;
+    const int angle = random(2 * maxRotate) - maxRotate;
+    const int size = photoSize(screen.isEmpty() ? QSize(width, height) : screen, settings_.PileOfPixImageSize);
+    const int bw = settings_.PileOfPixMaxBAndW;
+    const bool blackAndWhite = bw > 0 && random(100) <= bw;
+
+    PhotoComposer composer([this](int n) { return random(n); });
+    PhotoComposer::Params params;
+    params.photo = photo;
+    params.byContent = byContent;
+    params.autoOrient = settings_.AutoAdjustOrientation;
+    params.placement = PhotoComposer::Placement::Random;
+    params.largest = QSize(size, size);
+    params.border = PhotoComposer::PhotoBorder;
+    params.blackAndWhite = blackAndWhite;
+    params.angle = angle;
+    params.shadowRadius = 3;
+    params.shadowOffset = 2;
+    if (!composer.compose(canvas, params)) {
+        lastError_ = composer.LastError();
+        return false;
+    }
+    lastPlacement_ = composer.placedRect();
+
+    std::lock_guard lock(mutex_);
+    // Cleared while this photo was being added: it is shown, and the next photo starts afresh.
+    if (clears == clears_) {
+        if (!PhotoComposer::writeBitmap(canvas, output)) {
+            lastError_ = QStringLiteral("Save Error: ") + output;
+            return false;
+        }
+        DirEntry entry;
+        if (DirectoryListing::stat(output, entry)) {
+            written_ = canvas;
+            writtenSize_ = entry.size;
+            writtenTime_ = entry.mtimeMs;
+        }
+    }
+    if (shown)
+        *shown = canvas;
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <mutex>
+#include <random>
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "display/PhotoComposer.h"
+
+struct KivroSettings;
+
+// Display mode 3: every photo is dropped as a turned print onto the pile, which lives in the pile
+// file "~pop.bmp" of the temporary folder; after the set number of photos a fresh background is
+// started. Photos are added on a worker thread, one at a time; clearing comes from the
+// user-interface thread at any moment.
+class PhotoPile
+{
+public:
+    explicit PhotoPile(const KivroSettings& settings);
+
+    // R(n) for the rotation, placement and black-and-white draws (tests replay a sequence).
+    void setRandom(PhotoComposer::Random random);
+    void setTempFolder(const QString& folder);
+    // The screen the photo size is measured on; the canvas when unset.
+    void setScreenSize(const QSize& size);
+
+    QString PileOfPixFile() const;
+    // Adds one photo and writes the pile file; shown receives the pile as written.
+    bool CreatePileOfPixFile(const QString& photo, int width, int height, QImage* shown = nullptr,
+                             bool byContent = false);
+    void DeletePOPFile();
+
+    int pileCount() const;
+    const QString& LastError() const { return lastError_; }
+    // The photo size on a screen: the smaller side times the percentage, halves to even.
+    static int photoSize(const QSize& screen, int percent);
+    QRect lastPlacement() const { return lastPlacement_; }
+
+private:
+    int random(int n);
+    QImage startCanvas(int width, int height) const;
+    bool takePile(QImage& canvas);
+
+    const KivroSettings& settings_;
+    mutable std::mutex mutex_;
+    std::mt19937 generator_{std::random_device{}()};
+    PhotoComposer::Random random_;
+    QString tempFolder_;
+    QSize screen_;
+    int count_ = 0;
+    quint64 clears_ = 0;
+    // The pile as last written, reused while the file on disk is still that one.
+    QImage written_;
+    qint64 writtenSize_ = -1;
+    qint64 writtenTime_ = -1;
+    QString lastError_;
+    QRect lastPlacement_;
+};
