@@ -75,7 +75,8 @@ QSize MemoryWall::largestSize(const QSize& area, int percent, int border, bool* 
 {
     const int w = percentOf(area.width(), percent);
     const int h = percentOf(area.height(), percent);
-    const bool fits = border > 0 && 2 * border <= w && 2 * border <= h;
+    // A frame that would leave the photo no room at all is not used either.
+    const bool fits = border > 0 && 2 * border < w && 2 * border < h;
     if (framed)
         *framed = fits;
     return fits ? QSize(w - 2 * border, h - 2 * border) : QSize(w, h);
