@@ -99,14 +99,15 @@ MemoryWall::Shown MemoryWall::showPhoto(const QString& photo, const QSize& view,
 
 QImage MemoryWall::startCanvas(const QSize& size, int direction)
 {
-    // The colours go first, so a texture that will not load leaves the user's background.
-    QImage canvas = CanvasBackground::coloured(size, settings_.BackgroundColour, settings_.BackgroundColour2);
     QImage texture;
     if (!settings_.MemoryWallBGFile.isEmpty() && CanvasBackground::loadTexture(settings_.MemoryWallBGFile, texture)) {
+        QImage canvas(size, QImage::Format_RGB32); // the tiling covers all of it
         std::lock_guard lock(mutex_);
         tiler_.tile(canvas, texture, direction);
+        return canvas;
     }
-    return canvas;
+    // No texture, or one that will not load: the user's background colours.
+    return CanvasBackground::coloured(size, settings_.BackgroundColour, settings_.BackgroundColour2);
 }
 
 bool MemoryWall::wallPicture(const QString& photo, const QString& output, int width, int height, int direction,

@@ -1,10 +1,12 @@
 #include "PhotoComposer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFile>
 #include <QTransform>
 
 #include "components/TIEFunctions.h"
@@ -67,7 +69,7 @@ bool PhotoComposer::compose(QImage& canvas, const Params& params)
     {
         QPainter painter(&merged);
         if (params.shadowRadius >= 0) {
-            const QImage shadow = softShadow(keyed, params.shadowRadius, 100);
+            const QImage shadow = softShadow(keyed, params.shadowRadius, params.shadowOffset, 100);
             const int r = params.shadowRadius;
             painter.drawImage(at + QPoint(params.shadowOffset - r, params.shadowOffset - r), shadow);
         }
@@ -176,7 +178,9 @@ void PhotoComposer::floodFill(QImage& picture, const QPoint& seed, QRgb fill, in
 
 QImage PhotoComposer::keyToTransparent(const QImage& picture)
 {
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    // Premultiplied: an opaque pixel is unchanged and a keyed one is 0 either way, and it draws
+    // fastest.
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb key = KeyColour & 0x00ffffff;
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -187,55 +191,75 @@ QImage PhotoComposer::keyToTransparent(const QImage& picture)
     return out;
 }
 
-QImage PhotoComposer::softShadow(const QImage& keyed, int radius, int intensity)
+QImage PhotoComposer::softShadow(const QImage& keyed, int radius, int offset, int intensity)
 {
     const int r = qMax(0, radius);
-    const int w = keyed.width() + 2 * r;
-    const int h = keyed.height() + 2 * r;
-    // Alpha of the picture, then a separable Gaussian reaching radius pixels (sigma = radius / 2).
-    std::vector<float> alpha(size_t(w) * h, 0.f);
-    for (int y = 0; y < keyed.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(keyed.constScanLine(y));
-        float* out = alpha.data() + size_t(y + r) * w + r;
-        for (int x = 0; x < keyed.width(); ++x)
-            out[x] = float(qAlpha(row[x]));
-    }
+    const int kw = keyed.width();
+    const int kh = keyed.height();
+    const int w = kw + 2 * r; // the shadow reaches radius pixels past the picture
+    const int h = kh + 2 * r;
+    auto alphaAt = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= kw || y >= kh)
+            return 0;
+        return qAlpha(reinterpret_cast<const QRgb*>(keyed.constScanLine(y))[x]);
+    };
+    // Shadow pixel (x, y) lies under picture pixel (x + offset - r, y + offset - r). Where that is
+    // opaque the shadow cannot be seen, so only the rest is blurred: a band along the right and
+    // bottom edges, the turned corners and the keyed holes, instead of the whole picture.
+    const int shift = offset - r;
+    std::vector<uint8_t> visible(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            visible[size_t(y) * w + x] = alphaAt(x + shift, y + shift) < 255;
+
+    std::vector<float> kernel(2 * r + 1, 1.f);
     if (r > 0) {
-        std::vector<float> kernel(2 * r + 1);
-        const double sigma = qMax(0.5, r / 2.0);
+        const double sigma = r / 2.0;
         float sum = 0;
         for (int i = -r; i <= r; ++i)
             sum += kernel[i + r] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
         for (float& k : kernel)
             k /= sum;
-        std::vector<float> pass(alpha.size(), 0.f);
-        for (int y = 0; y < h; ++y) {
-            const float* in = alpha.data() + size_t(y) * w;
-            float* out = pass.data() + size_t(y) * w;
-            for (int x = 0; x < w; ++x) {
-                float acc = 0;
-                for (int i = qMax(-r, -x); i <= r && x + i < w; ++i)
-                    acc += in[x + i] * kernel[i + r];
-                out[x] = acc;
+    }
+    // The across pass, where a visible pixel's down pass will read it (shadow coordinates; the
+    // picture's alpha sits at (r, r)).
+    std::vector<float> across(size_t(w) * h, 0.f);
+    std::vector<uint8_t> wanted(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (visible[size_t(y) * w + x])
+                for (int j = qMax(0, y - r); j <= qMin(h - 1, y + r); ++j)
+                    wanted[size_t(j) * w + x] = 1;
+    for (int y = 0; y < h; ++y) {
+        const int ky = y - r;
+        if (ky < 0 || ky >= kh)
+            continue; // rows beyond the picture have no alpha
+        const auto* row = reinterpret_cast<const QRgb*>(keyed.constScanLine(ky));
+        for (int x = 0; x < w; ++x) {
+            if (!wanted[size_t(y) * w + x])
+                continue;
+            float acc = 0;
+            for (int i = -r; i <= r; ++i) {
+                const int kx = x - r + i;
+                if (kx >= 0 && kx < kw)
+                    acc += qAlpha(row[kx]) * kernel[i + r];
             }
-        }
-        for (int y = 0; y < h; ++y) {
-            float* out = alpha.data() + size_t(y) * w;
-            for (int x = 0; x < w; ++x) {
-                float acc = 0;
-                for (int i = qMax(-r, -y); i <= r && y + i < h; ++i)
-                    acc += pass[size_t(y + i) * w + x] * kernel[i + r];
-                out[x] = acc;
-            }
+            across[size_t(y) * w + x] = acc;
         }
     }
-    QImage shadow(w, h, QImage::Format_ARGB32);
     const float scale = qBound(0, intensity, 100) / 100.f;
+    QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied); // black: premultiplied is just alpha
+    shadow.fill(Qt::transparent);
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        const float* in = alpha.data() + size_t(y) * w;
-        for (int x = 0; x < w; ++x)
-            row[x] = qRgba(0, 0, 0, qBound(0, int(in[x] * scale + 0.5f), 255));
+        auto* out = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (!visible[size_t(y) * w + x])
+                continue;
+            float acc = 0;
+            for (int j = qMax(-r, -y); j <= r && y + j < h; ++j)
+                acc += across[size_t(y + j) * w + x] * kernel[j + r];
+            out[x] = uint(qBound(0, int(acc * scale + 0.5f), 255)) << 24;
+        }
     }
     return shadow;
 }
@@ -261,11 +285,28 @@ QPoint PhotoComposer::centredPlacement(const QSize& picture, const QSize& canvas
 
 bool PhotoComposer::writeBitmap(const QImage& canvas, const QString& file)
 {
-    // Written beside and renamed over, so a failed write leaves the previous picture whole.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    // Written beside and renamed over, so a failed write leaves the previous picture whole. Not
+    // synced to disk: the picture is shown at once and thrown away at the end of the slideshow.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!canvas.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP"))
+            return false;
+    }
+    const QString part = file + QStringLiteral(".part");
+    {
+        QFile out(part);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+            out.write(bytes) != bytes.size()) {
+            out.close();
+            QFile::remove(part);
+            return false;
+        }
+    }
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(part);
         return false;
-    if (!canvas.convertToFormat(QImage::Format_RGB32).save(&out, "BMP"))
-        return false;
-    return out.commit();
+    }
+    return true;
 }

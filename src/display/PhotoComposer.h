@@ -56,9 +56,10 @@ public:
     static QImage rotateWithKeyedCorners(const QImage& picture, int angle);
     static void floodFill(QImage& picture, const QPoint& seed, QRgb fill, int tolerance);
     static QImage keyToTransparent(const QImage& picture);
-    // A black shadow of the picture's opaque part, blurred over radius and moved by offset; the
-    // returned image starts radius pixels up and left of that moved position.
-    static QImage softShadow(const QImage& keyed, int radius, int intensity);
+    // A black shadow of the picture's opaque part, blurred over radius, to be drawn offset pixels
+    // right of and below the picture; the image starts radius pixels up and left of that place.
+    // Where the opaque picture will cover it, it is left out.
+    static QImage softShadow(const QImage& keyed, int radius, int offset, int intensity);
     QPoint randomPlacement(const QSize& picture, const QSize& canvas) const;
     QPoint centredPlacement(const QSize& picture, const QSize& canvas, const QSize& screen) const;
     static bool writeBitmap(const QImage& canvas, const QString& file);

@@ -73,15 +73,15 @@ void PhotoPile::DeletePOPFile()
 
 QImage PhotoPile::startCanvas(int width, int height) const
 {
-    QImage canvas = CanvasBackground::coloured(QSize(width, height), settings_.BackgroundColour,
-                                               settings_.BackgroundColour2);
     QImage texture;
-    // A texture that cannot be loaded leaves the coloured canvas.
     if (!settings_.PileOfPixBGFile.isEmpty() && CanvasBackground::loadTexture(settings_.PileOfPixBGFile, texture)) {
+        QImage canvas(width, height, QImage::Format_RGB32); // the tiling covers all of it
         TIEFunctions ie;
         ie.TileBitmap(canvas, texture);
+        return canvas;
     }
-    return canvas;
+    // No texture, or one that will not load: the background colours.
+    return CanvasBackground::coloured(QSize(width, height), settings_.BackgroundColour, settings_.BackgroundColour2);
 }
 
 bool PhotoPile::takePile(QImage& canvas)

@@ -1,0 +1,180 @@
+// Adding a 6000 x 4000 photo to a 1920 x 1080 photo pile, and building one memory-wall picture,
+// against decoding the same photo at the reduced size each of them loads it at. The goal: each
+// costs at most 40 ms beyond that decode.
+#include <random>
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "components/TIEFunctions.h"
+#include "display/FrameCatalogue.h"
+#include "display/MemoryWall.h"
+#include "display/PhotoPile.h"
+#include "settings/KivroSettings.h"
+
+namespace {
+const QSize kPhoto(6000, 4000);
+const QSize kScreen(1920, 1080);
+
+QString makePhoto(const QTemporaryDir& dir)
+{
+    QImage image(kPhoto, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> noise(-12, 12);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int r = 40 + 160 * x / kPhoto.width() + noise(random);
+            const int g = 60 + 140 * y / kPhoto.height() + noise(random);
+            const int b = 200 - 120 * (x + y) / (kPhoto.width() + kPhoto.height()) + noise(random);
+            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    const QString file = dir.filePath("photo.jpg");
+    image.save(file, "JPEG", 90);
+    return file;
+}
+
+QTemporaryDir& work()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+const QString& photo()
+{
+    static const QString file = makePhoto(work());
+    return file;
+}
+
+// The shipped frames and textures, beside the program in the build tree.
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath() + "/../src/";
+}
+
+KivroSettings& settings()
+{
+    static KivroSettings s = [] {
+        KivroSettings k;
+        k.MaximumPileOfPix = 1000000; // the pile keeps growing: every add loads the pile
+        k.PileOfPixBGFile = programFolder() + "Wallpaper/Light Wood.jpg";
+        k.MemoryWallBGFile = programFolder() + "Wallpaper/Yellow Shaded Stripes.jpg";
+        return k;
+    }();
+    return s;
+}
+
+// The sizes each display mode asks the decoder for.
+QSize pileBox()
+{
+    const int s = PhotoPile::photoSize(kScreen, settings().PileOfPixImageSize);
+    return {s, s};
+}
+
+QSize wallBox()
+{
+    bool framed = false;
+    return MemoryWall::largestSize(kScreen, settings().MemoryWallImageSize, 40, &framed);
+}
+
+void decodeAt(benchmark::State& state, const QSize& box)
+{
+    TIEFunctions ie;
+    for (auto _ : state) {
+        QImage image;
+        ie.LoadFile(image, photo(), false, true, box.width(), box.height());
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void BM_DecodeForPile(benchmark::State& state) { decodeAt(state, pileBox()); }
+void BM_DecodeForWall(benchmark::State& state) { decodeAt(state, wallBox()); }
+
+void BM_AddToPile(benchmark::State& state)
+{
+    PhotoPile pile(settings());
+    pile.setTempFolder(work().path());
+    pile.setScreenSize(kScreen);
+    for (auto _ : state) {
+        QImage shown;
+        if (!pile.CreatePileOfPixFile(photo(), kScreen.width(), kScreen.height(), &shown))
+            state.SkipWithError(pile.LastError().toUtf8().constData());
+        benchmark::DoNotOptimize(shown.bits());
+    }
+}
+
+void BM_WallPicture(benchmark::State& state)
+{
+    FrameCatalogue frames;
+    frames.setFramesFolder(programFolder() + "Frames/");
+    frames.setFramesInUse({"Oak - 40.jpg"});
+    MemoryWall wall(settings(), frames);
+    wall.setScreenSize(kScreen);
+    const QString output = work().filePath("~pop.bmp");
+    int direction = 0;
+    for (auto _ : state) {
+        QImage shown;
+        if (!wall.wallPicture(photo(), output, kScreen.width(), kScreen.height(), direction % 4 + 1, &shown))
+            state.SkipWithError(wall.LastError().toUtf8().constData());
+        ++direction;
+        benchmark::DoNotOptimize(shown.bits());
+    }
+}
+} // namespace
+
+BENCHMARK(BM_DecodeForPile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AddToPile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DecodeForWall)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WallPicture)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Reports what each composition costs beyond its decode, measured in the same run.
+class ExtraReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const std::pair<double, double> t{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (name.find("DecodeForPile") != std::string::npos) pileDecode_ = t;
+            else if (name.find("AddToPile") != std::string::npos) pile_ = t;
+            else if (name.find("DecodeForWall") != std::string::npos) wallDecode_ = t;
+            else if (name.find("WallPicture") != std::string::npos) wall_ = t;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto line = [](const char* what, std::pair<double, double> work, std::pair<double, double> decode) {
+            if (decode.first > 0)
+                std::printf("%s: %.1f ms beyond the decode (%.1f CPU), ratio to the decode %.2f wall, "
+                            "%.2f CPU (goal: at most 40 ms beyond)\n",
+                            what, work.first - decode.first, work.second - decode.second, work.first / decode.first,
+                            work.second / decode.second);
+        };
+        line("add to pile", pile_, pileDecode_);
+        line("wall picture", wall_, wallDecode_);
+    }
+
+private:
+    std::pair<double, double> pileDecode_{0, 0}, pile_{0, 0}, wallDecode_{0, 0}, wall_{0, 0};
+};
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    photo(); // made once, outside the timings
+    ExtraReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
