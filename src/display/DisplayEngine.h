@@ -14,6 +14,7 @@
 #include "components/TQFileDisplayController.h"
 #include "display/CaptionBuilder.h"
 #include "display/FileDisplay.h"
+#include "display/MultiShow.h"
 #include "display/SchedulerHost.h"
 #include "display/SchedulerTimer.h"
 #include "display/SlideshowFlags.h"
@@ -70,6 +71,7 @@ public:
     FileDisplay display;
     CaptionBuilder captions;
     SlideshowTransitions transitions;
+    MultiShow multishow; // display mode 2
 
     // SchedulerHost
     bool HasFiles() override { return controller.HasFiles(); }
@@ -116,6 +118,7 @@ private:
     int random(int n);
     FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
     void wire();
+    void wireMultiShow();
 
     int runMode_;
     bool setUp_ = false;

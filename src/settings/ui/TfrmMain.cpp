@@ -18,7 +18,9 @@
 #include <QVBoxLayout>
 
 #include "display/CaptionPainter.h"
+#include "display/ui/MultiImageView.h"
 #include "display/ui/PictureView.h"
+#include "display/ui/TdlgMultiShowSettings.h"
 #include "platform/PasswordCheck.h"
 #include "session/SessionPassword.h"
 #include "session/ui/ScreenSaverTarget.h"
@@ -45,6 +47,7 @@ TfrmMain::TfrmMain(int runMode, QWidget* parent)
                                      s.SSBottomTextFontBold};
         CaptionPainter::draw(painter, rect, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
     };
+    wireMultiShow();
     engine_->folders.showDataFolderDialog = [this](const QString& selected) -> std::optional<QString> {
         const QString dir = QFileDialog::getExistingDirectory(this, "Data Folder", selected);
         if (dir.isEmpty())
@@ -95,6 +98,7 @@ void TfrmMain::buildPages()
         modeBoxes_[i]->setObjectName(QStringList{"rdbslideshow", "rdbmultishow", "rdbPileOfPix", "rdbMemoryWall"}[i]);
         dl->addWidget(modeBoxes_[i]);
     }
+    addMultiShowSettings(dl);
     chkRandom_ = new QCheckBox("Display photos in random order");
     dl->addWidget(chkRandom_);
     dl->addStretch(1);
@@ -137,6 +141,54 @@ void TfrmMain::buildPages()
     });
     connect(browse, &QPushButton::clicked, this, &TfrmMain::btnDirBrowseClick);
     resize(795, 572);
+}
+
+void TfrmMain::wireMultiShow()
+{
+    PictureView* ieSS = ss_->ieSS();
+    auto* grid = new MultiImageView(engine_->multishow.grid());
+    grid->coverView(ieSS);
+    // Clicks and moves on the grid count as they would on the view it covers.
+    connect(grid, &MultiImageView::mousePressed, ieSS, &PictureView::mousePressed);
+    connect(grid, &MultiImageView::mouseMoved, ieSS, &PictureView::mouseMoved);
+    grid->onDrawCanvas = ieSS->onDrawCanvas;
+    grid->canvasRegion = [this](const QRect& area) {
+        const KivroSettings& s = engine_->settings;
+        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
+        CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
+                                     s.SSBottomTextFontBold};
+        return CaptionPainter::region(area, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
+    };
+    grid->onResized = [this] { engine_->multishow.viewResized(); };
+    MultiShow& multishow = engine_->multishow;
+    multishow.viewSize = [grid] { return grid->size(); };
+    multishow.mainBackground = [ieSS] { return std::pair{ieSS->backgroundTop(), ieSS->backgroundBottom()}; };
+    auto captions = multishow.setCaptions;
+    multishow.setCaptions = [captions, grid](const TFileRecord& r) {
+        captions(r);
+        grid->captionsChanged();
+    };
+}
+
+void TfrmMain::addMultiShowSettings(QBoxLayout* page)
+{
+    QCheckBox* multishow = modeBoxes_[1];
+    const int at = page->indexOf(multishow);
+    page->removeWidget(multishow);
+    auto* row = new QHBoxLayout;
+    auto* btnMSSettings = new QPushButton("Settings...");
+    btnMSSettings->setObjectName("btnMSSettings");
+    row->addWidget(multishow);
+    row->addWidget(btnMSSettings);
+    row->addStretch(1);
+    page->insertLayout(at, row);
+    connect(btnMSSettings, &QPushButton::clicked, this, &TfrmMain::btnMSSettingsClick);
+}
+
+void TfrmMain::btnMSSettingsClick()
+{
+    TdlgMultiShowSettings dialog(engine_->settings, engine_->folders.GetFolder(DataFolders::ProgramFolder), this);
+    dialog.exec();
 }
 
 void TfrmMain::LoadSettingsToControls()

@@ -8,6 +8,7 @@
 #include "platform/ScreenSaverInhibitor.h"
 #include "session/ScreenSaverSession.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,10 @@ private:
     void btnTestClick();
     void btnOKClick();
     void btnDirBrowseClick();
+    // Display mode 2: the grid over the screen-saver view, its settings button.
+    void wireMultiShow();
+    void addMultiShowSettings(QBoxLayout* page);
+    void btnMSSettingsClick();
 
     std::unique_ptr<DisplayEngine> engine_;
     std::unique_ptr<TdlgScreenSaver> ss_;
