@@ -22,11 +22,9 @@ void MultiImageGrid::setCellSize(const QSize& size)
 
 bool MultiImageGrid::appendBlank()
 {
-    if (cellSize_.width() <= 0 || cellSize_.height() <= 0)
-        return false;
+    if (cellSize_.width() <= 0 || cellSize_.height() <= 0) return false;
     QImage blank(cellSize_, QImage::Format_RGB888);
-    if (blank.isNull())
-        return false;
+    if (blank.isNull()) return false;
     blank.fill(look_.cellBackground);
     pictures_.append(blank);
     Q_EMIT cellChanged(count() - 1);
@@ -35,8 +33,7 @@ bool MultiImageGrid::appendBlank()
 
 bool MultiImageGrid::setPicture(int index, const QImage& picture)
 {
-    if (index < 0 || index >= count() || picture.isNull())
-        return false;
+    if (index < 0 || index >= count() || picture.isNull()) return false;
     pictures_[index] = picture;
     Q_EMIT cellChanged(index);
     return true;
@@ -44,12 +41,10 @@ bool MultiImageGrid::setPicture(int index, const QImage& picture)
 
 bool MultiImageGrid::select(int index)
 {
-    if (index < 0 || index >= count())
-        return false;
+    if (index < 0 || index >= count()) return false;
     const int previous = selected_;
     selected_ = index;
-    if (previous != index)
-        Q_EMIT selectionChanged(previous, index);
+    if (previous != index) Q_EMIT selectionChanged(previous, index);
     return true;
 }
 
@@ -62,8 +57,7 @@ void MultiImageGrid::clear()
 
 void MultiImageGrid::setVisible(bool visible)
 {
-    if (visible == visible_)
-        return;
+    if (visible == visible_) return;
     visible_ = visible;
     Q_EMIT visibilityChanged(visible);
 }
@@ -80,15 +74,15 @@ QRect MultiImageGrid::pictureRect(int index) const
 {
     const QRect cell = cellRect(index);
     const QSize size = pictures_.at(index).size();
-    return QRect(QPoint(cell.left() + (cell.width() - size.width()) / 2, cell.top() + (cell.height() - size.height()) / 2),
+    return QRect(QPoint(cell.left() + (cell.width() - size.width()) / 2,
+                        cell.top() + (cell.height() - size.height()) / 2),
                  size);
 }
 
 QList<int> MultiImageGrid::cellsIn(const QRect& area) const
 {
     QList<int> out;
-    if (cellSize_.isEmpty())
-        return out;
+    if (cellSize_.isEmpty()) return out;
     const int strideX = cellSize_.width() + HorizBorder;
     const int strideY = cellSize_.height() + VertBorder;
     const int firstColumn = qMax(0, (area.left() - HorizBorder - CellMargin) / strideX);
@@ -99,8 +93,7 @@ QList<int> MultiImageGrid::cellsIn(const QRect& area) const
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = firstColumn; c <= lastColumn; ++c) {
             const int i = r * gridWidth_ + c;
-            if (i < count() && paintRect(i).intersects(area))
-                out.append(i);
+            if (i < count() && paintRect(i).intersects(area)) out.append(i);
         }
     return out;
 }

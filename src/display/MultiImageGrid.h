@@ -27,7 +27,7 @@ public:
         QColor background = Qt::black;
         QColor background2 = Qt::black; // a top-to-bottom gradient when it differs
         QColor cellBackground = Qt::black;
-        QImage wallpaper;               // tiled over the background when set
+        QImage wallpaper; // tiled over the background when set
         bool selectionVisible = false;
         QColor selectionColour = Qt::red;
         bool shadow = false;
@@ -56,7 +56,10 @@ public:
 
     QRect cellRect(int index) const;
     // The cell with everything drawn for it: shadow and selection frame.
-    QRect paintRect(int index) const { return cellRect(index).adjusted(-CellMargin, -CellMargin, CellMargin, CellMargin); }
+    QRect paintRect(int index) const
+    {
+        return cellRect(index).adjusted(-CellMargin, -CellMargin, CellMargin, CellMargin);
+    }
     // Where a picture goes in its cell: centred.
     QRect pictureRect(int index) const;
     // The cells whose drawing reaches into the rectangle.

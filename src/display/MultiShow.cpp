@@ -25,8 +25,8 @@ MultiShow::MultiShow(KivroSettings& settings, FileDisplay::Loader loader, QObjec
 void MultiShow::applyLook()
 {
     MultiImageGrid::Look look;
-    const auto [top, bottom] = mainBackground ? mainBackground()
-                                              : std::pair{settings_.BackgroundColour, settings_.BackgroundColour};
+    const auto [top, bottom] =
+        mainBackground ? mainBackground() : std::pair{settings_.BackgroundColour, settings_.BackgroundColour};
     look.background = top;
     look.background2 = bottom;
     look.cellBackground = top;
@@ -61,20 +61,17 @@ void MultiShow::MultiSSUpate()
 
 void MultiShow::viewResized()
 {
-    if (grid_.isVisible())
-        relayoutNeeded_ = true;
+    if (grid_.isVisible()) relayoutNeeded_ = true;
 }
 
 void MultiShow::cellUpdate(const TFileRecord& record, Done done)
 {
-    if (relayoutNeeded_)
-        MultiSSUpate();
+    if (relayoutNeeded_) MultiSSUpate();
     if (record.FileKind != fkImage) {
         done(true); // videos, sounds and documents leave the grid as it is
         return;
     }
-    if (setCaptions)
-        setCaptions(record);
+    if (setCaptions) setCaptions(record);
     const int cells = columns_ * rows_;
     // A failing grid operation keeps the next cell where it is, so it receives the next photo.
     if (grid_.count() < cells) {
@@ -84,8 +81,7 @@ void MultiShow::cellUpdate(const TFileRecord& record, Done done)
         }
         nextCell_ = grid_.count() - 1;
     }
-    if (nextCell_ >= cells)
-        nextCell_ = 0;
+    if (nextCell_ >= cells) nextCell_ = 0;
     if (!grid_.select(nextCell_)) {
         done(false);
         return;
@@ -108,8 +104,7 @@ void MultiShow::cellUpdate(const TFileRecord& record, Done done)
         QMetaObject::invokeMethod(
             self.data(),
             [self, epoch, target, loaded, picture, done] {
-                if (self)
-                    self->photoLoaded(epoch, target, loaded, picture, done);
+                if (self) self->photoLoaded(epoch, target, loaded, picture, done);
             },
             Qt::QueuedConnection);
     });

@@ -14,8 +14,7 @@ std::vector<float> blurredRun(int total, int start, int length, int radius)
 {
     std::vector<float> line(size_t(total), 0.f);
     for (int i = start; i < start + length && i < total; ++i)
-        if (i >= 0)
-            line[size_t(i)] = 1.f;
+        if (i >= 0) line[size_t(i)] = 1.f;
     const int r = qMax(1, radius / 3);
     std::vector<float> next(line.size());
     for (int pass = 0; pass < 3; ++pass) {
@@ -23,8 +22,7 @@ std::vector<float> blurredRun(int total, int start, int length, int radius)
             float sum = 0.f;
             for (int k = -r; k <= r; ++k) {
                 const int j = i + k;
-                if (j >= 0 && j < total)
-                    sum += line[size_t(j)];
+                if (j >= 0 && j < total) sum += line[size_t(j)];
             }
             next[size_t(i)] = sum / float(2 * r + 1);
         }
@@ -37,7 +35,8 @@ QImage shadowOf(const QSize& sprite, const QRect& photo)
 {
     const int radius = MultiImageGrid::ShadowRadius;
     const int offset = MultiImageGrid::ShadowOffset;
-    const std::vector<float> across = blurredRun(sprite.width(), photo.left() + offset, photo.width(), radius);
+    const std::vector<float> across =
+        blurredRun(sprite.width(), photo.left() + offset, photo.width(), radius);
     const std::vector<float> down = blurredRun(sprite.height(), photo.top() + offset, photo.height(), radius);
     QImage shadow(sprite, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < sprite.height(); ++y) {
@@ -53,8 +52,7 @@ QImage shadowOf(const QSize& sprite, const QRect& photo)
 
 QSize MultiShowCellPicture::fittedSize(const QSize& photo, const QSize& cell)
 {
-    if (photo.isEmpty() || cell.isEmpty())
-        return {};
+    if (photo.isEmpty() || cell.isEmpty()) return {};
     QSize fitted = photo.scaled(cell, Qt::KeepAspectRatio);
     return fitted.expandedTo(QSize(1, 1));
 }
@@ -62,12 +60,12 @@ QSize MultiShowCellPicture::fittedSize(const QSize& photo, const QSize& cell)
 QImage MultiShowCellPicture::make(const QImage& photo, const QSize& cell, bool shadow)
 {
     const QSize fitted = fittedSize(photo.size(), cell);
-    if (fitted.isEmpty())
-        return {};
-    QImage scaled = fitted == photo.size() ? photo : photo.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (fitted.isEmpty()) return {};
+    QImage scaled = fitted == photo.size()
+                        ? photo
+                        : photo.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled = scaled.convertToFormat(QImage::Format_RGB32);
-    if (!shadow)
-        return scaled;
+    if (!shadow) return scaled;
     const int m = MultiImageGrid::CellMargin;
     const QRect place(QPoint(m, m), fitted);
     QImage sprite = shadowOf(fitted + QSize(2 * m, 2 * m), place);

@@ -95,14 +95,19 @@ struct MultiShowRig : ::testing::Test
 
 TEST(MultiShowLayout, CellSizeIsWhatTheGapsLeaveDividedEvenly)
 {
-    struct Case { QSize view; int columns, rows; int width, height; };
+    struct Case
+    {
+        QSize view;
+        int columns, rows;
+        int width, height;
+    };
     const Case cases[] = {
-        {{800, 600}, 4, 3, 187, 186},     // (800 - 50) div 4, (600 - 40) div 3
+        {{800, 600}, 4, 3, 187, 186}, // (800 - 50) div 4, (600 - 40) div 3
         {{1920, 1080}, 8, 3, 228, 346},
-        {{800, 600}, 1, 1, 780, 580},     // one large cell
+        {{800, 600}, 1, 1, 780, 580}, // one large cell
         {{1024, 768}, 10, 10, 91, 65},
-        {{100, 100}, 10, 1, -1, 80},      // gaps wider than the view: no room for a cell
-        {{800, 600}, 0, 12, 780, 49},     // out-of-range counts are held to 1..10
+        {{100, 100}, 10, 1, -1, 80},  // gaps wider than the view: no room for a cell
+        {{800, 600}, 0, 12, 780, 49}, // out-of-range counts are held to 1..10
     };
     for (const Case& c : cases) {
         const MultiShow::Layout l = MultiShow::Layout::of(c.view, c.columns, c.rows);
@@ -253,7 +258,12 @@ TEST_F(MultiShowRig, TheLookFollowsTheSettingsAndTheMainBackground)
     texture.save(texturePath);
     show.mainBackground = [] { return std::pair{QColor(10, 20, 30), QColor(90, 80, 70)}; };
 
-    struct Case { bool highlight, shadow; QString texture; bool wallpaper; };
+    struct Case
+    {
+        bool highlight, shadow;
+        QString texture;
+        bool wallpaper;
+    };
     const Case cases[] = {
         {true, true, texturePath, true},
         {false, false, QString(), false},
@@ -281,12 +291,15 @@ TEST_F(MultiShowRig, TheLookFollowsTheSettingsAndTheMainBackground)
 
 TEST(MultiShowCellPicture, PhotosAreFittedWithTheirProportionsKept)
 {
-    struct Case { QSize photo, cell, fitted; };
+    struct Case
+    {
+        QSize photo, cell, fitted;
+    };
     const Case cases[] = {
         {{640, 480}, {187, 186}, {187, 140}},
         {{480, 640}, {187, 186}, {139, 186}},
-        {{100, 50}, {400, 400}, {400, 200}},  // small photos are enlarged to the cell
-        {{4000, 10}, {187, 186}, {187, 1}},   // never thinner than a pixel
+        {{100, 50}, {400, 400}, {400, 200}}, // small photos are enlarged to the cell
+        {{4000, 10}, {187, 186}, {187, 1}},  // never thinner than a pixel
         {{0, 0}, {187, 186}, {}},
     };
     for (const Case& c : cases)

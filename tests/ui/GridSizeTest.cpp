@@ -23,7 +23,8 @@ void moveOver(TdlgGetGridSize& picker, int column, int row)
 void releaseOver(TdlgGetGridSize& picker, int column, int row)
 {
     const QPoint at = picker.cellRect(column, row).center();
-    QMouseEvent release(QEvent::MouseButtonRelease, at, picker.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, picker.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        {});
     QApplication::sendEvent(&picker, &release);
 }
 
@@ -58,7 +59,11 @@ TEST(GridSize, CellsUpToTheCurrentOneAreBlue)
     picker.show();
     QApplication::processEvents();
     EXPECT_EQ(picker.currentValue(), 12);
-    struct Case { int column, row; int value; };
+    struct Case
+    {
+        int column, row;
+        int value;
+    };
     const Case moves[] = {{-1, -1, 12}, {0, 0, 0}, {5, 3, 35}, {9, 9, 99}, {2, 7, 72}};
     for (Case m : moves) {
         if (m.column < 0) { // as shown: the starting size
@@ -81,7 +86,8 @@ TEST(GridSize, CellsUpToTheCurrentOneAreBlue)
             }
     }
     // Outside the cells the value stays.
-    QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), picker.mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton, {});
+    QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), picker.mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                     Qt::NoButton, {});
     QApplication::sendEvent(&picker, &away);
     EXPECT_EQ(picker.currentValue(), 72);
     picker.reject();
@@ -129,7 +135,11 @@ TEST(GridSize, ThePointerMayStrayABitBeforeItCountsAsGone)
     picker.show();
     QApplication::processEvents();
     const QRect f = picker.frameGeometry();
-    struct Case { QPoint at; bool away; };
+    struct Case
+    {
+        QPoint at;
+        bool away;
+    };
     const Case cases[] = {
         {f.center(), false},
         {QPoint(f.left() - 10, f.center().y()), false},
@@ -150,18 +160,22 @@ TEST(GridSize, ThePickerStaysOnTheScreen)
 {
     const QRect screen(0, 0, 1920, 1080);
     const QSize form(208, 208);
-    struct Case { QPoint wanted, placed; };
+    struct Case
+    {
+        QPoint wanted, placed;
+    };
     const Case cases[] = {
         {{100, 100}, {100, 100}},
         {{-30, -5}, {0, 0}},
         {{1900, 1050}, {1920 - 208, 1080 - 208 - 40}}, // near the bottom right corner
-        {{500, 1080 - 248}, {500, 1080 - 248}},         // just fits 40 pixels above the bottom
+        {{500, 1080 - 248}, {500, 1080 - 248}},        // just fits 40 pixels above the bottom
         {{500, 1080 - 247}, {500, 1080 - 248}},
         {{1712, 10}, {1712, 10}},
         {{1713, 10}, {1712, 10}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TdlgGetGridSize::keptOnScreen(c.wanted, form, screen), c.placed) << c.wanted.x() << "," << c.wanted.y();
+        EXPECT_EQ(TdlgGetGridSize::keptOnScreen(c.wanted, form, screen), c.placed)
+            << c.wanted.x() << "," << c.wanted.y();
 
     TdlgGetGridSize picker;
     const QRect real = screenRect();

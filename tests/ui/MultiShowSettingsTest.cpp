@@ -64,16 +64,22 @@ TEST_F(MultiShowSettings, OpensOnTheStoredValues)
 
 TEST_F(MultiShowSettings, TheShippedTextureIsOnlySuggested)
 {
-    struct Case { bool shipped; QString stored; QString shown; bool checked; QString okStores; };
+    struct Case
+    {
+        bool shipped;
+        QString stored;
+        QString shown;
+        bool checked;
+        QString okStores;
+    };
     const QString shipped = QDir::cleanPath(program.path() + "/Wallpaper/Texture.jpg");
     const Case cases[] = {
         {false, QString(), QString(), false, QString()}, // nothing anywhere: empty, and OK stores empty
-        {true, QString(), shipped, false, QString()},     // suggested but not used until checked
+        {true, QString(), shipped, false, QString()},    // suggested but not used until checked
         {true, "/pictures/cloth.png", "/pictures/cloth.png", true, "/pictures/cloth.png"},
     };
     for (const Case& c : cases) {
-        if (c.shipped)
-            addShippedTexture();
+        if (c.shipped) addShippedTexture();
         settings.MultiShowBGFile = c.stored;
         TdlgMultiShowSettings dlg(settings, program.path());
         EXPECT_EQ(dlg.edtMultiShowBGFile->text(), c.shown);
@@ -126,7 +132,11 @@ TEST_F(MultiShowSettings, SetOpensThePickerBelowTheButtonOnPress)
     TdlgMultiShowSettings dlg(settings, program.path());
     dlg.show();
     QApplication::processEvents();
-    struct Call { QPoint at; int rows, columns; };
+    struct Call
+    {
+        QPoint at;
+        int rows, columns;
+    };
     QList<Call> calls;
     TdlgGetGridSize::Selection answer{true, 6, 2};
     dlg.showGridSelection = [&](const QPoint& at, int rows, int columns) {

@@ -20,8 +20,7 @@ struct PaintLog : QObject
     QList<QRegion> regions;
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            regions << static_cast<QPaintEvent*>(event)->region();
+        if (event->type() == QEvent::Paint) regions << static_cast<QPaintEvent*>(event)->region();
         return false;
     }
     QRegion all() const
@@ -60,7 +59,8 @@ struct MultiShowView : ::testing::Test
             ASSERT_TRUE(grid.appendBlank());
             QImage photo(200, 180, QImage::Format_RGB32);
             photo.fill(i % 2 ? Qt::green : Qt::red);
-            ASSERT_TRUE(grid.setPicture(i, MultiShowCellPicture::make(photo, grid.cellSize(), grid.look().shadow)));
+            ASSERT_TRUE(
+                grid.setPicture(i, MultiShowCellPicture::make(photo, grid.cellSize(), grid.look().shadow)));
         }
     }
     QImage rendered() { return view->render(QRegion(view->rect())); }

@@ -17,8 +17,7 @@ MultiImageView::MultiImageView(MultiImageGrid& grid, QWidget* parent) : QWidget(
     hide();
     connect(&grid_, &MultiImageGrid::cellChanged, this, &MultiImageView::updateCell);
     connect(&grid_, &MultiImageGrid::selectionChanged, this, [this](int previous, int current) {
-        if (!grid_.look().selectionVisible)
-            return;
+        if (!grid_.look().selectionVisible) return;
         updateCell(previous);
         updateCell(current);
     });
@@ -41,24 +40,20 @@ void MultiImageView::coverView(QWidget* view)
 
 bool MultiImageView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && watched == parentWidget())
-        setGeometry(parentWidget()->rect());
+    if (event->type() == QEvent::Resize && watched == parentWidget()) setGeometry(parentWidget()->rect());
     return false;
 }
 
 void MultiImageView::followGrid(bool visible)
 {
     setVisible(visible);
-    if (visible)
-        raise();
-    if (covered_)
-        covered_->setVisible(!visible);
+    if (visible) raise();
+    if (covered_) covered_->setVisible(!visible);
 }
 
 void MultiImageView::updateCell(int index)
 {
-    if (index >= 0 && index < grid_.count())
-        update(grid_.paintRect(index));
+    if (index >= 0 && index < grid_.count()) update(grid_.paintRect(index));
 }
 
 void MultiImageView::captionsChanged()
@@ -70,8 +65,7 @@ void MultiImageView::captionsChanged()
 
 const QImage& MultiImageView::background()
 {
-    if (background_.size() == size())
-        return background_;
+    if (background_.size() == size()) return background_;
     const MultiImageGrid::Look& look = grid_.look();
     background_ = QImage(size(), QImage::Format_RGB32);
     QPainter painter(&background_);
@@ -102,7 +96,8 @@ void MultiImageView::paintArea(QPainter& painter, const QRect& area)
         const QRect outer = grid_.cellRect(selected).adjusted(-w, -w, w, w);
         painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), w), look.selectionColour);
         painter.fillRect(QRect(outer.left(), outer.bottom() - w + 1, outer.width(), w), look.selectionColour);
-        painter.fillRect(QRect(outer.left(), outer.top() + w, w, outer.height() - 2 * w), look.selectionColour);
+        painter.fillRect(QRect(outer.left(), outer.top() + w, w, outer.height() - 2 * w),
+                         look.selectionColour);
         painter.fillRect(QRect(outer.right() - w + 1, outer.top() + w, w, outer.height() - 2 * w),
                          look.selectionColour);
     }
@@ -114,8 +109,7 @@ void MultiImageView::paintRegion(QPainter& painter, const QRegion& region)
     for (const QRect& area : region)
         paintArea(painter, area);
     // Drawn once over the whole region: text drawn twice would blend its edges darker.
-    if (onDrawCanvas)
-        onDrawCanvas(painter, rect());
+    if (onDrawCanvas) onDrawCanvas(painter, rect());
 }
 
 void MultiImageView::paintEvent(QPaintEvent* event)
@@ -136,8 +130,7 @@ QImage MultiImageView::render(const QRegion& region)
 void MultiImageView::resizeEvent(QResizeEvent*)
 {
     background_ = QImage();
-    if (isVisible() && onResized)
-        onResized();
+    if (isVisible() && onResized) onResized();
 }
 
 void MultiImageView::mousePressEvent(QMouseEvent* event)

@@ -17,8 +17,7 @@ TdlgGetGridSize::TdlgGetGridSize(QWidget* parent) : QDialog(parent, Qt::Tool | Q
     resize(230, 215);
     tmrLeave.setInterval(LeaveInterval);
     connect(&tmrLeave, &QTimer::timeout, this, [this] {
-        if (pointerAway(QCursor::pos()))
-            reject();
+        if (pointerAway(QCursor::pos())) reject();
     });
 }
 
@@ -28,8 +27,7 @@ TdlgGetGridSize::Selection TdlgGetGridSize::ShowGridSelection(int screenX, int s
     TdlgGetGridSize picker(parent);
     picker.setStart(QPoint(screenX, screenY), rows, columns);
     Selection out;
-    if (picker.exec() == QDialog::Accepted)
-        out = Selection{true, picker.columns(), picker.rows()};
+    if (picker.exec() == QDialog::Accepted) out = Selection{true, picker.columns(), picker.rows()};
     return out;
 }
 
@@ -61,8 +59,7 @@ QColor TdlgGetGridSize::cellColour(int column, int row) const
 int TdlgGetGridSize::cellAt(const QPoint& pos) const
 {
     const QRect area = cellArea();
-    if (!area.contains(pos) || area.width() < 10 || area.height() < 10)
-        return -1;
+    if (!area.contains(pos) || area.width() < 10 || area.height() < 10) return -1;
     const int column = qMin(9, (pos.x() - area.left()) / (area.width() / 10));
     const int row = qMin(9, (pos.y() - area.top()) / (area.height() / 10));
     return cellValue(column, row);
@@ -97,10 +94,8 @@ void TdlgGetGridSize::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     squareCellArea();
     QScreen* screen = QGuiApplication::screenAt(start_);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        move(keptOnScreen(start_, size(), screen->geometry()));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) move(keptOnScreen(start_, size(), screen->geometry()));
     // Opened from a button press, the pointer is still held by the button; the picker takes it.
     grabMouse();
     tmrLeave.start();
@@ -141,8 +136,7 @@ void TdlgGetGridSize::mouseMoveEvent(QMouseEvent* event)
 void TdlgGetGridSize::mouseReleaseEvent(QMouseEvent* event)
 {
     const int value = cellAt(event->position().toPoint());
-    if (value < 0)
-        return;
+    if (value < 0) return;
     current_ = value;
     accept();
 }

@@ -25,7 +25,8 @@ QString imageFilter()
 }
 } // namespace
 
-TdlgMultiShowSettings::TdlgMultiShowSettings(KivroSettings& settings, const QString& programFolder, QWidget* parent)
+TdlgMultiShowSettings::TdlgMultiShowSettings(KivroSettings& settings, const QString& programFolder,
+                                             QWidget* parent)
     : QDialog(parent), settings_(settings)
 {
     setObjectName("dlgMultiShowSettings");
@@ -131,8 +132,7 @@ void TdlgMultiShowSettings::btnSetMSMouseDown()
         showGridSelection(below, spnssvertcount->value(), spnsshorzcount->value());
     // The picker took the pointer while the button was held down: the button is up again.
     btnSetMS->setDown(false);
-    if (!picked.accepted)
-        return;
+    if (!picked.accepted) return;
     spnsshorzcount->setValue(picked.columns);
     spnssvertcount->setValue(picked.rows);
 }
@@ -140,8 +140,7 @@ void TdlgMultiShowSettings::btnSetMSMouseDown()
 void TdlgMultiShowSettings::btnBrowseClick()
 {
     const QString chosen = chooseImageFile ? chooseImageFile(edtMultiShowBGFile->text()) : QString();
-    if (!chosen.isEmpty())
-        edtMultiShowBGFile->setText(chosen);
+    if (!chosen.isEmpty()) edtMultiShowBGFile->setText(chosen);
 }
 
 void TdlgMultiShowSettings::btnOKClick()
