@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "display/CaptionPainter.h"
+#include "display/ui/TdlgSlideshowOptions.h"
 #include "display/ui/PictureView.h"
 #include "platform/PasswordCheck.h"
 #include "session/SessionPassword.h"
@@ -91,10 +92,18 @@ void TfrmMain::buildPages()
     auto* dl = new QVBoxLayout(display);
     dl->addWidget(new QLabel("Display one of the following modes (at random):"));
     for (int i = 0; i < 4; ++i) {
+        auto* modeRow = new QHBoxLayout;
         modeBoxes_[i] = new QCheckBox(kModeCaptions[i]);
         modeBoxes_[i]->setObjectName(QStringList{"rdbslideshow", "rdbmultishow", "rdbPileOfPix", "rdbMemoryWall"}[i]);
-        dl->addWidget(modeBoxes_[i]);
+        modeRow->addWidget(modeBoxes_[i], 1);
+        auto* settingsButton = new QPushButton("Settings...");
+        settingsButton->setObjectName(QStringList{"btnSSOptions", "btnMSSettings", "btnPileOfPix", "btnMemoryWall"}[i]);
+        modeRow->addWidget(settingsButton);
+        modeSettings_[i] = settingsButton;
+        connect(modeBoxes_[i], &QCheckBox::toggled, settingsButton, &QWidget::setEnabled);
+        dl->addLayout(modeRow);
     }
+    connect(modeSettings_[0], &QPushButton::clicked, this, &TfrmMain::btnSSOptionsClick);
     chkRandom_ = new QCheckBox("Display photos in random order");
     dl->addWidget(chkRandom_);
     dl->addStretch(1);
@@ -142,8 +151,10 @@ void TfrmMain::buildPages()
 void TfrmMain::LoadSettingsToControls()
 {
     const KivroSettings& s = engine_->settings;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         modeBoxes_[i]->setChecked(s.modeEnabled(i + 1));
+        modeSettings_[i]->setEnabled(modeBoxes_[i]->isChecked());
+    }
     chkRandom_->setChecked(s.SlideshowDirection == 2);
     edtFolder_->setText(s.LastDir);
     chkSubfolders_->setChecked(s.SubFolders);
@@ -184,6 +195,13 @@ void TfrmMain::btnDirBrowseClick()
         edtFolder_->setText(dir);
         ApplyControlsToSettings();
     }
+}
+
+void TfrmMain::btnSSOptionsClick()
+{
+    TdlgSlideshowOptions dialog(engine_->settings, this);
+    dialog.setProgramFolder(engine_->folders.GetFolder(DataFolders::ProgramFolder));
+    dialog.exec();
 }
 
 void TfrmMain::btnTestClick()

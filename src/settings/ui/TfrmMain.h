@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class ScreenSaverTarget;
 class TdlgScreenSaver;
 
@@ -59,6 +60,7 @@ private:
     void btnTestClick();
     void btnOKClick();
     void btnDirBrowseClick();
+    void btnSSOptionsClick();
 
     std::unique_ptr<DisplayEngine> engine_;
     std::unique_ptr<TdlgScreenSaver> ss_;
@@ -67,6 +69,7 @@ private:
     bool created_ = false;
     bool confirmed_ = false;
     QCheckBox* modeBoxes_[4] = {};
+    QPushButton* modeSettings_[4] = {};
     QLineEdit* edtFolder_ = nullptr;
     QCheckBox* chkSubfolders_ = nullptr;
     QCheckBox* chkRandom_ = nullptr;
