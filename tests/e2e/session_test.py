@@ -113,6 +113,35 @@ class Session(E2ETest):
         self.assertEqual(app.wait_exit(), 0)
 
 
+class Arguments(E2ETest):
+    def test_uninstall_removes_the_tray_launcher_and_ends(self):
+        home, app = self.start(count=1, args=("/UNINSTALL",))
+        autostart = os.path.join(home.dir, ".config", "autostart")
+        self.assertEqual(app.wait_exit(10), 0)
+        os.makedirs(autostart, exist_ok=True)
+        entry = os.path.join(autostart, "KivroTray.desktop")
+        with open(entry, "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Kivro\nExec=kvlaunch\n")
+        from harness import Kivro
+        again = Kivro(self.x, home, "/uninstall")
+        self.apps.append(again)
+        self.assertEqual(again.wait_exit(10), 0)
+        self.assertFalse(os.path.exists(entry))
+        self.assertEqual(home.read_value("FilePosition"), None)  # nothing was played
+
+
+class Captions(E2ETest):
+    def test_top_caption_shows_the_file_name(self):
+        home, app = self.start(count=1, settings={"SSTopTextDisplayText": "1", "SSTopTextFontColor": "clYellow",
+                                                  "SSTopTextFontSize": "20"})
+        self.assertIsNotNone(app.window())
+        self.wait_for_colour(RED)
+        out = self.x.run("import", "-window", "root", "-crop", "1920x80+0+0", "-depth", "8", "txt:-").stdout
+        self.assertIn("#FFFF00", out.upper())  # yellow text in the top band
+        shot = self.x.screenshot(os.path.join(home.dir, "caption.png"))
+        self.assertTrue(os.path.getsize(shot) > 0)
+
+
 class TwoMonitors(E2ETest):
     monitors = 2
 
