@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "components/TIEFunctions.h"
 #include "catalogue/FileTable.h"
 #include "components/TQFileDisplayController.h"
 #include "display/FileDisplay.h"
@@ -198,6 +199,63 @@ TEST(FileDisplay, RequestsWhileBusyBecomePendingOrAbortTheLoad)
     EXPECT_TRUE(show.flags.FileLoading);
     show.waitIdle();
     EXPECT_EQ(show.target.shown.pixelColor(1, 1), QColor(Qt::green));
+}
+
+TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
+{
+    KivroSettings settings;
+    settings.SlideshowMode = "1000";
+    settings.TransEnabled = false;
+    SlideshowFlags flags;
+    FileTable table{"memMode3"};
+    table.open();
+    TQFileDisplayController controller;
+    controller.model()->setTable(&table);
+    struct GifHost : IdleHost
+    {
+        TIEFunctions ie;
+        FileDisplay* display = nullptr;
+        QString file;
+        int gifFrameDelay(int i) override { return ie.GetGIFFrameDelay(file, i); }
+        bool showGifFrame(int i) override { return display->showGifFrame(i); }
+    } host;
+    NoTimer step, gif;
+    SlideshowScheduler scheduler{settings, flags, host, step, gif, [](int) { return 0; }};
+    RecordingTarget target;
+    QList<int> indexes;
+    FileDisplay display{settings, flags, controller, scheduler, [&indexes](const FileDisplay::LoadRequest& r) {
+                            TIEFunctions ie;
+                            ie.SetImageIndex(r.imageIndex);
+                            indexes << r.imageIndex;
+                            FileDisplay::Loaded out;
+                            out.ok = ie.LoadFile(out.image, r.file, false, true, r.box.width(), r.box.height());
+                            if (r.countFrames)
+                                out.frameCount = ie.GetGIFFrameCount(r.file);
+                            return out;
+                        }};
+    display.setTarget(&target);
+    host.display = &display;
+    host.file = testDataPath("animated.gif");
+    FileRow row;
+    row.Filename = "animated.gif";
+    row.Path = QStringLiteral(KIVRO_TEST_DATA);
+    row.FRNFileType = 1;
+    controller.GotoKeyID(table.append(row));
+    flags.SlideshowActive = true;
+    flags.SSRunning = true;
+    display.LoadFile(QString(), 1);
+    QElapsedTimer t;
+    t.start();
+    while (flags.FileLoading && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(scheduler.GIFFrameCount, 1);
+    EXPECT_EQ(indexes.value(0), 0); // the first load is frame 0
+    EXPECT_TRUE(gif.isEnabled());   // and the frame timer runs
+    const QImage first = target.shown;
+    scheduler.GIFTimerTimer();
+    EXPECT_EQ(scheduler.GIFFrameIndex, 1);
+    EXPECT_EQ(indexes.last(), 1);
+    EXPECT_NE(target.shown, first);
 }
 
 TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
