@@ -8,6 +8,26 @@
 #include "display/PictureTarget.h"
 #include "display/SlideshowScheduler.h"
 
+namespace {
+// Runs work on the thread pool and hands its result back to the display's own thread; a result
+// that arrives after the display is gone is dropped.
+template <typename Result>
+void runOffThread(QObject* owner, std::function<Result()> work, std::function<void(const Result&)> then)
+{
+    QPointer<QObject> self(owner);
+    QThreadPool::globalInstance()->start([self, work = std::move(work), then = std::move(then)] {
+        const Result result = work();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, result, then] {
+                if (self)
+                    then(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+} // namespace
+
 FileDisplay::FileDisplay(KivroSettings& settings, SlideshowFlags& flags, TQFileDisplayController& controller,
                          SlideshowScheduler& scheduler, Loader loader, QObject* parent)
     : QObject(parent), settings_(settings), flags_(flags), controller_(controller), scheduler_(scheduler),
@@ -181,19 +201,10 @@ void FileDisplay::showPicture(const TFileRecord& record)
     request.autoOrient = settings_.AutoAdjustOrientation;
     request.countFrames = gifOrTiff_;
     const quint64 generation = ++generation_;
-    QPointer<FileDisplay> self(this);
     Loader loader = loader_;
-    QThreadPool::globalInstance()->start([self, loader, request, generation, useTransition] {
-        const Loaded result = loader(request);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, result, generation, useTransition] {
-                if (self)
-                    self->pictureLoaded(generation, result, useTransition);
-            },
-            Qt::QueuedConnection);
-    });
-}
+    runOffThread<Loaded>(
+        this, [loader, request] { return loader(request); },
+        [this, generation, useTransition](const Loaded& result) { pictureLoaded(generation, result, useTransition); });}
 
 void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool useTransition)
 {
@@ -247,19 +258,10 @@ void FileDisplay::showComposed(const TFileRecord& record, int displayMode)
 {
     const quint64 generation = ++generation_;
     const QSize view = target_->viewSize();
-    QPointer<FileDisplay> self(this);
     auto compose = composeForMode;
-    QThreadPool::globalInstance()->start([self, compose, record, view, displayMode, generation] {
-        const Composed result = compose(record, view, displayMode);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, result, generation, displayMode] {
-                if (self)
-                    self->composedReady(generation, result, displayMode);
-            },
-            Qt::QueuedConnection);
-    });
-}
+    runOffThread<Composed>(
+        this, [compose, record, view, displayMode] { return compose(record, view, displayMode); },
+        [this, generation, displayMode](const Composed& result) { composedReady(generation, result, displayMode); });}
 
 void FileDisplay::composedReady(quint64 generation, const Composed& result, int displayMode)
 {

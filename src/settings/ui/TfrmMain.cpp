@@ -21,6 +21,7 @@
 #include "display/ui/MultiImageView.h"
 #include "display/ui/PictureView.h"
 #include "display/ui/TdlgMultiShowSettings.h"
+#include "display/ui/TdlgSlideshowOptions.h"
 #include "platform/PasswordCheck.h"
 #include "session/SessionPassword.h"
 #include "session/ui/ScreenSaverTarget.h"
@@ -94,11 +95,19 @@ void TfrmMain::buildPages()
     auto* dl = new QVBoxLayout(display);
     dl->addWidget(new QLabel("Display one of the following modes (at random):"));
     for (int i = 0; i < 4; ++i) {
+        auto* modeRow = new QHBoxLayout;
         modeBoxes_[i] = new QCheckBox(kModeCaptions[i]);
         modeBoxes_[i]->setObjectName(QStringList{"rdbslideshow", "rdbmultishow", "rdbPileOfPix", "rdbMemoryWall"}[i]);
-        dl->addWidget(modeBoxes_[i]);
+        modeRow->addWidget(modeBoxes_[i], 1);
+        auto* settingsButton = new QPushButton("Settings...");
+        settingsButton->setObjectName(QStringList{"btnSSOptions", "btnMSSettings", "btnPileOfPix", "btnMemoryWall"}[i]);
+        modeRow->addWidget(settingsButton);
+        modeSettings_[i] = settingsButton;
+        connect(modeBoxes_[i], &QCheckBox::toggled, settingsButton, &QWidget::setEnabled);
+        dl->addLayout(modeRow);
     }
-    addMultiShowSettings(dl);
+    connect(modeSettings_[0], &QPushButton::clicked, this, &TfrmMain::btnSSOptionsClick);
+    connect(modeSettings_[1], &QPushButton::clicked, this, &TfrmMain::btnMSSettingsClick);
     chkRandom_ = new QCheckBox("Display photos in random order");
     dl->addWidget(chkRandom_);
     dl->addStretch(1);
@@ -170,21 +179,6 @@ void TfrmMain::wireMultiShow()
     };
 }
 
-void TfrmMain::addMultiShowSettings(QBoxLayout* page)
-{
-    QCheckBox* multishow = modeBoxes_[1];
-    const int at = page->indexOf(multishow);
-    page->removeWidget(multishow);
-    auto* row = new QHBoxLayout;
-    auto* btnMSSettings = new QPushButton("Settings...");
-    btnMSSettings->setObjectName("btnMSSettings");
-    row->addWidget(multishow);
-    row->addWidget(btnMSSettings);
-    row->addStretch(1);
-    page->insertLayout(at, row);
-    connect(btnMSSettings, &QPushButton::clicked, this, &TfrmMain::btnMSSettingsClick);
-}
-
 void TfrmMain::btnMSSettingsClick()
 {
     TdlgMultiShowSettings dialog(engine_->settings, engine_->folders.GetFolder(DataFolders::ProgramFolder), this);
@@ -194,8 +188,10 @@ void TfrmMain::btnMSSettingsClick()
 void TfrmMain::LoadSettingsToControls()
 {
     const KivroSettings& s = engine_->settings;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         modeBoxes_[i]->setChecked(s.modeEnabled(i + 1));
+        modeSettings_[i]->setEnabled(modeBoxes_[i]->isChecked());
+    }
     chkRandom_->setChecked(s.SlideshowDirection == 2);
     edtFolder_->setText(s.LastDir);
     chkSubfolders_->setChecked(s.SubFolders);
@@ -236,6 +232,13 @@ void TfrmMain::btnDirBrowseClick()
         edtFolder_->setText(dir);
         ApplyControlsToSettings();
     }
+}
+
+void TfrmMain::btnSSOptionsClick()
+{
+    TdlgSlideshowOptions dialog(engine_->settings, this);
+    dialog.setProgramFolder(engine_->folders.GetFolder(DataFolders::ProgramFolder));
+    dialog.exec();
 }
 
 void TfrmMain::btnTestClick()

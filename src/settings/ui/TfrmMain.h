@@ -8,10 +8,10 @@
 #include "platform/ScreenSaverInhibitor.h"
 #include "session/ScreenSaverSession.h"
 
-class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class ScreenSaverTarget;
 class TdlgScreenSaver;
 
@@ -60,9 +60,9 @@ private:
     void btnTestClick();
     void btnOKClick();
     void btnDirBrowseClick();
-    // Display mode 2: the grid over the screen-saver view, its settings button.
+    void btnSSOptionsClick();
+    // Display mode 2: the grid over the screen-saver view, its settings dialog.
     void wireMultiShow();
-    void addMultiShowSettings(QBoxLayout* page);
     void btnMSSettingsClick();
 
     std::unique_ptr<DisplayEngine> engine_;
@@ -72,6 +72,7 @@ private:
     bool created_ = false;
     bool confirmed_ = false;
     QCheckBox* modeBoxes_[4] = {};
+    QPushButton* modeSettings_[4] = {};
     QLineEdit* edtFolder_ = nullptr;
     QCheckBox* chkSubfolders_ = nullptr;
     QCheckBox* chkRandom_ = nullptr;
