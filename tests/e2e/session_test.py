@@ -124,6 +124,28 @@ class Session(E2ETest):
         self.assertEqual(app.wait_exit(), 0)
 
 
+class Password(E2ETest):
+    def test_a_cancelled_password_keeps_the_session_playing(self):
+        home, app = self.start(count=2)
+        with open(home.registry_path(), "a", encoding="utf-8", newline="") as f:
+            f.write("[Control Panel\\Desktop]\r\nScreenSaveUsePassword=1\r\n")
+        app.stop()
+        from harness import Kivro
+        app = Kivro(self.x, home, "/s")
+        self.apps.append(app)
+        self.assertIsNotNone(app.window())
+        self.wait_for_colour(RED)
+        self.x.run("xdotool", "key", "space")
+        self.assertIsNotNone(app.window(name="Kivro", timeout=5))  # the password prompt
+        time.sleep(0.3)
+        self.x.run("xdotool", "key", "Escape")  # cancel the prompt
+        time.sleep(0.5)
+        self.x.run("xdotool", "key", "Return")  # "The supplied password was incorrect!"
+        time.sleep(1)
+        self.assertTrue(app.alive())
+        self.assertIsNone(home.read_value("FilePosition"))  # the window never closed
+
+
 class Arguments(E2ETest):
     def test_uninstall_removes_the_tray_launcher_and_ends(self):
         home, app = self.start(count=1, args=("/UNINSTALL",))
