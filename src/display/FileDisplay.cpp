@@ -1,6 +1,9 @@
 #include "FileDisplay.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -33,6 +36,25 @@ FileDisplay::FileDisplay(KivroSettings& settings, SlideshowFlags& flags, TQFileD
     : QObject(parent), settings_(settings), flags_(flags), controller_(controller), scheduler_(scheduler),
       loader_(std::move(loader))
 {
+}
+
+FileDisplay::RemovableMedium FileDisplay::removableMediumOf(const QString& fullName)
+{
+    // Removable media are mounted by the desktop under /media/<user>/<label> (or /media/<label>,
+    // /run/media/<user>/<label>); the label stands for the drive letter.
+    static const QRegularExpression mount(QStringLiteral("^(/run)?/media/([^/]+)/(?:([^/]+)/)?"));
+    const QRegularExpressionMatch m = mount.match(fullName);
+    if (!m.hasMatch())
+        return {};
+    // /run/media always has the user folder; /media has it when the desktop mounted the medium.
+    const bool userFolder = !m.captured(1).isEmpty() || m.captured(2) == QString::fromLocal8Bit(qgetenv("USER"));
+    if (userFolder && m.captured(3).isEmpty())
+        return {};
+    const QString label = userFolder ? m.captured(3) : m.captured(2);
+    const QString root = fullName.left(fullName.indexOf(label + "/") + label.size());
+    if (QFileInfo(root).isDir() && QStorageInfo(root).rootPath() == QDir::cleanPath(root))
+        return {}; // mounted: the file is simply gone
+    return {QStringLiteral("removable device"), label};
 }
 
 int FileDisplay::GetDisplayMode(const TFileRecord& record)
@@ -138,6 +160,12 @@ bool FileDisplay::ShowFile(bool interactive, bool show)
     }
     if (!QFileInfo(CurrentFile_.FullFilename).isFile()) {
         // A file deleted since it was listed: an empty view for the whole delay, no fast step.
+        // One on a medium that is not mounted asks for the medium instead.
+        const RemovableMedium medium = removableMediumOf(CurrentFile_.FullFilename);
+        if (!medium.kind.isEmpty())
+            target_->showWarning("The file, " + CurrentFile_.Filename + ", is located on a " + medium.kind +
+                                 ".  Please insert the " + medium.kind + " into your " + medium.drive.toUpper() +
+                                 " drive and select the file again.");
         UnloadDisplayedImage();
         finishDisplay();
         return false;

@@ -30,6 +30,8 @@ struct RecordingTarget : PictureTarget
     void abandonTransition() override { ++abandoned; }
     void showCaptions(const QString& t, const QString& b) override { top = t; bottom = b; }
     void hideWarningAndCaptions() override { top.clear(); bottom.clear(); }
+    QString warning;
+    void showWarning(const QString& text) override { warning = text; }
     void afterDisplay(bool normal) override { ++finished; lastNormal = normal; }
 };
 
@@ -256,6 +258,37 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     EXPECT_EQ(scheduler.GIFFrameIndex, 1);
     EXPECT_EQ(indexes.last(), 1);
     EXPECT_NE(target.shown, first);
+}
+
+TEST(FileDisplay, AFileOnAnAbsentRemovableMediumAsksForIt)
+{
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "kivro-e2e-user");
+    struct Case { const char* path; const char* drive; };
+    const Case cases[] = {
+        {"/media/kivro-e2e-user/USBSTICK/photos/a.jpg", "USBSTICK"}, // the desktop's mount point
+        {"/run/media/someone/Holiday/a.jpg", "Holiday"},
+        {"/media/CDROM-kivro-test/photos/a.jpg", "CDROM-kivro-test"},    // mounted by hand
+        {"/home/me/Pictures/a.jpg", ""},
+    };
+    for (const Case& c : cases) {
+        const auto medium = FileDisplay::removableMediumOf(c.path);
+        EXPECT_EQ(medium.drive, QString(c.drive)) << c.path;
+        EXPECT_EQ(medium.kind.isEmpty(), QString(c.drive).isEmpty()) << c.path;
+    }
+    Rig rig;
+    rig.flags.SSRunning = true;
+    rig.flags.SlideshowActive = true;
+    FileRow row;
+    row.Filename = "a.jpg";
+    row.Path = "/media/kivro-e2e-user/USBSTICK/photos";
+    row.FRNFileType = 1;
+    rig.show(rig.table.append(row));
+    rig.waitIdle();
+    EXPECT_EQ(rig.target.warning, "The file, a.jpg, is located on a removable device.  Please insert the "
+                                  "removable device into your USBSTICK drive and select the file again.");
+    EXPECT_FALSE(rig.flags.FastStep);
+    qputenv("USER", user);
 }
 
 TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
