@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -67,6 +69,13 @@ int main(int argc, char** argv)
     InstanceLock lock;
     if (lock.acquire() == InstanceLock::Result::HeldElsewhere)
         return 0; // a preview, a configuration window or a screen saver runs already
+
+    if (cmd.CmdArg1 == "/UNINSTALL") {
+        // An uninstall run only takes the tray launcher out of the automatic start and ends.
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      "/autostart/KivroTray.desktop");
+        return 0;
+    }
 
     if (cmd.RunMode == CommandLine::Preview) {
         QGuiApplication app(argc, argv);

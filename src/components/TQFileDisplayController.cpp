@@ -516,56 +516,43 @@ QModelIndex TQFileDisplayController::stepRows(QModelIndex row, int steps) const
     return model_->rowAt(std::clamp(from + steps, 0, last));
 }
 
-bool TQFileDisplayController::NextFile()
+// One row forward (direction 1) or back (-1) in display order, skipping group rows; with no
+// focused row the first file is focused. True when no move was possible.
+bool TQFileDisplayController::stepFocus(int direction)
 {
-    browseDirection_ = 1;
+    browseDirection_ = direction;
     const bool thumbs = inThumbnailMode();
     if (thumbs)
         thumbs_->RememberCurrentCell();
     bool noMove = false;
     const QModelIndex f = FocusedNode();
+    const int end = direction > 0 ? model_->rowsCount() - 1 : 0;
     if (!f.isValid()) {
         QModelIndex first = model_->firstRow();
         if (model_->isGroupRow(first))
             first = nextFileRow(first);
         noMove = !first.isValid();
         focusRow(first);
-    } else if (model_->absoluteIndex(f) == model_->rowsCount() - 1) {
+    } else if (model_->absoluteIndex(f) == end) {
         noMove = true;
     } else {
-        const QModelIndex next = nextFileRow(f);
-        noMove = !next.isValid();
-        focusRow(next);
+        const QModelIndex to = direction > 0 ? nextFileRow(f) : previousFileRow(f);
+        noMove = !to.isValid();
+        focusRow(to);
     }
     if (thumbs)
         thumbs_->CurrentCellChanged(true);
     return noMove;
 }
 
+bool TQFileDisplayController::NextFile()
+{
+    return stepFocus(1);
+}
+
 bool TQFileDisplayController::PreviousFile()
 {
-    browseDirection_ = -1;
-    const bool thumbs = inThumbnailMode();
-    if (thumbs)
-        thumbs_->RememberCurrentCell();
-    bool noMove = false;
-    const QModelIndex f = FocusedNode();
-    if (!f.isValid()) {
-        QModelIndex first = model_->firstRow();
-        if (model_->isGroupRow(first))
-            first = nextFileRow(first);
-        noMove = !first.isValid();
-        focusRow(first);
-    } else if (model_->absoluteIndex(f) == 0) {
-        noMove = true;
-    } else {
-        const QModelIndex previous = previousFileRow(f);
-        noMove = !previous.isValid();
-        focusRow(previous);
-    }
-    if (thumbs)
-        thumbs_->CurrentCellChanged(true);
-    return noMove;
+    return stepFocus(-1);
 }
 
 bool TQFileDisplayController::PageForward()

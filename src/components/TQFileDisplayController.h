@@ -143,6 +143,7 @@ private:
     void setThumbnailLayout();
     // Clears the selection, selects the row and makes it current and visible.
     void focusRow(const QModelIndex& row);
+    bool stepFocus(int direction);
     bool isSelected(const QModelIndex& row) const;
     QModelIndex nextFileRow(const QModelIndex& row) const;
     QModelIndex previousFileRow(const QModelIndex& row) const;

@@ -39,6 +39,22 @@ QRect CaptionPainter::bottomBand(const QRect& area, const Style& style, const QS
     return QRect(QPoint(area.left() + 20, area.bottom() - e - 40), QPoint(area.right() - 20, area.bottom() - 20));
 }
 
+QRegion CaptionPainter::region(const QRect& area, const QString& top, const Style& topStyle, const QString& bottom,
+                               const Style& bottomStyle)
+{
+    QRegion out;
+    for (const auto& [text, style, isTop] : {std::tuple{top, topStyle, true}, std::tuple{bottom, bottomStyle, false}}) {
+        if (text.isEmpty())
+            continue;
+        const QFont font = fontFor(style);
+        const QRect band = isTop ? topBand(area, style, text) : bottomBand(area, style, text);
+        // Wrapped text centred in a band may reach past it; antialiased edges a pixel further.
+        const QRect used = QFontMetrics(font).boundingRect(band, kTextFlags, drawable(text, font));
+        out += band.united(used).adjusted(-2, -2, 2, 2);
+    }
+    return out;
+}
+
 void CaptionPainter::draw(QPainter& painter, const QRect& area, const QString& top, const Style& topStyle,
                           const QString& bottom, const Style& bottomStyle)
 {

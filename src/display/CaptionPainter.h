@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 class QPainter;
@@ -24,6 +25,9 @@ public:
     static QFont fontFor(const Style& style);
     static QRect topBand(const QRect& area, const Style& style, const QString& text);
     static QRect bottomBand(const QRect& area, const Style& style, const QString& text);
+    // Where draw puts its text, for repainting only that.
+    static QRegion region(const QRect& area, const QString& top, const Style& topStyle, const QString& bottom,
+                          const Style& bottomStyle);
     static void draw(QPainter& painter, const QRect& area, const QString& top, const Style& topStyle,
                      const QString& bottom, const Style& bottomStyle);
 };

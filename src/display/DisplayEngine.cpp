@@ -18,6 +18,7 @@ DisplayEngine::DisplayEngine(int runMode, QObject* parent)
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       transitions(settings, flags, [this](int n) { return random(n); },
                   [this] { return scheduler.CurrentDisplayMode(); }),
+      multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       runMode_(runMode), rng_(std::random_device{}())
 {
     wire();
@@ -96,11 +97,27 @@ void DisplayEngine::wire()
         return ie.GetCameraData(file, data) ? data.Caption : QString();
     };
 
+    wireMultiShow();
     wirePileAndWall();
 
     // The step timer is armed from the idle moment after a display, never while one runs.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { scheduler.doidle(); });
+}
+
+void DisplayEngine::wireMultiShow()
+{
+    display.showInGrid = [this](const TFileRecord& r, std::function<void(bool)> done) {
+        multishow.cellUpdate(r, std::move(done));
+    };
+    multishow.setCaptions = [this](const TFileRecord& r) {
+        QString top, bottom;
+        display.captionsFor(r, top, bottom);
+        if (display.target())
+            display.target()->showCaptions(top, bottom);
+    };
+    onHideMultiShow = [this] { multishow.hidemultiss(); };
+    onMultiShowRelayoutNeeded = [this] { multishow.setRelayoutNeeded(); };
 }
 
 bool DisplayEngine::startFolders()

@@ -14,6 +14,7 @@
 #include "components/TQFileDisplayController.h"
 #include "display/CaptionBuilder.h"
 #include "display/FileDisplay.h"
+#include "display/MultiShow.h"
 #include "display/FrameCatalogue.h"
 #include "display/MemoryWall.h"
 #include "display/PhotoPile.h"
@@ -73,6 +74,7 @@ public:
     FileDisplay display;
     CaptionBuilder captions;
     SlideshowTransitions transitions;
+    MultiShow multishow; // display mode 2
     // Display modes 3 and 4.
     PhotoPile pile{settings};
     FrameCatalogue frames;
@@ -123,6 +125,7 @@ private:
     int random(int n);
     FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
     void wire();
+    void wireMultiShow();
     void wirePileAndWall();
 
     int runMode_;

@@ -1,6 +1,9 @@
 #include "FileDisplay.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -8,11 +11,50 @@
 #include "display/PictureTarget.h"
 #include "display/SlideshowScheduler.h"
 
+namespace {
+// Runs work on the thread pool and hands its result back to the display's own thread; a result
+// that arrives after the display is gone is dropped.
+template <typename Result>
+void runOffThread(QObject* owner, std::function<Result()> work, std::function<void(const Result&)> then)
+{
+    QPointer<QObject> self(owner);
+    QThreadPool::globalInstance()->start([self, work = std::move(work), then = std::move(then)] {
+        const Result result = work();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, result, then] {
+                if (self)
+                    then(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+} // namespace
+
 FileDisplay::FileDisplay(KivroSettings& settings, SlideshowFlags& flags, TQFileDisplayController& controller,
                          SlideshowScheduler& scheduler, Loader loader, QObject* parent)
     : QObject(parent), settings_(settings), flags_(flags), controller_(controller), scheduler_(scheduler),
       loader_(std::move(loader))
 {
+}
+
+FileDisplay::RemovableMedium FileDisplay::removableMediumOf(const QString& fullName)
+{
+    // Removable media are mounted by the desktop under /media/<user>/<label> (or /media/<label>,
+    // /run/media/<user>/<label>); the label stands for the drive letter.
+    static const QRegularExpression mount(QStringLiteral("^(/run)?/media/([^/]+)/(?:([^/]+)/)?"));
+    const QRegularExpressionMatch m = mount.match(fullName);
+    if (!m.hasMatch())
+        return {};
+    // /run/media always has the user folder; /media has it when the desktop mounted the medium.
+    const bool userFolder = !m.captured(1).isEmpty() || m.captured(2) == QString::fromLocal8Bit(qgetenv("USER"));
+    if (userFolder && m.captured(3).isEmpty())
+        return {};
+    const QString label = userFolder ? m.captured(3) : m.captured(2);
+    const QString root = fullName.left(fullName.indexOf(label + "/") + label.size());
+    if (QFileInfo(root).isDir() && QStorageInfo(root).rootPath() == QDir::cleanPath(root))
+        return {}; // mounted: the file is simply gone
+    return {QStringLiteral("removable device"), label};
 }
 
 int FileDisplay::GetDisplayMode(const TFileRecord& record)
@@ -118,6 +160,12 @@ bool FileDisplay::ShowFile(bool interactive, bool show)
     }
     if (!QFileInfo(CurrentFile_.FullFilename).isFile()) {
         // A file deleted since it was listed: an empty view for the whole delay, no fast step.
+        // One on a medium that is not mounted asks for the medium instead.
+        const RemovableMedium medium = removableMediumOf(CurrentFile_.FullFilename);
+        if (!medium.kind.isEmpty())
+            target_->showWarning("The file, " + CurrentFile_.Filename + ", is located on a " + medium.kind +
+                                 ".  Please insert the " + medium.kind + " into your " + medium.drive.toUpper() +
+                                 " drive and select the file again.");
         UnloadDisplayedImage();
         finishDisplay();
         return false;
@@ -181,19 +229,10 @@ void FileDisplay::showPicture(const TFileRecord& record)
     request.autoOrient = settings_.AutoAdjustOrientation;
     request.countFrames = gifOrTiff_;
     const quint64 generation = ++generation_;
-    QPointer<FileDisplay> self(this);
     Loader loader = loader_;
-    QThreadPool::globalInstance()->start([self, loader, request, generation, useTransition] {
-        const Loaded result = loader(request);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, result, generation, useTransition] {
-                if (self)
-                    self->pictureLoaded(generation, result, useTransition);
-            },
-            Qt::QueuedConnection);
-    });
-}
+    runOffThread<Loaded>(
+        this, [loader, request] { return loader(request); },
+        [this, generation, useTransition](const Loaded& result) { pictureLoaded(generation, result, useTransition); });}
 
 void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool useTransition)
 {
@@ -247,19 +286,10 @@ void FileDisplay::showComposed(const TFileRecord& record, int displayMode)
 {
     const quint64 generation = ++generation_;
     const QSize view = target_->viewSize();
-    QPointer<FileDisplay> self(this);
     auto compose = composeForMode;
-    QThreadPool::globalInstance()->start([self, compose, record, view, displayMode, generation] {
-        const Composed result = compose(record, view, displayMode);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, result, generation, displayMode] {
-                if (self)
-                    self->composedReady(generation, result, displayMode);
-            },
-            Qt::QueuedConnection);
-    });
-}
+    runOffThread<Composed>(
+        this, [compose, record, view, displayMode] { return compose(record, view, displayMode); },
+        [this, generation, displayMode](const Composed& result) { composedReady(generation, result, displayMode); });}
 
 void FileDisplay::composedReady(quint64 generation, const Composed& result, int displayMode)
 {

@@ -60,6 +60,14 @@ public:
     bool showGifFrame(int index);
 
     static int GetDisplayMode(const TFileRecord& record);
+    // The medium a missing file would be on when it lies on a removable medium that is not
+    // mounted now; an empty kind otherwise.
+    struct RemovableMedium
+    {
+        QString kind;
+        QString drive;
+    };
+    static RemovableMedium removableMediumOf(const QString& fullName);
     static int SetCurrentZoomToDefault(const TFileRecord& record, bool imageStretch, bool imageShrink,
                                        bool videoStretch, bool videoShrink);
 

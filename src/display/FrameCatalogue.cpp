@@ -51,6 +51,8 @@ bool FrameCatalogue::readFramesInUse(const QString& dataFolder)
 
 bool FrameCatalogue::writeFramesInUse(const QString& dataFolder) const
 {
+    if (dataFolder.isEmpty())
+        return false;
     QStringList names;
     {
         std::lock_guard lock(mutex_);

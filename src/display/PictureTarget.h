@@ -27,5 +27,6 @@ public:
     virtual void abandonTransition() = 0;
     virtual void showCaptions(const QString& top, const QString& bottom) = 0;
     virtual void hideWarningAndCaptions() = 0;
+    virtual void showWarning(const QString& text) = 0;
     virtual void afterDisplay(bool shownNormally) = 0;
 };

@@ -23,13 +23,19 @@ bool makeFolder(const QString& folder)
     return isFolder(folder) || (!folder.isEmpty() && QDir().mkpath(folder) && isFolder(folder));
 }
 
-bool holdsPicture(const QString& folder)
+int pictureCount(const QString& folder)
 {
     std::vector<DirEntry> entries;
-    if (!DirectoryListing::list(folder, entries)) return false;
+    if (!DirectoryListing::list(folder, entries)) return 0;
+    int count = 0;
     for (const DirEntry& e : entries)
-        if (DirectoryListing::matchesMask(e.name, "*.jp*")) return true;
-    return false;
+        if (DirectoryListing::matchesMask(e.name, "*.jp*")) ++count;
+    return count;
+}
+
+bool holdsPicture(const QString& folder)
+{
+    return pictureCount(folder) > 0;
 }
 
 // Sub-folders in listing order. Hidden ones are left out, as a plain folder listing would.
@@ -198,14 +204,26 @@ QString DataFolders::getDefaultDir() const
     QStringList candidates;
     if (!subFolders(pictures, candidates))
         messages().inform("Unable to change to the directory, " + pictures + ".");
-    // The distributions keep their wallpapers one level down (one folder per theme), so each
-    // system folder is searched with its immediate sub-folders.
-    for (const QString& system : systemPictureFolders_) {
-        candidates << system;
-        subFolders(system, candidates);
-    }
-    candidates << StandardFolders::documents();
     for (const QString& folder : candidates)
-        if (!folder.isEmpty() && holdsPicture(folder)) return folder;
-    return {};
+        if (holdsPicture(folder)) return folder;
+    // The distributions keep their wallpapers one or two levels down (a folder per desktop, then
+    // per theme: abstract art, plain colours, photographs). Of those, the folder with the most
+    // pictures is the collection worth playing; listing order breaks ties.
+    QString best;
+    int most = 0;
+    for (const QString& system : systemPictureFolders_) {
+        QStringList level1, level2;
+        subFolders(system, level1);
+        for (const QString& folder : level1)
+            subFolders(folder, level2);
+        for (const QStringList& level : {QStringList{system}, level1, level2})
+            for (const QString& folder : level)
+                if (const int count = pictureCount(folder); count > most) {
+                    most = count;
+                    best = folder;
+                }
+    }
+    if (!best.isEmpty()) return best;
+    const QString documents = StandardFolders::documents();
+    return !documents.isEmpty() && holdsPicture(documents) ? documents : QString();
 }

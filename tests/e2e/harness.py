@@ -132,7 +132,7 @@ class Home:
 class Kivro:
     def __init__(self, xserver, home, *args):
         self.x = xserver
-        self.proc = subprocess.Popen([KIVRO, *args], env=home.env(xserver.env),
+        self.proc = subprocess.Popen([os.environ.get("KIVRO_BIN", KIVRO), *args], env=home.env(xserver.env),
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
     def window(self, name="Frmscreensaver", timeout=10):

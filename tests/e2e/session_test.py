@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from harness import COLOURS, E2ETest, close_to  # noqa: E402
 
 RED, GREEN, BLUE = COLOURS[0][1], COLOURS[1][1], COLOURS[2][1]
+LIME = GREEN
 
 
 class Session(E2ETest):
@@ -53,6 +54,16 @@ class Session(E2ETest):
         self.wait_for_colour(RED)
         self.wait_for_colour(GREEN, timeout=6)
         self.wait_for_colour(BLUE, timeout=6)
+
+    def test_pictures_change_through_a_transition(self):
+        # A left-to-right wipe of 3 s: half-way both pictures are on screen, one on each side.
+        only_wipe_left_to_right = "0000" + "1" + "0" * 244  # effect 5 of 249
+        home, app = self.started(settings={"TransEnabled": "-1", "TransDuration": "3000",
+                                           "TransSelection": only_wipe_left_to_right, "SlideshowDelay": "0"})
+        self.wait_for_colour(RED, x=960, y=540, timeout=10)
+        self.wait_for_colour(LIME, x=700, y=540, timeout=10)  # the next picture comes in from the left
+        self.assertTrue(close_to(self.x.pixel(1200, 540), RED))  # while the right still shows the old one
+        self.wait_for_colour(LIME, x=1200, y=540, timeout=10)
 
     def test_toolbar_shown_moves_never_end_but_a_click_does(self):
         home, app = self.started(settings={"SSToolButton": "-1"})
@@ -111,6 +122,57 @@ class Session(E2ETest):
         self.assertTrue(os.path.getsize(shot) > 0)
         self.x.run("xdotool", "key", "space")
         self.assertEqual(app.wait_exit(), 0)
+
+
+class Password(E2ETest):
+    def test_a_cancelled_password_keeps_the_session_playing(self):
+        home, app = self.start(count=2)
+        with open(home.registry_path(), "a", encoding="utf-8", newline="") as f:
+            f.write("[Control Panel\\Desktop]\r\nScreenSaveUsePassword=1\r\n")
+        app.stop()
+        from harness import Kivro
+        app = Kivro(self.x, home, "/s")
+        self.apps.append(app)
+        self.assertIsNotNone(app.window())
+        self.wait_for_colour(RED)
+        self.x.run("xdotool", "key", "space")
+        self.assertIsNotNone(app.window(name="Kivro", timeout=5))  # the password prompt
+        time.sleep(0.3)
+        self.x.run("xdotool", "key", "Escape")  # cancel the prompt
+        time.sleep(0.5)
+        self.x.run("xdotool", "key", "Return")  # "The supplied password was incorrect!"
+        time.sleep(1)
+        self.assertTrue(app.alive())
+        self.assertIsNone(home.read_value("FilePosition"))  # the window never closed
+
+
+class Arguments(E2ETest):
+    def test_uninstall_removes_the_tray_launcher_and_ends(self):
+        home, app = self.start(count=1, args=("/UNINSTALL",))
+        autostart = os.path.join(home.dir, ".config", "autostart")
+        self.assertEqual(app.wait_exit(10), 0)
+        os.makedirs(autostart, exist_ok=True)
+        entry = os.path.join(autostart, "KivroTray.desktop")
+        with open(entry, "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Kivro\nExec=kvlaunch\n")
+        from harness import Kivro
+        again = Kivro(self.x, home, "/uninstall")
+        self.apps.append(again)
+        self.assertEqual(again.wait_exit(10), 0)
+        self.assertFalse(os.path.exists(entry))
+        self.assertEqual(home.read_value("FilePosition"), None)  # nothing was played
+
+
+class Captions(E2ETest):
+    def test_top_caption_shows_the_file_name(self):
+        home, app = self.start(count=1, settings={"SSTopTextDisplayText": "1", "SSTopTextFontColor": "clYellow",
+                                                  "SSTopTextFontSize": "20"})
+        self.assertIsNotNone(app.window())
+        self.wait_for_colour(RED)
+        out = self.x.run("import", "-window", "root", "-crop", "1920x80+0+0", "-depth", "8", "txt:-").stdout
+        self.assertIn("#FFFF00", out.upper())  # yellow text in the top band
+        shot = self.x.screenshot(os.path.join(home.dir, "caption.png"))
+        self.assertTrue(os.path.getsize(shot) > 0)
 
 
 class TwoMonitors(E2ETest):

@@ -196,6 +196,23 @@ TEST(DataFolders, GetDatapathProposalAndQuestion)
     EXPECT_EQ(dialog.shownWith, QStringList({home.file("proposed"), home.file("proposed")}));
 }
 
+TEST(DataFolders, SystemWallpapersPlayTheLargestCollection)
+{
+    FakeHome home;
+    DataFolders search;
+    search.setDataFolder(home.file("data"));
+    search.setSystemPictureFolders({home.file("backgrounds"), home.file("wallpapers")});
+    // A desktop's wallpapers two levels down: a little abstract art first in listing order, the
+    // photographs in a larger folder after it.
+    for (const char* p : {"backgrounds/desk/abstract/a.jpg", "backgrounds/desk/abstract/b.jpg",
+                          "backgrounds/desk/nature/1.jpg", "backgrounds/desk/nature/2.jpg",
+                          "backgrounds/desk/nature/3.jpg", "wallpapers/one.jpg"})
+        writeFile(home.file(p), "x");
+    EXPECT_EQ(search.getDefaultDir(), home.file("backgrounds/desk/nature/"));
+    writeFile(home.file("Pictures/mine.jpg"), "x"); // the user's own pictures always come first
+    EXPECT_EQ(search.getDefaultDir(), home.file("Pictures/"));
+}
+
 TEST(DataFolders, DefaultPictureFolderSearchOrder)
 {
     FakeHome home;

@@ -27,6 +27,8 @@ public:
     const PictureFit& fit() const { return fit_; }
     void setZoomQuality(int quality); // 0 no filter, 1 linear, 2 best
     void setBackground(const QColor& top, const QColor& bottom); // a gradient when they differ
+    QColor backgroundTop() const { return top_; }
+    QColor backgroundBottom() const { return bottom_; }
 
     // The view as it would look without captions: background and fitted picture.
     QImage composed(const QSize& size) const;

@@ -79,6 +79,11 @@ void ScreenSaverTarget::hideWarningAndCaptions()
     window_.ShowSSFileName(QString(), QString());
 }
 
+void ScreenSaverTarget::showWarning(const QString& text)
+{
+    window_.ShowSSWarning(text);
+}
+
 void ScreenSaverTarget::afterDisplay(bool shownNormally)
 {
     window_.afterDisplay(shownNormally);

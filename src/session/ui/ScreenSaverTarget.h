@@ -20,6 +20,7 @@ public:
     void abandonTransition() override;
     void showCaptions(const QString& top, const QString& bottom) override;
     void hideWarningAndCaptions() override;
+    void showWarning(const QString& text) override;
     void afterDisplay(bool shownNormally) override;
 
 private:

@@ -28,7 +28,7 @@ const char* const kMakerSite = "https://kivro.example.org/";
 } // namespace
 
 TdlgScreenSaver::TdlgScreenSaver(ScreenSaverSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), session_(session)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), session_(session)
 {
     setWindowTitle("Frmscreensaver");
     setObjectName("TdlgScreenSaver");

@@ -18,7 +18,12 @@
 #include <QVBoxLayout>
 
 #include "display/CaptionPainter.h"
+#include "display/ui/MultiImageView.h"
 #include "display/ui/PictureView.h"
+#include "display/ui/TdlgMemoryWallSettings.h"
+#include "display/ui/TdlgMultiShowSettings.h"
+#include "display/ui/TdlgPileOfPix.h"
+#include "display/ui/TdlgSlideshowOptions.h"
 #include "platform/PasswordCheck.h"
 #include "session/SessionPassword.h"
 #include "session/ui/ScreenSaverTarget.h"
@@ -45,6 +50,7 @@ TfrmMain::TfrmMain(int runMode, QWidget* parent)
                                      s.SSBottomTextFontBold};
         CaptionPainter::draw(painter, rect, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
     };
+    wireMultiShow();
     engine_->folders.showDataFolderDialog = [this](const QString& selected) -> std::optional<QString> {
         const QString dir = QFileDialog::getExistingDirectory(this, "Data Folder", selected);
         if (dir.isEmpty())
@@ -91,10 +97,21 @@ void TfrmMain::buildPages()
     auto* dl = new QVBoxLayout(display);
     dl->addWidget(new QLabel("Display one of the following modes (at random):"));
     for (int i = 0; i < 4; ++i) {
+        auto* modeRow = new QHBoxLayout;
         modeBoxes_[i] = new QCheckBox(kModeCaptions[i]);
         modeBoxes_[i]->setObjectName(QStringList{"rdbslideshow", "rdbmultishow", "rdbPileOfPix", "rdbMemoryWall"}[i]);
-        dl->addWidget(modeBoxes_[i]);
+        modeRow->addWidget(modeBoxes_[i], 1);
+        auto* settingsButton = new QPushButton("Settings...");
+        settingsButton->setObjectName(QStringList{"btnSSOptions", "btnMSSettings", "btnPileOfPix", "btnMemoryWall"}[i]);
+        modeRow->addWidget(settingsButton);
+        modeSettings_[i] = settingsButton;
+        connect(modeBoxes_[i], &QCheckBox::toggled, settingsButton, &QWidget::setEnabled);
+        dl->addLayout(modeRow);
     }
+    connect(modeSettings_[0], &QPushButton::clicked, this, &TfrmMain::btnSSOptionsClick);
+    connect(modeSettings_[1], &QPushButton::clicked, this, &TfrmMain::btnMSSettingsClick);
+    connect(modeSettings_[2], &QPushButton::clicked, this, &TfrmMain::btnPileOfPixClick);
+    connect(modeSettings_[3], &QPushButton::clicked, this, &TfrmMain::btnMemoryWallClick);
     chkRandom_ = new QCheckBox("Display photos in random order");
     dl->addWidget(chkRandom_);
     dl->addStretch(1);
@@ -139,11 +156,59 @@ void TfrmMain::buildPages()
     resize(795, 572);
 }
 
+void TfrmMain::wireMultiShow()
+{
+    PictureView* ieSS = ss_->ieSS();
+    auto* grid = new MultiImageView(engine_->multishow.grid());
+    grid->coverView(ieSS);
+    // Clicks and moves on the grid count as they would on the view it covers.
+    connect(grid, &MultiImageView::mousePressed, ieSS, &PictureView::mousePressed);
+    connect(grid, &MultiImageView::mouseMoved, ieSS, &PictureView::mouseMoved);
+    grid->onDrawCanvas = ieSS->onDrawCanvas;
+    grid->canvasRegion = [this](const QRect& area) {
+        const KivroSettings& s = engine_->settings;
+        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
+        CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
+                                     s.SSBottomTextFontBold};
+        return CaptionPainter::region(area, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
+    };
+    grid->onResized = [this] { engine_->multishow.viewResized(); };
+    MultiShow& multishow = engine_->multishow;
+    multishow.viewSize = [grid] { return grid->size(); };
+    multishow.mainBackground = [ieSS] { return std::pair{ieSS->backgroundTop(), ieSS->backgroundBottom()}; };
+    auto captions = multishow.setCaptions;
+    multishow.setCaptions = [captions, grid](const TFileRecord& r) {
+        captions(r);
+        grid->captionsChanged();
+    };
+}
+
+void TfrmMain::btnMSSettingsClick()
+{
+    TdlgMultiShowSettings dialog(engine_->settings, engine_->folders.GetFolder(DataFolders::ProgramFolder), this);
+    dialog.exec();
+}
+
+void TfrmMain::btnPileOfPixClick()
+{
+    TdlgPileOfPix dialog(engine_->settings, engine_->folders.GetFolder(DataFolders::WallpaperFolder), {}, this);
+    dialog.exec();
+}
+
+void TfrmMain::btnMemoryWallClick()
+{
+    TdlgMemoryWallSettings dialog(engine_->settings, engine_->frames,
+                                  engine_->folders.GetFolder(DataFolders::WallpaperFolder), {}, this);
+    dialog.exec();
+}
+
 void TfrmMain::LoadSettingsToControls()
 {
     const KivroSettings& s = engine_->settings;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         modeBoxes_[i]->setChecked(s.modeEnabled(i + 1));
+        modeSettings_[i]->setEnabled(modeBoxes_[i]->isChecked());
+    }
     chkRandom_->setChecked(s.SlideshowDirection == 2);
     edtFolder_->setText(s.LastDir);
     chkSubfolders_->setChecked(s.SubFolders);
@@ -186,6 +251,13 @@ void TfrmMain::btnDirBrowseClick()
     }
 }
 
+void TfrmMain::btnSSOptionsClick()
+{
+    TdlgSlideshowOptions dialog(engine_->settings, this);
+    dialog.setProgramFolder(engine_->folders.GetFolder(DataFolders::ProgramFolder));
+    dialog.exec();
+}
+
 void TfrmMain::btnTestClick()
 {
     ApplyControlsToSettings();
@@ -204,6 +276,7 @@ void TfrmMain::btnOKClick()
     ApplyControlsToSettings();
     engine_->store.writereg();
     engine_->favorites.writeKnownLists();
+    engine_->frames.writeFramesInUse(engine_->folders.GetFolder(DataFolders::DataFolder));
     confirmed_ = true;
     close();
 }
@@ -221,6 +294,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         ApplyControlsToSettings();
         engine_->store.writereg();
         engine_->favorites.writeKnownLists();
+        engine_->frames.writeFramesInUse(engine_->folders.GetFolder(DataFolders::DataFolder));
     }
     event->accept();
 }

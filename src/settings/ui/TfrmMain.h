@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class ScreenSaverTarget;
 class TdlgScreenSaver;
 
@@ -59,6 +60,12 @@ private:
     void btnTestClick();
     void btnOKClick();
     void btnDirBrowseClick();
+    void btnSSOptionsClick();
+    // Display mode 2: the grid over the screen-saver view, its settings dialog.
+    void wireMultiShow();
+    void btnMSSettingsClick();
+    void btnPileOfPixClick();
+    void btnMemoryWallClick();
 
     std::unique_ptr<DisplayEngine> engine_;
     std::unique_ptr<TdlgScreenSaver> ss_;
@@ -67,6 +74,7 @@ private:
     bool created_ = false;
     bool confirmed_ = false;
     QCheckBox* modeBoxes_[4] = {};
+    QPushButton* modeSettings_[4] = {};
     QLineEdit* edtFolder_ = nullptr;
     QCheckBox* chkSubfolders_ = nullptr;
     QCheckBox* chkRandom_ = nullptr;

@@ -1,0 +1,313 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "components/TIEFunctions.h"
+#include "catalogue/FileTable.h"
+#include "components/TQFileDisplayController.h"
+#include "display/FileDisplay.h"
+#include "display/PictureTarget.h"
+#include "display/SlideshowScheduler.h"
+
+namespace {
+struct RecordingTarget : PictureTarget
+{
+    QImage shown;
+    PictureFit fit;
+    int clears = 0, prepared = 0, transitions = 0, abandoned = 0, finished = 0;
+    bool lastNormal = false;
+    QString top, bottom;
+    QSize viewSize() const override { return {800, 600}; }
+    QSize screenSize() const override { return {800, 600}; }
+    void showPicture(const QImage& p, const PictureFit& f) override { shown = p; fit = f; }
+    void clearPicture() override { ++clears; shown = QImage(); }
+    void prepareTransition() override { ++prepared; }
+    void runTransition(int, bool, std::function<void()> done) override { ++transitions; done(); }
+    void abandonTransition() override { ++abandoned; }
+    void showCaptions(const QString& t, const QString& b) override { top = t; bottom = b; }
+    void hideWarningAndCaptions() override { top.clear(); bottom.clear(); }
+    QString warning;
+    void showWarning(const QString& text) override { warning = text; }
+    void afterDisplay(bool normal) override { ++finished; lastNormal = normal; }
+};
+
+struct NoTimer : SchedulerTimer
+{
+    int ms = 0;
+    bool on = false;
+    void setInterval(int v) override { ms = v; }
+    int interval() const override { return ms; }
+    void setEnabled(bool e) override { on = e; }
+    bool isEnabled() const override { return on; }
+};
+
+struct IdleHost : SchedulerHost
+{
+    bool HasFiles() override { return true; }
+    void StartPlayOrder() override {}
+    void ClearGrouping() override {}
+    bool PlayNext() override { return false; }
+    bool PlayPrevious() override { return false; }
+    bool LoadFile(const QString&, int) override { return true; }
+    bool IsBusy() override { return false; }
+    int DisplayMode() override { return 0; }
+    void requestAbortLoad() override {}
+    void postStepMessage() override {}
+    int runMode() const override { return 3; }
+};
+
+// A display over a real table, controller and scheduler, with a loader that reads real pictures.
+struct Rig
+{
+    FakeHome home;
+    KivroSettings settings;
+    SlideshowFlags flags;
+    FileTable table{"memMode3"};
+    TQFileDisplayController controller;
+    IdleHost host;
+    NoTimer step, gif;
+    SlideshowScheduler scheduler{settings, flags, host, step, gif, [](int) { return 0; }};
+    RecordingTarget target;
+    int loads = 0;
+    FileDisplay display{settings, flags, controller, scheduler, [this](const FileDisplay::LoadRequest& r) {
+                            ++loads;
+                            FileDisplay::Loaded out;
+                            out.ok = out.image.load(r.file);
+                            return out;
+                        }};
+
+    Rig()
+    {
+        settings.SlideshowMode = "1000";
+        table.open();
+        controller.model()->setTable(&table);
+        display.setTarget(&target);
+    }
+    int add(const QString& name, const QByteArray& content, int kind = fkImage)
+    {
+        writeFile(home.file("pics/" + name), content);
+        FileRow row;
+        row.Filename = name;
+        row.Path = home.file("pics");
+        row.FRNFileType = fileKindToFrnType(kind);
+        return table.append(row);
+    }
+    int addPicture(const QString& name, QColor colour)
+    {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(colour);
+        QDir().mkpath(home.file("pics"));
+        img.save(home.file("pics/" + name));
+        FileRow row;
+        row.Filename = name;
+        row.Path = home.file("pics");
+        row.FRNFileType = 1;
+        return table.append(row);
+    }
+    bool show(int key)
+    {
+        controller.GotoKeyID(key);
+        return display.LoadFile(QString(), 1);
+    }
+    void waitIdle()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (flags.FileLoading && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+} // namespace
+
+TEST(FileDisplay, ShowsAPictureAndEndsTheDisplay)
+{
+    Rig rig;
+    const int red = rig.addPicture("red.png", Qt::red);
+    rig.flags.SSRunning = true;
+    rig.flags.SlideshowActive = true;
+    EXPECT_TRUE(rig.show(red));
+    EXPECT_TRUE(rig.flags.FileLoading);
+    rig.waitIdle();
+    ASSERT_FALSE(rig.target.shown.isNull());
+    EXPECT_EQ(rig.target.shown.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_TRUE(rig.flags.DisplayDone); // the idle handler arms the step timer now
+    EXPECT_FALSE(rig.flags.FastStep);
+    EXPECT_TRUE(rig.target.lastNormal);
+    EXPECT_EQ(rig.display.CurrentFile().Zoom, -3); // shrink only, the defaults
+    EXPECT_EQ(rig.target.prepared, 1);            // transitions are on by default
+    EXPECT_EQ(rig.target.transitions, 1);
+}
+
+TEST(FileDisplay, FailuresMoveOnQuicklyButAMissingFileWaitsTheDelay)
+{
+    struct Case { const char* name; QByteArray content; int kind; bool deleteIt; bool fast; };
+    const Case cases[] = {
+        {"corrupt.jpg", QByteArray("\xFF\xD8\xFF garbage", 12), fkImage, false, true},
+        {"zero.png", QByteArray(), fkImage, false, true},
+        {"clip.mp4", QByteArray(64, '\0'), fkVideo, false, true}, // no video display yet
+        {"gone.jpg", QByteArray("x"), fkImage, true, false},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.flags.SSRunning = true;
+        rig.flags.SlideshowActive = true;
+        rig.settings.TransEnabled = false;
+        const int key = rig.add(c.name, c.content, c.kind);
+        if (c.deleteIt)
+            QFile::remove(rig.home.file(QString("pics/") + c.name));
+        rig.show(key);
+        rig.waitIdle();
+        EXPECT_FALSE(rig.flags.FileLoading) << c.name;
+        EXPECT_EQ(rig.flags.FastStep, c.fast) << c.name;
+        EXPECT_TRUE(rig.flags.DisplayDone) << c.name;
+        EXPECT_TRUE(rig.target.shown.isNull()) << c.name;
+    }
+}
+
+TEST(FileDisplay, RequestsWhileBusyBecomePendingOrAbortTheLoad)
+{
+    Rig rig;
+    const int a = rig.addPicture("a.png", Qt::red);
+    const int b = rig.addPicture("b.png", Qt::blue);
+    // Outside a slideshow the newer request wins: the load in progress is dropped.
+    rig.show(a);
+    ASSERT_TRUE(rig.flags.FileLoading);
+    rig.controller.GotoKeyID(b);
+    EXPECT_FALSE(rig.display.LoadFile(QString(), 1));
+    EXPECT_TRUE(rig.flags.LoadPending);
+    EXPECT_FALSE(rig.flags.FileLoading);
+    rig.waitIdle();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(rig.target.shown.isNull()); // the aborted picture never reached the view
+    EXPECT_TRUE(rig.display.LoadFile(QString(), 1));
+    rig.waitIdle();
+    EXPECT_EQ(rig.target.shown.pixelColor(1, 1), QColor(Qt::blue));
+
+    // During a slideshow a request while busy only becomes pending.
+    Rig show;
+    const int c = show.addPicture("c.png", Qt::green);
+    const int d = show.addPicture("d.png", Qt::yellow);
+    show.flags.SlideshowActive = true;
+    show.flags.SSRunning = true;
+    show.show(c);
+    show.controller.GotoKeyID(d);
+    show.display.LoadFile(QString(), 1);
+    EXPECT_TRUE(show.flags.LoadPending);
+    EXPECT_TRUE(show.flags.FileLoading);
+    show.waitIdle();
+    EXPECT_EQ(show.target.shown.pixelColor(1, 1), QColor(Qt::green));
+}
+
+TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
+{
+    KivroSettings settings;
+    settings.SlideshowMode = "1000";
+    settings.TransEnabled = false;
+    SlideshowFlags flags;
+    FileTable table{"memMode3"};
+    table.open();
+    TQFileDisplayController controller;
+    controller.model()->setTable(&table);
+    struct GifHost : IdleHost
+    {
+        TIEFunctions ie;
+        FileDisplay* display = nullptr;
+        QString file;
+        int gifFrameDelay(int i) override { return ie.GetGIFFrameDelay(file, i); }
+        bool showGifFrame(int i) override { return display->showGifFrame(i); }
+    } host;
+    NoTimer step, gif;
+    SlideshowScheduler scheduler{settings, flags, host, step, gif, [](int) { return 0; }};
+    RecordingTarget target;
+    QList<int> indexes;
+    FileDisplay display{settings, flags, controller, scheduler, [&indexes](const FileDisplay::LoadRequest& r) {
+                            TIEFunctions ie;
+                            ie.SetImageIndex(r.imageIndex);
+                            indexes << r.imageIndex;
+                            FileDisplay::Loaded out;
+                            out.ok = ie.LoadFile(out.image, r.file, false, true, r.box.width(), r.box.height());
+                            if (r.countFrames)
+                                out.frameCount = ie.GetGIFFrameCount(r.file);
+                            return out;
+                        }};
+    display.setTarget(&target);
+    host.display = &display;
+    host.file = testDataPath("animated.gif");
+    FileRow row;
+    row.Filename = "animated.gif";
+    row.Path = QStringLiteral(KIVRO_TEST_DATA);
+    row.FRNFileType = 1;
+    controller.GotoKeyID(table.append(row));
+    flags.SlideshowActive = true;
+    flags.SSRunning = true;
+    display.LoadFile(QString(), 1);
+    QElapsedTimer t;
+    t.start();
+    while (flags.FileLoading && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(scheduler.GIFFrameCount, 1);
+    EXPECT_EQ(indexes.value(0), 0); // the first load is frame 0
+    EXPECT_TRUE(gif.isEnabled());   // and the frame timer runs
+    const QImage first = target.shown;
+    scheduler.GIFTimerTimer();
+    EXPECT_EQ(scheduler.GIFFrameIndex, 1);
+    EXPECT_EQ(indexes.last(), 1);
+    EXPECT_NE(target.shown, first);
+}
+
+TEST(FileDisplay, AFileOnAnAbsentRemovableMediumAsksForIt)
+{
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "kivro-e2e-user");
+    struct Case { const char* path; const char* drive; };
+    const Case cases[] = {
+        {"/media/kivro-e2e-user/USBSTICK/photos/a.jpg", "USBSTICK"}, // the desktop's mount point
+        {"/run/media/someone/Holiday/a.jpg", "Holiday"},
+        {"/media/CDROM-kivro-test/photos/a.jpg", "CDROM-kivro-test"},    // mounted by hand
+        {"/home/me/Pictures/a.jpg", ""},
+    };
+    for (const Case& c : cases) {
+        const auto medium = FileDisplay::removableMediumOf(c.path);
+        EXPECT_EQ(medium.drive, QString(c.drive)) << c.path;
+        EXPECT_EQ(medium.kind.isEmpty(), QString(c.drive).isEmpty()) << c.path;
+    }
+    Rig rig;
+    rig.flags.SSRunning = true;
+    rig.flags.SlideshowActive = true;
+    FileRow row;
+    row.Filename = "a.jpg";
+    row.Path = "/media/kivro-e2e-user/USBSTICK/photos";
+    row.FRNFileType = 1;
+    rig.show(rig.table.append(row));
+    rig.waitIdle();
+    EXPECT_EQ(rig.target.warning, "The file, a.jpg, is located on a removable device.  Please insert the "
+                                  "removable device into your USBSTICK drive and select the file again.");
+    EXPECT_FALSE(rig.flags.FastStep);
+    qputenv("USER", user);
+}
+
+TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
+{
+    TFileRecord picture;
+    picture.FileKind = fkImage;
+    TFileRecord video;
+    video.FileKind = fkVideo;
+    TFileRecord text;
+    text.FileKind = fkText;
+    EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(picture, true, true, false, false), -5);
+    EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(picture, false, false, true, true), -1);
+    EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(video, false, false, true, false), -4);
+    EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(text, true, true, true, true), -1);
+    const std::pair<TFileKind, int> kinds[] = {{fkImage, 0}, {fkText, 3}, {fkSound, 2}, {fkVideo, 2},
+                                               {fkCommonWindows, 4}, {fkOther, 255}};
+    for (const auto& [kind, mode] : kinds) {
+        TFileRecord r;
+        r.FileKind = kind;
+        EXPECT_EQ(FileDisplay::GetDisplayMode(r), mode) << int(kind);
+    }
+}
