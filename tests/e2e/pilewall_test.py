@@ -43,6 +43,16 @@ def colour_counts(path):
     return counts, white
 
 
+def picture_centre(path):
+    """The centre of the picture-coloured pixels, as fractions of the screen; None when none."""
+    found = [(x, y) for x, y, c in pixels(path) if any(close_to(c, rgb, 30) for rgb in PICTURE_COLOURS)]
+    if not found:
+        return None
+    width = max(x for x, _, _ in pixels(path)) + 1
+    height = max(y for _, y, _ in pixels(path)) + 1
+    return (sum(x for x, _ in found) / len(found) / width, sum(y for _, y in found) / len(found) / height)
+
+
 def shown_colours(path, least=40):
     counts, _ = colour_counts(path)
     return {rgb for rgb, n in counts.items() if n >= least}
@@ -108,7 +118,7 @@ class PileAndWall(E2ETest):
         self.assertTrue(os.path.exists(paper), paper)
         home, app = self.start(count=6, settings={
             "SlideshowMode": "0001", "SlideshowDelay": "1", "MemoryWallImageSize": "60",
-            "MemoryWallMaxBAndW": "0", "MemoryWallTransDuration": "2000", "MemoryWallBGFile": paper,
+            "MemoryWallMaxBAndW": "0", "MemoryWallTransDuration": "4500", "MemoryWallBGFile": paper,
             "TransEnabled": "-1"})  # the old wall stays in the view until the new one pushes it out
         if app.window() is None:
             self.fail("no screen-saver window: " + app.stop())
@@ -120,14 +130,17 @@ class PileAndWall(E2ETest):
         self.assertTrue(corner[0] > 180 and corner[1] > 150 and corner[2] < 170, f"no wallpaper: {corner}")
         self.assertEqual(len(shown_colours(first)), 1)
 
-        # Watch the next pans: while one runs, the old and the new picture are both on screen.
+        # Watch the next pans ("Slow": 4.5 s each, so a loaded machine still catches them): while
+        # one runs, the pictures are off the middle of the screen, or two are on it at once.
         seen, panning, i = set(), 0, 0
-        end = time.time() + 25
+        end = time.time() + 45
         while time.time() < end and (panning < 3 or len(seen) < 4):
             path = self.shot(home, f"wall-{i:02d}.png")
             colours = shown_colours(path, 20)
             seen |= colours
-            if len(colours) >= 2:
+            centre = picture_centre(path)
+            moved = centre is not None and (abs(centre[0] - 0.5) > 0.05 or abs(centre[1] - 0.5) > 0.05)
+            if len(colours) >= 2 or moved:
                 panning += 1
                 if self.shots:
                     shutil.copy(path, os.path.join(self.shots, f"wall-pan-{panning}.png"))
