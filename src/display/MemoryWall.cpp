@@ -2,6 +2,7 @@
 
 #include "display/CanvasBackground.h"
 #include "display/FrameCatalogue.h"
+#include "platform/DirectoryListing.h"
 #include "settings/KivroSettings.h"
 
 MemoryWall::MemoryWall(const KivroSettings& settings, const FrameCatalogue& frames)
@@ -97,10 +98,33 @@ MemoryWall::Shown MemoryWall::showPhoto(const QString& photo, const QSize& view,
     return shown;
 }
 
+bool MemoryWall::wallpaper(QImage& texture)
+{
+    const QString file = settings_.MemoryWallBGFile;
+    if (file.isEmpty())
+        return false;
+    DirEntry entry;
+    const qint64 stamp = DirectoryListing::stat(file, entry) ? entry.mtimeMs ^ (entry.size << 20) : -1;
+    {
+        std::lock_guard lock(mutex_);
+        if (stamp != -1 && file == textureFile_ && stamp == textureStamp_ && !texture_.isNull()) {
+            texture = texture_;
+            return true;
+        }
+    }
+    if (!CanvasBackground::loadTexture(file, texture))
+        return false;
+    std::lock_guard lock(mutex_);
+    textureFile_ = file;
+    textureStamp_ = stamp;
+    texture_ = texture;
+    return true;
+}
+
 QImage MemoryWall::startCanvas(const QSize& size, int direction)
 {
     QImage texture;
-    if (!settings_.MemoryWallBGFile.isEmpty() && CanvasBackground::loadTexture(settings_.MemoryWallBGFile, texture)) {
+    if (wallpaper(texture)) {
         QImage canvas(size, QImage::Format_RGB32); // the tiling covers all of it
         std::lock_guard lock(mutex_);
         tiler_.tile(canvas, texture, direction);

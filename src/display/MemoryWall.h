@@ -59,6 +59,7 @@ public:
 private:
     int random(int n);
     QImage startCanvas(const QSize& size, int direction);
+    bool wallpaper(QImage& texture);
 
     const KivroSettings& settings_;
     const FrameCatalogue& frames_;
@@ -68,6 +69,10 @@ private:
     QSize screen_;
     QString output_;
     WallpaperTiler tiler_;
+    // The wallpaper as last loaded, reused while its file is unchanged.
+    QString textureFile_;
+    qint64 textureStamp_ = -1;
+    QImage texture_;
     QString lastError_;
     QString lastFrame_;
     QRect lastPlacement_;

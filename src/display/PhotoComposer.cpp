@@ -198,19 +198,22 @@ QImage PhotoComposer::softShadow(const QImage& keyed, int radius, int offset, in
     const int kh = keyed.height();
     const int w = kw + 2 * r; // the shadow reaches radius pixels past the picture
     const int h = kh + 2 * r;
-    auto alphaAt = [&](int x, int y) -> int {
-        if (x < 0 || y < 0 || x >= kw || y >= kh)
-            return 0;
-        return qAlpha(reinterpret_cast<const QRgb*>(keyed.constScanLine(y))[x]);
-    };
     // Shadow pixel (x, y) lies under picture pixel (x + offset - r, y + offset - r). Where that is
     // opaque the shadow cannot be seen, so only the rest is blurred: a band along the right and
     // bottom edges, the turned corners and the keyed holes, instead of the whole picture.
     const int shift = offset - r;
-    std::vector<uint8_t> visible(size_t(w) * h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            visible[size_t(y) * w + x] = alphaAt(x + shift, y + shift) < 255;
+    std::vector<uint8_t> visible(size_t(w) * h, 1);
+    for (int y = 0; y < h; ++y) {
+        const int ky = y + shift;
+        if (ky < 0 || ky >= kh)
+            continue;
+        const auto* row = reinterpret_cast<const QRgb*>(keyed.constScanLine(ky));
+        uint8_t* out = visible.data() + size_t(y) * w;
+        const int from = qMax(0, -shift);
+        const int to = qMin(w, kw - shift);
+        for (int x = from; x < to; ++x)
+            out[x] = qAlpha(row[x + shift]) < 255;
+    }
 
     std::vector<float> kernel(2 * r + 1, 1.f);
     if (r > 0) {
