@@ -381,7 +381,9 @@ void FileDisplay::clearcurrentfile()
     CurrentFile_.KeyID = -1;
     if (target_)
         target_->hideWarningAndCaptions();
-    // A transition needs the old picture, so it stays while a slideshow with transitions runs.
-    if (!(flags_.SlideshowActive && settings_.TransEnabled && scheduler_.ChosenDisplayMode != 2))
+    // During a slideshow the old picture stays until the new one replaces it: a transition or a
+    // pan starts from it, and a picture that loads off this thread would otherwise leave the
+    // screen blank while it decodes.
+    if (!flags_.SlideshowActive)
         UnloadDisplayedImage();
 }
