@@ -36,7 +36,7 @@ class BadInput(E2ETest):
         self.assertTrue(again.alive())
 
     def test_a_folder_that_vanishes_keeps_the_session_alive(self):
-        home, app = self.start(count=3, settings={"SlideshowDelay": "1"})
+        home, app = self.start(count=3, settings={"SlideshowDelay": "3"})
         self.assertIsNotNone(app.window())
         self.wait_for_colour(RED)
         shutil.rmtree(home.pictures)

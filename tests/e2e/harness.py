@@ -85,7 +85,7 @@ class Home:
             subprocess.run(["convert", "-size", "640x480", f"xc:{name}", path], check=True)
             self.files.append(path)
         base = {"SlideshowMode": "1000", "TransEnabled": "0", "SlideshowDirection": "0",
-                "SlideshowDelay": "1", "LastDir": self.pictures, "Mode": "3"}
+                "SlideshowDelay": "2", "LastDir": self.pictures, "Mode": "3"}
         base.update(settings or {})
         self.write_settings(base)
 

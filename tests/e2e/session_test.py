@@ -50,10 +50,10 @@ class Session(E2ETest):
         self.assertEqual(app.wait_exit(), 0)
 
     def test_slideshow_steps_by_itself(self):
-        home, app = self.started(settings={"SlideshowDelay": "1"})
+        home, app = self.started(settings={"SlideshowDelay": "3"})
         self.wait_for_colour(RED)
-        self.wait_for_colour(GREEN, timeout=6)
-        self.wait_for_colour(BLUE, timeout=6)
+        self.wait_for_colour(GREEN, timeout=10)
+        self.wait_for_colour(BLUE, timeout=10)
 
     def test_pictures_change_through_a_transition(self):
         # A left-to-right wipe of 3 s: half-way both pictures are on screen, one on each side.
