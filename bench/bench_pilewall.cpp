@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "support/BenchSupport.h"
 #include "components/TIEFunctions.h"
 #include "display/FrameCatalogue.h"
 #include "display/MemoryWall.h"
@@ -21,24 +22,6 @@ namespace {
 const QSize kPhoto(6000, 4000);
 const QSize kScreen(1920, 1080);
 
-QString makePhoto(const QTemporaryDir& dir)
-{
-    QImage image(kPhoto, QImage::Format_RGB32);
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int r = 40 + 160 * x / kPhoto.width() + noise(random);
-            const int g = 60 + 140 * y / kPhoto.height() + noise(random);
-            const int b = 200 - 120 * (x + y) / (kPhoto.width() + kPhoto.height()) + noise(random);
-            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    const QString file = dir.filePath("photo.jpg");
-    image.save(file, "JPEG", 90);
-    return file;
-}
 
 QTemporaryDir& work()
 {
@@ -48,7 +31,7 @@ QTemporaryDir& work()
 
 const QString& photo()
 {
-    static const QString file = makePhoto(work());
+    static const QString file = bench::makePhoto(work(), kPhoto);
     return file;
 }
 
