@@ -71,8 +71,6 @@ BENCHMARK(BM_FitAndShadow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FullDecodeIntoCell)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CellPicture)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-};
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
