@@ -53,7 +53,6 @@ public:
     // The file table of a mode bound to the controller; the folder table refilled when needed.
     void SetMode(int mode);
     void SetDirectory(const QString& folder);
-    QString captionText(bool top) const;
     QString GetImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
 
     KivroSettings settings;

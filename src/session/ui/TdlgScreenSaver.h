@@ -48,6 +48,9 @@ public:
     // After every display: a new reference point for showing the cursor again, and the cursor
     // hidden again when the file was shown normally and no toolbar is shown.
     void afterDisplay(bool shownNormally);
+    // The slideshow hides the pointer while it runs (unless the toolbar is shown) and shows it
+    // again when it stops.
+    void showCursor(bool visible) { setCursorHidden(!visible); }
 
 Q_SIGNALS:
     void closedSession();

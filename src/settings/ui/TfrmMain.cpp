@@ -43,6 +43,7 @@ TfrmMain::TfrmMain(int runMode, QWidget* parent)
     engine_->transitions.setScreenSaverWindow([this] { return ss_->isVisible(); }, [this] { ss_->close(); });
     engine_->setTarget(target_.get());
     engine_->onLayoutForSession = [this] { ss_->LayoutScreenSaver(true); };
+    engine_->onShowCursor = [this](bool visible) { ss_->showCursor(visible); };
     ss_->ieSS()->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
         const KivroSettings& s = engine_->settings;
         CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
