@@ -102,7 +102,7 @@ void DisplayEngine::wire()
 
     // The step timer is armed from the idle moment after a display, never while one runs.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { scheduler.doidle(); });
+        idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { doidle(); });
 }
 
 void DisplayEngine::wireMultiShow()
@@ -321,4 +321,73 @@ void DisplayEngine::wirePileAndWall()
             wall.setScreenSize(screen->size());
         }
     };
+}
+
+void DisplayEngine::doidle()
+{
+    scheduler.doidle();
+    // Outside a slideshow a request that arrived while a picture loaded is taken up once nothing
+    // is busy, so a quick succession of requests ends with the last one shown.
+    if (!flags.SlideshowActive && flags.LoadPending && !display.IsBusy()) {
+        flags.LoadPending = false;
+        display.LoadFile(QString(), 1);
+    }
+}
+
+bool DisplayEngine::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool previousKey = key == Qt::Key_PageUp || key == Qt::Key_Home || key == Qt::Key_Left || key == Qt::Key_Up;
+    const bool nextKey = key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Right || key == Qt::Key_Down;
+    if (modifiers & Qt::AltModifier)
+        return key == Qt::Key_R || key == Qt::Key_S || key == Qt::Key_C || previousKey || nextKey;
+    if (modifiers & Qt::ControlModifier)
+        return false;
+    if (!flags.SlideshowActive && (previousKey || nextKey)) {
+        bool noMove = false;
+        switch (key) {
+        case Qt::Key_PageUp: noMove = controller.PageBackward(); break;
+        case Qt::Key_PageDown: noMove = controller.PageForward(); break;
+        case Qt::Key_End: noMove = controller.LastFile(); break;
+        case Qt::Key_Home: noMove = controller.FirstFile(false); break;
+        case Qt::Key_Left:
+        case Qt::Key_Up: noMove = controller.PreviousFile(); break;
+        default: noMove = controller.NextFile(); break;
+        }
+        if (noMove)
+            beep();
+        else
+            display.LoadFile(QString(), 1);
+        return true;
+    }
+    if (modifiers & Qt::ShiftModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Escape:
+        if (!flags.SlideshowActive)
+            return false;
+        scheduler.ActivateSlideshow(false);
+        return true;
+    case Qt::Key_S: scheduler.actSlideshowExecute(); return true;
+    case Qt::Key_0:
+        if (flags.FileLoading)
+            display.requestAbortLoad();
+        else
+            display.LoadFile(QString(), 1);
+        return true;
+    case Qt::Key_F5: SetDirectory(settings.LastDir); return true;
+    default: break;
+    }
+    if (!flags.SlideshowActive)
+        return false;
+    if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
+        const bool previous = key == Qt::Key_Left || key == Qt::Key_Up;
+        if (!(previous ? controller.PlayPrevious() : controller.PlayNext()))
+            display.LoadFile(QString(), 1);
+        return true;
+    }
+    if (key == Qt::Key_Comma || key == Qt::Key_Period) {
+        scheduler.setDelayTrack(settings.SlideshowDelay + (key == Qt::Key_Period ? 1 : -1));
+        return true;
+    }
+    return key != Qt::Key_F10; // the rest is swallowed while a slideshow runs
 }

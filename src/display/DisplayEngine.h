@@ -53,6 +53,11 @@ public:
     // The file table of a mode bound to the controller; the folder table refilled when needed.
     void SetMode(int mode);
     void SetDirectory(const QString& folder);
+    // The idle moment: the scheduler's pacing and pending display requests.
+    void doidle();
+    // The configuration window's key handling for stepping through the files and the slideshow
+    // inside it; true when the key was used (or swallowed).
+    bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
     QString GetImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
 
     KivroSettings settings;

@@ -1,0 +1,93 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "RecordingTarget.h"
+#include "TestSupport.h"
+#include "display/DisplayEngine.h"
+
+namespace {
+struct KeysRig
+{
+    FakeHome home;
+    ScriptedMessages messages;
+    RecordingTarget target;
+    std::unique_ptr<DisplayEngine> engine;
+    const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
+
+    KeysRig()
+    {
+        MessageService::install(&messages);
+        for (int i = 0; i < colours.size(); ++i) {
+            QImage img(40, 30, QImage::Format_RGB32);
+            img.fill(colours[i]);
+            writeFile(home.file(QString("Pictures/%1.png").arg(i)), QByteArray());
+            img.save(home.file(QString("Pictures/%1.png").arg(i)));
+        }
+        engine = std::make_unique<DisplayEngine>(2);
+        engine->settings.LastDir = home.file("Pictures/");
+        engine->settings.formats.ImageFormat = "*.png;";
+        engine->settings.TransEnabled = false;
+        engine->setTarget(&target);
+        engine->SetMode(3);
+        engine->controller.FirstFile(true);
+    }
+    ~KeysRig() { MessageService::install(nullptr); }
+
+    QColor shownAfter(int key)
+    {
+        engine->FormKeyUp(key, Qt::NoModifier);
+        QElapsedTimer t;
+        t.start();
+        while ((engine->flags.FileLoading || engine->flags.LoadPending) && t.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            engine->doidle();
+        }
+        return target.shown.isNull() ? QColor() : target.shown.pixelColor(1, 1);
+    }
+};
+} // namespace
+
+TEST(ConfigurationKeys, DirectionKeysStepAndShowTheFile)
+{
+    KeysRig rig;
+    ASSERT_EQ(rig.engine->controller.RecordCount(), 3);
+    EXPECT_EQ(rig.shownAfter(Qt::Key_Right), QColor(Qt::green));
+    EXPECT_EQ(rig.shownAfter(Qt::Key_Down), QColor(Qt::blue));
+    EXPECT_EQ(rig.messages.beeps, 0);
+    rig.engine->FormKeyUp(Qt::Key_Right, Qt::NoModifier); // at the end: a beep, nothing moves
+    EXPECT_EQ(rig.messages.beeps, 1);
+    EXPECT_EQ(rig.shownAfter(Qt::Key_Home), QColor(Qt::red));
+    EXPECT_EQ(rig.shownAfter(Qt::Key_End), QColor(Qt::blue));
+    EXPECT_EQ(rig.shownAfter(Qt::Key_Left), QColor(Qt::green));
+    EXPECT_EQ(rig.shownAfter(Qt::Key_0), QColor(Qt::green)); // numeric 0 shows the current file again
+}
+
+TEST(ConfigurationKeys, SlideshowInsideTheWindow)
+{
+    KeysRig rig;
+    rig.engine->settings.SlideshowMode = "1000";
+    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_S, Qt::NoModifier));
+    EXPECT_TRUE(rig.engine->flags.SlideshowActive);
+    const int delay = rig.engine->settings.SlideshowDelay;
+    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_Period, Qt::NoModifier));
+    EXPECT_EQ(rig.engine->settings.SlideshowDelay, delay + 1);
+    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_Comma, Qt::NoModifier));
+    EXPECT_EQ(rig.engine->settings.SlideshowDelay, delay);
+    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_A, Qt::NoModifier)); // swallowed while it runs
+    EXPECT_FALSE(rig.engine->FormKeyUp(Qt::Key_F10, Qt::NoModifier));
+    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_FALSE(rig.engine->flags.SlideshowActive);
+    EXPECT_FALSE(rig.engine->FormKeyUp(Qt::Key_Escape, Qt::NoModifier));
+}
+
+TEST(ConfigurationKeys, ModifiersAreFiltered)
+{
+    KeysRig rig;
+    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_S, Qt::AltModifier)); // swallowed, no slideshow
+    EXPECT_FALSE(rig.engine->flags.SlideshowActive);
+    EXPECT_FALSE(rig.engine->FormKeyUp(Qt::Key_S, Qt::ControlModifier));
+    EXPECT_FALSE(rig.engine->flags.SlideshowActive);
+}
