@@ -175,6 +175,43 @@ class Captions(E2ETest):
         self.assertTrue(os.path.getsize(shot) > 0)
 
 
+class ConfigurationWindow(E2ETest):
+    def test_preview_steps_with_the_arrow_keys_and_plays_a_slideshow(self):
+        home, app = self.start(count=3, args=())
+        wid = app.window(name="Kivro")
+        self.assertIsNotNone(wid)
+        self.x.run("xdotool", "windowfocus", "--sync", wid)
+        self.x.run("xdotool", "key", "ctrl+Tab")  # the "Files" page with the preview
+        shot = os.path.join(home.dir, "config.png")
+        # The preview shows the focused file: find where it is by its colour.
+        time.sleep(1)
+        self.x.screenshot(shot)
+        found = self.find_colour(RED)
+        self.assertIsNotNone(found, "the first file is not in the preview")
+        px, py = found
+        self.x.run("xdotool", "key", "Right")
+        self.wait_for_colour(GREEN, x=px, y=py)
+        self.x.run("xdotool", "key", "End")
+        self.wait_for_colour(BLUE, x=px, y=py)
+        self.x.run("xdotool", "key", "Home")
+        self.wait_for_colour(RED, x=px, y=py)
+        self.x.run("xdotool", "key", "s")  # a slideshow in the preview
+        self.wait_for_colour(GREEN, x=px, y=py, timeout=12)
+        self.x.run("xdotool", "key", "Escape")
+        self.assertTrue(app.alive())
+
+    def find_colour(self, colour):
+        shot = self.x.screenshot(os.path.join(self.homes[0].dir, "find.png"))
+        out = self.x.run("convert", shot, "-sample", "10%", "-depth", "8", "txt:-").stdout
+        for line in out.splitlines()[1:]:
+            xy, rest = line.split(":", 1)
+            rgb = tuple(int(float(v)) for v in rest.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
+            if close_to(rgb, colour, 10):
+                x, y = (int(v) * 10 + 5 for v in xy.split(","))
+                return x, y
+        return None
+
+
 class TwoMonitors(E2ETest):
     monitors = 2
 

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include "display/CaptionPainter.h"
 #include "display/ui/MultiImageView.h"
 #include "display/ui/PictureView.h"
+#include "display/ui/PictureViewTarget.h"
 #include "display/ui/TdlgMemoryWallSettings.h"
 #include "display/ui/TdlgMultiShowSettings.h"
 #include "display/ui/TdlgPileOfPix.h"
@@ -41,7 +43,6 @@ TfrmMain::TfrmMain(int runMode, QWidget* parent)
     ss_ = std::make_unique<TdlgScreenSaver>(*this);
     target_ = std::make_unique<ScreenSaverTarget>(*ss_, engine_->transitions);
     engine_->transitions.setScreenSaverWindow([this] { return ss_->isVisible(); }, [this] { ss_->close(); });
-    engine_->setTarget(target_.get());
     engine_->onLayoutForSession = [this] { ss_->LayoutScreenSaver(true); };
     engine_->onShowCursor = [this](bool visible) { ss_->showCursor(visible); };
     ss_->ieSS()->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
@@ -59,9 +60,12 @@ TfrmMain::TfrmMain(int runMode, QWidget* parent)
         return dir;
     };
     created_ = engine_->startFolders();
+    engine_->display.showPreview = [this] { return chkshowpreview_ && chkshowpreview_->isChecked(); };
     if (!created_)
         MessageService::instance().warn("Form creation error!: the data folder cannot be created.");
     buildPages();
+    previewTarget_ = std::make_unique<PictureViewTarget>(*iePreview_, engine_->transitions);
+    engine_->setTarget(previewTarget_.get());
 }
 
 TfrmMain::~TfrmMain()
@@ -85,6 +89,8 @@ void TfrmMain::ensureSetup()
     engine_->Setup(env);
     LoadSettingsToControls();
     SetModeCaption();
+    if (runMode() == 2)
+        engine_->display.LoadFile(QString(), 1); // the focused file in the preview
 }
 
 void TfrmMain::buildPages()
@@ -132,7 +138,14 @@ void TfrmMain::buildPages()
     fl->addWidget(chkSubfolders_);
     lblStatus_ = new QLabel;
     fl->addWidget(lblStatus_);
-    fl->addStretch(1);
+    chkshowpreview_ = new QCheckBox("Preview");
+    chkshowpreview_->setObjectName("chkshowpreview");
+    fl->addWidget(chkshowpreview_);
+    iePreview_ = new PictureView;
+    iePreview_->setObjectName("iePreview");
+    iePreview_->setMinimumSize(320, 240);
+    iePreview_->setFocusPolicy(Qt::StrongFocus);
+    fl->addWidget(iePreview_, 1);
     tabs->addTab(files, "Files");
 
     auto* buttons = new QHBoxLayout;
@@ -213,6 +226,10 @@ void TfrmMain::LoadSettingsToControls()
     chkRandom_->setChecked(s.SlideshowDirection == 2);
     edtFolder_->setText(s.LastDir);
     chkSubfolders_->setChecked(s.SubFolders);
+    chkshowpreview_->setChecked(s.ShowPreview);
+    iePreview_->setBackground(s.BackgroundColour,
+                              s.BackgroundColour2 != QColor(Qt::black) ? s.BackgroundColour2 : s.BackgroundColour);
+    iePreview_->setZoomQuality(s.ImageZoomQuality);
     lblStatus_->setText(QString("%1 files").arg(engine_->controller.RecordCount()));
 }
 
@@ -228,6 +245,7 @@ void TfrmMain::ApplyControlsToSettings()
     const bool folderChanged = s.LastDir != edtFolder_->text() || s.SubFolders != chkSubfolders_->isChecked();
     s.LastDir = edtFolder_->text();
     s.SubFolders = chkSubfolders_->isChecked();
+    s.ShowPreview = chkshowpreview_->isChecked();
     if (folderChanged && s.Mode == 3)
         engine_->SetDirectory(s.LastDir);
     lblStatus_->setText(QString("%1 files").arg(engine_->controller.RecordCount()));
@@ -302,10 +320,23 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::setScreenSaverRunning(bool running)
 {
-    if (running)
+    // The file display draws into the screen-saver window while a session runs, else into the
+    // preview.
+    if (running) {
+        engine_->setTarget(target_.get());
         inhibitor_.inhibit();
-    else
+    } else {
+        engine_->setTarget(previewTarget_.get());
         inhibitor_.release();
+    }
+}
+
+void TfrmMain::keyReleaseEvent(QKeyEvent* event)
+{
+    if (engine_->FormKeyUp(event->key(), event->modifiers()))
+        event->accept();
+    else
+        QWidget::keyReleaseEvent(event);
 }
 
 bool TfrmMain::GetPassword()

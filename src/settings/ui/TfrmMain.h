@@ -12,6 +12,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PictureView;
+class PictureViewTarget;
 class ScreenSaverTarget;
 class TdlgScreenSaver;
 
@@ -51,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -70,6 +73,9 @@ private:
     std::unique_ptr<DisplayEngine> engine_;
     std::unique_ptr<TdlgScreenSaver> ss_;
     std::unique_ptr<ScreenSaverTarget> target_;
+    std::unique_ptr<PictureViewTarget> previewTarget_;
+    PictureView* iePreview_ = nullptr;
+    QCheckBox* chkshowpreview_ = nullptr;
     ScreenSaverInhibitor inhibitor_;
     bool created_ = false;
     bool confirmed_ = false;

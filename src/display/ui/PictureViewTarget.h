@@ -1,0 +1,31 @@
+#pragma once
+
+#include "display/PictureTarget.h"
+
+class PictureView;
+class SlideshowTransitions;
+
+// A picture view as the file display draws into it, with the slideshow's transitions. The
+// configuration window's preview uses it as it is; the screen-saver window adds its captions and
+// warning label.
+class PictureViewTarget : public PictureTarget
+{
+public:
+    PictureViewTarget(PictureView& view, SlideshowTransitions& transitions);
+
+    QSize viewSize() const override;
+    QSize screenSize() const override;
+    void showPicture(const QImage& picture, const PictureFit& fit) override;
+    void clearPicture() override;
+    void prepareTransition() override;
+    void runTransition(int effect, bool alternative, std::function<void()> done) override;
+    void abandonTransition() override;
+    void showCaptions(const QString&, const QString&) override {}
+    void hideWarningAndCaptions() override {}
+    void showWarning(const QString&) override {}
+    void afterDisplay(bool) override {}
+
+protected:
+    PictureView& view_;
+    SlideshowTransitions& transitions_;
+};
