@@ -200,6 +200,27 @@ class ConfigurationWindow(E2ETest):
         self.x.run("xdotool", "key", "Escape")
         self.assertTrue(app.alive())
 
+    def test_preview_screen_saver_runs_and_ends_again_and_again(self):
+        home, app = self.start(count=2, args=())
+        wid = app.window(name="Kivro")
+        self.assertIsNotNone(wid)
+        geo = self.x.run("xdotool", "getwindowgeometry", wid).stdout
+        height = int(geo.split("Geometry:")[1].split("x")[1])
+        for _ in range(2):
+            # "Preview Screen Saver" sits at the bottom left of the window.
+            self.x.run("xdotool", "mousemove", "60", str(height - 22), "click", "1")
+            self.assertIsNotNone(app.window(name="Frmscreensaver", timeout=5))
+            time.sleep(0.5)
+            self.x.run("xdotool", "key", "space")
+            end = time.time() + 5
+            while time.time() < end and self.x.run("xdotool", "search", "--onlyvisible", "--name",
+                                                   "Frmscreensaver").stdout.strip():
+                time.sleep(0.1)
+            self.assertEqual(self.x.run("xdotool", "search", "--onlyvisible", "--name",
+                                        "Frmscreensaver").stdout.strip(), "")
+        self.assertTrue(app.alive())
+        self.assertIsNone(home.read_value("FilePosition"))  # a preview keeps no play position
+
     def find_colour(self, colour):
         shot = self.x.screenshot(os.path.join(self.homes[0].dir, "find.png"))
         out = self.x.run("convert", shot, "-sample", "10%", "-depth", "8", "txt:-").stdout

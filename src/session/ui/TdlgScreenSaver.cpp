@@ -283,6 +283,7 @@ void TdlgScreenSaver::afterDisplay(bool shownNormally)
 void TdlgScreenSaver::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    closing_ = false; // the configuration window's preview shows the window again and again
     LayoutScreenSaver(true);
     session_.ensureSetup();
     const KivroSettings& s = session_.settings();
