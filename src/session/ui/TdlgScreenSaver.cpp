@@ -283,7 +283,11 @@ void TdlgScreenSaver::afterDisplay(bool shownNormally)
 void TdlgScreenSaver::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    closing_ = false; // the configuration window's preview shows the window again and again
+    // The configuration window's preview shows the window again and again: each show starts playing.
+    closing_ = false;
+    imgPause_->show();
+    imgPlay_->hide();
+    mouseMoveRef_ = QPoint(-1, -1);
     LayoutScreenSaver(true);
     session_.ensureSetup();
     const KivroSettings& s = session_.settings();
