@@ -71,7 +71,7 @@ void DisplayEngine::wire()
         top = captions.caption(settings.SSTopTextDisplayText, r.FullFilename);
         bottom = captions.caption(settings.SSBottomTextDisplayText, r.FullFilename);
     };
-    display.beep = [this] { beep(); };
+    display.beep = [this] { Performbeep(); };
     display.chooseAlternative = [this] { return transitions.chooseAlternative(); };
 
     captions.readCameraData = [this](const QString& file) {
@@ -230,6 +230,13 @@ void DisplayEngine::postStepMessage()
 
 void DisplayEngine::beep()
 {
+    // The plain beep at the start or end of the play order in a session.
+    MessageService::instance().beep();
+}
+
+void DisplayEngine::Performbeep()
+{
+    // The task beep: a command had nothing to do.
     if (settings.BeepOnTask)
         MessageService::instance().beep();
 }
@@ -354,7 +361,7 @@ bool DisplayEngine::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
         default: noMove = controller.NextFile(); break;
         }
         if (noMove)
-            beep();
+            Performbeep();
         else
             display.LoadFile(QString(), 1);
         return true;

@@ -97,6 +97,7 @@ public:
     void postStepMessage() override;
     int runMode() const override { return runMode_; }
     void beep() override;
+    void Performbeep();
     void layoutForSession() override;
     void clearWarningAndCaptions() override;
     void showCursor(bool visible) override;
