@@ -2,16 +2,12 @@
 
 #include <cmath>
 
-#include <QFileInfo>
+#include <QStringList>
+
+#include "catalogue/FormatCatalogue.h"
+#include "components/TIEFunctions.h"
 
 namespace {
-QString extensionOf(const QString& name)
-{
-    const qsizetype slash = std::max(name.lastIndexOf('/'), name.lastIndexOf('\\'));
-    const qsizetype dot = name.lastIndexOf('.');
-    return dot > slash ? name.mid(dot).toUpper() : QString();
-}
-
 QString baseName(const QString& fullName)
 {
     return fullName.mid(std::max(fullName.lastIndexOf('/'), fullName.lastIndexOf('\\')) + 1);
@@ -28,8 +24,7 @@ QString trimCameraString(QString s)
 
 bool CaptionBuilder::isPhotoDateExtension(const QString& fileName)
 {
-    static const QStringList exts = {".JPG", ".JPEG", ".JPE", ".XJPG", ".XJPEG", ".XJP"};
-    return exts.contains(extensionOf(fileName));
+    return TIEFunctions::IsJPEGExtension(fileName);
 }
 
 bool CaptionBuilder::hasCameraFieldsExtension(const QString& fileName)
@@ -37,7 +32,7 @@ bool CaptionBuilder::hasCameraFieldsExtension(const QString& fileName)
     static const QStringList exts = {".TIF", ".TIFF", ".JPE", ".JPG", ".JPEG", ".ARW", ".CRW",
                                      ".CR2", ".DNG", ".NEF", ".RAW", ".PEF", ".RAF", ".X3F",
                                      ".BAY", ".ORF", ".MRW", ".SRF", ".DCR"};
-    return exts.contains(extensionOf(fileName));
+    return exts.contains(FormatCatalogue::extensionOf(fileName));
 }
 
 QString CaptionBuilder::exposureText(double t)
@@ -67,8 +62,8 @@ QDateTime CaptionBuilder::photoDate(const QString& fullName) const
 {
     if (isPhotoDateExtension(fullName) && readCameraData) {
         const CameraData data = readCameraData(fullName);
-        if (data.present && data.dateTaken.isValid() && data.dateTaken.date().year() >= 1)
-            return data.dateTaken;
+        if (data.HasExif && data.DateTaken.isValid() && data.DateTaken.date().year() >= 1)
+            return data.DateTaken;
     }
     if (fileCreationDate) {
         const QDateTime created = fileCreationDate(fullName);
@@ -93,7 +88,7 @@ QString CaptionBuilder::caption(int kind, const QString& fullName) const
         if (!hasCameraFieldsExtension(fullName) || !readCameraData)
             return {};
         const CameraData data = readCameraData(fullName);
-        return data.present ? cameraText(data.make, data.model, data.exposureTime) : QString();
+        return data.HasExif ? cameraText(data.Make, data.Model, data.ExposureTime) : QString();
     }
     case FolderAndFilename: return fullName;
     default: return {};

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "components/ExifReader.h"
+
 // The texts of the top and bottom captions for one file. Camera data, descriptions and file dates
 // come through the providers, so the rules can be exercised without pictures on disk.
 class CaptionBuilder
@@ -14,14 +16,6 @@ public:
     enum Kind { Nothing = 0, Filename = 1, Date = 2, FilenameAndDate = 3, Description = 4, CameraFields = 5,
                 FolderAndFilename = 6 };
 
-    struct CameraData
-    {
-        bool present = false;
-        QDateTime dateTaken; // invalid when the file holds none
-        QString make;
-        QString model;
-        double exposureTime = 0; // seconds
-    };
 
     std::function<CameraData(const QString& file)> readCameraData;
     std::function<QString(const QString& file)> readDescription;

@@ -75,16 +75,8 @@ void DisplayEngine::wire()
     display.chooseAlternative = [this] { return transitions.chooseAlternative(); };
 
     captions.readCameraData = [this](const QString& file) {
-        CaptionBuilder::CameraData out;
         CameraData data;
-        if (ie.GetCameraData(file, data) && data.HasExif) {
-            out.present = true;
-            out.dateTaken = data.DateTaken;
-            out.make = data.Make;
-            out.model = data.Model;
-            out.exposureTime = data.ExposureTime;
-        }
-        return out;
+        return ie.GetCameraData(file, data) ? data : CameraData{};
     };
     captions.readDescription = [this](const QString& file) { return descriptions.ReadDescriptionText(file); };
     captions.fileCreationDate = [](const QString& file) {

@@ -14,13 +14,13 @@ CaptionBuilder builder()
     CaptionBuilder b;
     b.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
     b.readCameraData = [](const QString& file) {
-        CaptionBuilder::CameraData d;
+        CameraData d;
         if (file.contains("camera")) {
-            d.present = true;
-            d.dateTaken = QDateTime(QDate(2021, 7, 4), QTime(15, 30));
-            d.make = "Kestrel ";
-            d.model = QString("Kestrel K5") + QChar(0);
-            d.exposureTime = 0.008;
+            d.HasExif = true;
+            d.DateTaken = QDateTime(QDate(2021, 7, 4), QTime(15, 30));
+            d.Make = "Kestrel ";
+            d.Model = QString("Kestrel K5") + QChar(0);
+            d.ExposureTime = 0.008;
         }
         return d;
     };
