@@ -73,6 +73,7 @@ void DisplayEngine::wire()
     };
     display.beep = [this] { Performbeep(); };
     display.chooseAlternative = [this] { return transitions.chooseAlternative(); };
+    display.chooseTransition = [this] { return transitions.useTransition(flags.SlideshowActive, true); };
 
     captions.readCameraData = [this](const QString& file) {
         CameraData data;

@@ -209,12 +209,22 @@ PictureFit FileDisplay::currentFit() const
     return PictureFit{settings_.ImageStretch || forced, settings_.ImageShrink || forced, 100};
 }
 
+FileDisplay::LoadRequest FileDisplay::requestFor(const TFileRecord& record) const
+{
+    LoadRequest request;
+    request.file = record.FullFilename;
+    request.byContent = record.IsFalseExtension;
+    // A slideshow loads for the screen, the preview for its own size.
+    request.box = flags_.SlideshowActive ? target_->screenSize() : target_->viewSize();
+    request.autoOrient = settings_.AutoAdjustOrientation;
+    return request;
+}
+
 void FileDisplay::showPicture(const TFileRecord& record)
 {
     flags_.AbortLoad = false;
     gifOrTiff_ = isGif(record.FullFilename) || isTiff(record.FullFilename);
-    const bool useTransition = settings_.TransEnabled && !flags_.SkipTransition && flags_.SlideshowActive;
-    flags_.SkipTransition = false;
+    const bool useTransition = chooseTransition && chooseTransition();
     if (useTransition)
         target_->prepareTransition();
     if (gifOrTiff_) {
@@ -222,17 +232,14 @@ void FileDisplay::showPicture(const TFileRecord& record)
         scheduler_.GIFFramesShown = 0;
         scheduler_.GIFFrameCount = 0;
     }
-    LoadRequest request;
-    request.file = record.FullFilename;
-    request.byContent = record.IsFalseExtension;
-    request.box = flags_.SlideshowActive ? target_->screenSize() : target_->viewSize();
-    request.autoOrient = settings_.AutoAdjustOrientation;
+    LoadRequest request = requestFor(record);
     request.countFrames = gifOrTiff_;
     const quint64 generation = ++generation_;
     Loader loader = loader_;
     runOffThread<Loaded>(
         this, [loader, request] { return loader(request); },
-        [this, generation, useTransition](const Loaded& result) { pictureLoaded(generation, result, useTransition); });}
+        [this, generation, useTransition](const Loaded& result) { pictureLoaded(generation, result, useTransition); });
+}
 
 void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool useTransition)
 {
@@ -326,11 +333,7 @@ bool FileDisplay::showGifFrame(int index)
 {
     if (!target_ || CurrentFile_.FullFilename.isEmpty())
         return false;
-    LoadRequest request;
-    request.file = CurrentFile_.FullFilename;
-    request.byContent = CurrentFile_.IsFalseExtension;
-    request.box = flags_.SlideshowActive ? target_->screenSize() : target_->viewSize();
-    request.autoOrient = settings_.AutoAdjustOrientation;
+    LoadRequest request = requestFor(CurrentFile_);
     request.imageIndex = index;
     const Loaded frame = loader_(request);
     if (!frame.ok)

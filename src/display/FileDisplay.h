@@ -91,6 +91,8 @@ public:
     std::function<void(const TFileRecord&)> onCurrentFile;     // e.g. load its description
     std::function<void(const TFileRecord&, QString&, QString&)> captionsFor;
     std::function<bool()> chooseAlternative;
+    // Whether the picture now loading comes in through a transition (consumes SkipTransition).
+    std::function<bool()> chooseTransition;
     std::function<void()> beep;
     std::function<bool()> dialogOpen;
     std::function<bool()> showPreview; // the configuration window's "Preview" check box
@@ -110,6 +112,7 @@ private:
     bool isGif(const QString& name) const;
     bool isTiff(const QString& name) const;
     PictureFit currentFit() const;
+    LoadRequest requestFor(const TFileRecord& record) const;
 
     KivroSettings& settings_;
     SlideshowFlags& flags_;

@@ -13,6 +13,7 @@
 #include "display/FileDisplay.h"
 #include "display/PictureTarget.h"
 #include "display/SlideshowScheduler.h"
+#include "display/SlideshowTransitions.h"
 
 namespace {
 
@@ -61,8 +62,11 @@ struct Rig
                             return out;
                         }};
 
+    SlideshowTransitions transitions{settings, flags, [](int) { return 0; }, [] { return 1; }};
+
     Rig()
     {
+        display.chooseTransition = [this] { return transitions.useTransition(flags.SlideshowActive, true); };
         settings.SlideshowMode = "1000";
         table.open();
         controller.model()->setTable(&table);
