@@ -118,8 +118,9 @@ class Session(E2ETest):
     def test_no_files_shows_the_warning_until_input(self):
         home, app = self.started(count=0)
         time.sleep(0.5)
-        shot = self.x.screenshot(os.path.join(home.dir, "warning.png"))
-        self.assertTrue(os.path.getsize(shot) > 0)
+        # The red warning text sits from 40 % of the window's height down.
+        out = self.x.run("import", "-window", "root", "-crop", "1920x160+0+420", "-depth", "8", "txt:-").stdout
+        self.assertRegex(out.upper(), r"#(F[0-9A-F]|E[0-9A-F])0000")
         self.x.run("xdotool", "key", "space")
         self.assertEqual(app.wait_exit(), 0)
 
