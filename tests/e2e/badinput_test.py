@@ -41,10 +41,12 @@ class BadInput(E2ETest):
         self.wait_for_colour(RED)
         shutil.rmtree(home.pictures)
         time.sleep(4)
-        self.assertTrue(app.alive())
+        if not app.alive():
+            self.fail(f"ended with {app.proc.returncode}: {app.stop()}")
         self.x.run("xdotool", "key", "Right")
         time.sleep(0.5)
-        self.assertTrue(app.alive())
+        if not app.alive():
+            self.fail(f"ended with {app.proc.returncode}: {app.stop()}")
         self.x.run("xdotool", "key", "Escape")
         self.assertEqual(app.wait_exit(), 0)
 

@@ -185,8 +185,11 @@ bool TdlgScreenSaver::eventFilter(QObject* watched, QEvent* event)
     updateRules();
     switch (event->type()) {
     case QEvent::MouseMove: {
+        // Only the pointer itself counts: Qt also makes up moves when widgets under a resting
+        // pointer change, some with no real position behind them.
         auto* me = static_cast<QMouseEvent*>(event);
-        if (rules_.endsSession(SessionInputRules::Input::MouseMove, me->globalPosition().toPoint()))
+        if (event->spontaneous() &&
+            rules_.endsSession(SessionInputRules::Input::MouseMove, me->globalPosition().toPoint()))
             handleEndingInput();
         return false;
     }
