@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         QGuiApplication app(argc, argv);
         DataFolders folders;
         PreviewAnimation preview(folders.GetFolder(DataFolders::ProgramFolder));
-        preview.run(cmd.CmdArg2);
+        preview.run(cmd);
         return 0;
     }
 

@@ -10,7 +10,10 @@ namespace {
 const QString kSection = QStringLiteral("Descriptions");
 }
 
-FileDescriptions::FileDescriptions(MessageService& messages) : messages_(messages) {}
+FileDescriptions::FileDescriptions(MessageService& messages) : messages_(messages)
+{
+    cache_.setCaseSensitiveKeys(true);
+}
 
 void FileDescriptions::setPath(const QString& path)
 {
@@ -100,6 +103,7 @@ bool FileDescriptions::WriteDescription(const QString& fullName, const QString& 
     if (!canBeKey(fullName) || text.contains(u'\n') || text.contains(u'\r'))
         return false;
     IniFile ini(path_);
+    ini.setCaseSensitiveKeys(true); // "/p/A.jpg" and "/p/a.jpg" are two files
     bool ok = ini.load();
     if (ok) {
         if (text.isEmpty())

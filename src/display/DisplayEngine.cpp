@@ -122,7 +122,9 @@ bool DisplayEngine::startFolders()
     favorites.setProgramFolder(program);
     db.setDataFolder(folders.GetFolder(DataFolders::DataFolder));
     pile.setTempFolder(folders.GetFolder(DataFolders::TempFolder));
-    wall.setOutputFile(pile.PileOfPixFile());
+    // Without a private folder the wall is shown from memory only (the pile then fails).
+    if (!pile.PileOfPixFile().startsWith('~'))
+        wall.setOutputFile(pile.PileOfPixFile());
     frames.setFramesFolder(folders.GetFolder(DataFolders::FramesFolder));
     frames.readFramesInUse(folders.GetFolder(DataFolders::DataFolder));
     return true;

@@ -361,7 +361,9 @@ void FileDisplay::FileLoadingCompleted()
 
 void FileDisplay::requestAbortLoad()
 {
-    if (!flags_.FileLoading)
+    // A slideshow lets its load run to the end: only the end of a display arms the next step, so
+    // an abort would leave the slideshow waiting for good. Stopping the slideshow aborts instead.
+    if (!flags_.FileLoading || flags_.SlideshowActive)
         return;
     ++generation_; // the load's result is dropped when it arrives
     flags_.FileLoading = false;

@@ -300,8 +300,10 @@ bool PhotoComposer::writeBitmap(const QImage& canvas, const QString& file)
     const QString part = file + QStringLiteral(".part");
     {
         QFile out(part);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-            out.write(bytes) != bytes.size()) {
+        // The composed picture shows the user's photos: readable by the user alone.
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, ownerOnly) ||
+            !out.setPermissions(ownerOnly) || out.write(bytes) != bytes.size()) {
             out.close();
             QFile::remove(part);
             return false;

@@ -32,21 +32,15 @@ QString SlideshowScheduler::lblDelay() const
 void SlideshowScheduler::SetSlideshowDelay()
 {
     const int seconds = delaySeconds(settings_.SlideshowDelay);
+    // The timer is armed only once a display has finished, its transition or pan included, so
+    // the delay alone is the time a picture stays fully visible.
     int interval;
-    if (flags_.FastStep) {
+    if (flags_.FastStep)
         interval = 100;
-    } else {
-        switch (CurrentDisplayMode()) {
-        case 4:
-            interval = ShownCount >= 2 ? seconds * 1000 + settings_.MemoryWallTransDuration
-                                       : std::max(seconds * 1000, 1);
-            break;
-        case 1:
-            interval = settings_.TransEnabled ? seconds * 1000 + settings_.TransDuration : seconds * 1000;
-            break;
-        default: interval = seconds * 1000; break;
-        }
-    }
+    else if (CurrentDisplayMode() == 4)
+        interval = std::max(seconds * 1000, 1);
+    else
+        interval = seconds * 1000;
     if (interval < 1)
         interval = 100;
     step_.setInterval(interval);

@@ -27,6 +27,11 @@ IniFile::Entry IniFile::parseEntry(const QString& line, bool& damaged)
     return e;
 }
 
+QString IniFile::keyOf(const QString& key) const
+{
+    return caseSensitiveKeys_ ? key : key.toLower();
+}
+
 void IniFile::reindex(Section& s)
 {
     // Walk backwards so that, of equal keys, the first one ends up in the index.
@@ -34,7 +39,7 @@ void IniFile::reindex(Section& s)
     for (int i = int(s.entries.size()) - 1; i >= 0; --i) {
         const Entry& e = s.entries[size_t(i)];
         if (e.kind == Entry::Pair)
-            s.index.insert(e.key.toLower(), i);
+            s.index.insert(keyOf(e.key), i);
     }
 }
 
@@ -119,14 +124,14 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     if (si < 0)
         return def;
     const Section& s = sections_[size_t(si)];
-    const int ei = s.index.value(key.trimmed().toLower(), -1);
+    const int ei = s.index.value(keyOf(key.trimmed()), -1);
     return ei < 0 ? def : s.entries[size_t(ei)].value;
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
     const int si = findSection(section);
-    return si >= 0 && sections_[size_t(si)].index.contains(key.trimmed().toLower());
+    return si >= 0 && sections_[size_t(si)].index.contains(keyOf(key.trimmed()));
 }
 
 void IniFile::addSection(const QString& section)
@@ -150,7 +155,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     e.key = k;
     e.value = value;
     e.raw = k + "=" + value;
-    const int ei = s.index.value(k.toLower(), -1);
+    const int ei = s.index.value(keyOf(k), -1);
     if (ei >= 0) {
         e.key = s.entries[size_t(ei)].key;
         e.raw = e.key + "=" + value;
@@ -164,7 +169,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         --pos;
     s.entries.insert(s.entries.begin() + qsizetype(pos), e);
     if (pos == s.entries.size() - 1)
-        s.index.insert(k.toLower(), int(pos));
+        s.index.insert(keyOf(k), int(pos));
     else
         reindex(s);
 }
@@ -175,9 +180,9 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
     if (si < 0)
         return false;
     Section& s = sections_[size_t(si)];
-    const QString lower = key.trimmed().toLower();
+    const QString folded = keyOf(key.trimmed());
     const auto before = s.entries.size();
-    std::erase_if(s.entries, [&](const Entry& e) { return e.kind == Entry::Pair && e.key.toLower() == lower; });
+    std::erase_if(s.entries, [&](const Entry& e) { return e.kind == Entry::Pair && keyOf(e.key) == folded; });
     if (s.entries.size() == before)
         return false;
     reindex(s);
@@ -224,7 +229,7 @@ QStringList IniFile::keys(const QString& section) const
     const Section& s = sections_[size_t(si)];
     for (int i = 0; i < int(s.entries.size()); ++i) {
         const Entry& e = s.entries[size_t(i)];
-        if (e.kind == Entry::Pair && s.index.value(e.key.toLower()) == i)
+        if (e.kind == Entry::Pair && s.index.value(keyOf(e.key)) == i)
             out.append(e.key);
     }
     return out;

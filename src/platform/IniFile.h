@@ -17,6 +17,9 @@ public:
     explicit IniFile(const QString& path) : path_(path) {}
 
     const QString& path() const { return path_; }
+    // Keys that name Linux files must tell "A.jpg" from "a.jpg"; section names still fold case.
+    // Set before loading.
+    void setCaseSensitiveKeys(bool on) { caseSensitiveKeys_ = on; }
     void setPath(const QString& path) { path_ = path; }
 
     // A missing file loads as empty and answers true; an unreadable one answers false.
@@ -54,10 +57,11 @@ private:
         QString name; // empty for the lines before the first header
         QString header;
         std::vector<Entry> entries;
-        QHash<QString, int> index; // lower-case key -> first entry
+        QHash<QString, int> index; // key (lower-case unless case-sensitive) -> first entry
     };
 
     int findSection(const QString& name) const;
+    QString keyOf(const QString& key) const;
     void reindex(Section& s);
     static Entry parseEntry(const QString& line, bool& damaged);
 
@@ -65,4 +69,5 @@ private:
     std::vector<Section> sections_;
     QHash<QString, int> sectionIndex_; // lower-case name -> first section
     bool damaged_ = false;
+    bool caseSensitiveKeys_ = false;
 };

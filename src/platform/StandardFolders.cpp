@@ -1,7 +1,11 @@
 #include "StandardFolders.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -17,6 +21,16 @@ QString existing(QStandardPaths::StandardLocation location)
 {
     const QString folder = QStandardPaths::writableLocation(location);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? StandardFolders::withSlash(folder) : QString();
+}
+// A real folder (not a link) owned by this user; made private when it is not yet.
+bool isOwnFolder(const QString& folder, bool makePrivate)
+{
+    struct stat st = {};
+    const QByteArray path = QFile::encodeName(folder);
+    if (folder.isEmpty() || ::lstat(path.constData(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    if ((st.st_mode & 077) == 0) return true;
+    return makePrivate && ::chmod(path.constData(), 0700) == 0;
 }
 } // namespace
 
@@ -40,6 +54,17 @@ QString StandardFolders::cache()
 QString StandardFolders::temp()
 {
     return withSlash(QDir::tempPath());
+}
+
+QString StandardFolders::privateWork()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isOwnFolder(runtime, false)) return withSlash(runtime);
+    const QString own = withSlash(QDir::tempPath()) + QStringLiteral("kivro-%1").arg(::getuid());
+    // Made with its mode from the start; one that is there already is used only when it is ours
+    // (another user could have made it first to read or spoil our files).
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return isOwnFolder(own, true) ? withSlash(own) : QString();
 }
 
 QString StandardFolders::pictures()

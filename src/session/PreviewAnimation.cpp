@@ -114,9 +114,9 @@ bool PreviewAnimation::nextFrame()
     return true;
 }
 
-PreviewAnimation::Result PreviewAnimation::run(const QString& windowArgument)
+PreviewAnimation::Result PreviewAnimation::run(const CommandLine& commandLine)
 {
-    const auto id = CommandLine::parseWindowId(windowArgument);
+    const auto id = commandLine.windowId();
     if (!id) return Result::NoSuchWindow;
     return run(*id);
 }

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class CommandLine;
+
 // The small animation drawn into a settings dialog's preview window: one picture dissolves
 // into another pixel by pixel at random, the number of pixels per frame growing by half a
 // percent each frame; every 1501 frames the pictures swap and it dissolves back.
@@ -36,8 +38,8 @@ public:
 
     explicit PreviewAnimation(QString programFolder, Random random = {});
 
-    // Draws into the window named by the command line's argument (decimal or 0x hex).
-    Result run(const QString& windowArgument);
+    // Draws into the window the command line names ("/p 4711", "/p:0x1a2b", "-window-id ...").
+    Result run(const CommandLine& commandLine);
     Result run(unsigned long windowId);
 
     // Starts over for a window of this size: the next frame begins a cycle.

@@ -178,7 +178,8 @@ QString DataFolders::GetFolder(int kind) const
     case CurrentFolder:
         return StandardFolders::current();
     case TempFolder:
-        return StandardFolders::temp();
+        // Only the pile and the wall write here, and their pictures are the user's photos.
+        return StandardFolders::privateWork();
     case PicturesFolder: {
         const QString pictures = StandardFolders::pictures();
         return pictures.isEmpty() ? dataFolder_ : pictures;

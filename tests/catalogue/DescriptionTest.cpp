@@ -103,6 +103,27 @@ TEST_F(Descriptions, KeyIsTheFullNameAsGiven)
     EXPECT_EQ(store.ReadDescriptionText(""), "");
 }
 
+TEST_F(Descriptions, NamesThatDifferOnlyInCaseKeepTheirOwnDescriptions)
+{
+    // A file written before, with both spellings, reads each one back.
+    writeFile(file(), "[descriptions]\r\n/p/A.jpg=>upper<\r\n/p/a.jpg=>lower<\r\n");
+    EXPECT_EQ(store.ReadDescriptionText("/p/A.jpg"), "upper");
+    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "lower");
+
+    ASSERT_TRUE(store.WriteDescription("/p/a.jpg", "changed"));
+    ASSERT_TRUE(store.WriteDescription("/p/B.jpg", "big"));
+    ASSERT_TRUE(store.WriteDescription("/p/b.jpg", "small"));
+    EXPECT_EQ(store.ReadDescriptionText("/p/A.jpg"), "upper");
+    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "changed");
+    EXPECT_EQ(store.ReadDescriptionText("/p/B.jpg"), "big");
+    EXPECT_EQ(store.ReadDescriptionText("/p/b.jpg"), "small");
+    EXPECT_EQ(store.ReadDescriptionText("/P/B.JPG"), "");
+
+    ASSERT_TRUE(store.DeleteDescription("/p/B.jpg"));
+    EXPECT_EQ(store.ReadDescriptionText("/p/B.jpg"), "");
+    EXPECT_EQ(store.ReadDescriptionText("/p/b.jpg"), "small");
+}
+
 TEST_F(Descriptions, EmptyBoxDeletesTheKeyAndTheCaptionShowsAgain)
 {
     captions["/p/a.jpg"] = "Embedded caption";

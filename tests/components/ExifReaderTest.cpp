@@ -48,9 +48,7 @@ TEST(ExifReader, BrokenFilesGiveEmptyDataAndNeverThrow)
     for (const Case& c : cases) {
         ExifReader exif;
         exif.load(testDataPath("camera.jpg")); // earlier contents must be dropped
-        bool loaded = false;
-        EXPECT_NO_THROW(loaded = exif.load(testDataPath(c.file))) << c.file;
-        EXPECT_EQ(loaded, c.loads) << c.file;
+        EXPECT_EQ(exif.load(testDataPath(c.file)), c.loads) << c.file;
         EXPECT_FALSE(exif.data().HasExif) << c.file;
         EXPECT_TRUE(exif.data().Make.isEmpty()) << c.file;
         EXPECT_EQ(exif.data().Orientation, 0) << c.file;
@@ -67,7 +65,8 @@ TEST(ExifReader, ReadsFromMemoryAndRejectsGarbage)
     EXPECT_EQ(exif.data().Model, "Canon EOS 5D");
     QByteArray bytes = readFile(testDataPath("camera.jpg"));
     bytes.truncate(40); // inside the EXIF block
-    EXPECT_NO_THROW(exif.loadFromData(bytes));
+    EXPECT_FALSE(exif.loadFromData(bytes));
     EXPECT_FALSE(exif.data().HasExif);
+    EXPECT_FALSE(exif.errorText().isEmpty());
     EXPECT_FALSE(exif.loadFromData(QByteArray()));
 }

@@ -204,12 +204,15 @@ TEST(IEFunctions, BrokenFilesFailCleanly)
 TEST(IEFunctions, TruncatedAndCorruptFilesNeverCrash)
 {
     TIEFunctions ie;
-    for (const char* file : {"truncated.jpg", "corrupt-exif.jpg"}) {
-        QImage image;
-        TImageProperties p;
-        EXPECT_NO_THROW(ie.LoadFile(image, testDataPath(file), false, true)) << file;
-        EXPECT_NO_THROW(ie.GetImageProperties(testDataPath(file), p)) << file;
-    }
+    // A JPEG cut off inside its headers is refused; the caller's picture is left as it was.
+    QImage cut(4, 4, QImage::Format_RGB32);
+    cut.fill(Qt::green);
+    TImageProperties p;
+    EXPECT_FALSE(ie.LoadFile(cut, testDataPath("truncated.jpg"), false, true));
+    EXPECT_EQ(cut.size(), QSize(4, 4));
+    EXPECT_EQ(cut.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_FALSE(ie.GetImageProperties(testDataPath("truncated.jpg"), p));
+    EXPECT_EQ(p.Width, 0);
     // A broken EXIF block costs the camera data, not the picture.
     QImage image;
     ASSERT_TRUE(ie.LoadFile(image, testDataPath("corrupt-exif.jpg"), false, true));

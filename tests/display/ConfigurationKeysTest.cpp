@@ -91,3 +91,24 @@ TEST(ConfigurationKeys, ModifiersAreFiltered)
     EXPECT_FALSE(rig.engine->FormKeyUp(Qt::Key_S, Qt::ControlModifier));
     EXPECT_FALSE(rig.engine->flags.SlideshowActive);
 }
+
+// Numeric 0 while a slideshow's picture loads must not stall the slideshow: the load finishes
+// and the next step comes after the delay.
+TEST(ConfigurationKeys, NumericZeroDuringASlideshowLoadKeepsItStepping)
+{
+    KeysRig rig;
+    rig.engine->settings.SlideshowMode = "1000";
+    rig.engine->settings.SlideshowDelay = 0; // steps 100 ms apart
+    ASSERT_TRUE(rig.engine->FormKeyUp(Qt::Key_S, Qt::NoModifier));
+    ASSERT_TRUE(rig.engine->flags.FileLoading); // the first picture decodes off this thread
+    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_0, Qt::NoModifier));
+    QElapsedTimer t;
+    t.start();
+    while (rig.target.finished < 3 && t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        rig.engine->doidle();
+    }
+    EXPECT_GE(rig.target.finished, 3) << "the slideshow stalled after the abort";
+    EXPECT_TRUE(rig.engine->flags.SlideshowActive);
+    rig.engine->FormKeyUp(Qt::Key_Escape, Qt::NoModifier);
+}

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -97,6 +99,10 @@ TEST(Pile, PhotosPileUpOnTheFileAndStayWhereTheyFell)
     EXPECT_EQ(pile.pixel(150, 150), Red);
     EXPECT_EQ(pile.pixel(600, 400), Blue);
     EXPECT_EQ(pile.size(), QSize(1000, 700));
+    // The composed photos are the user's alone, even under a permissive umask.
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(f.pile.PileOfPixFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(Pile, RotationDrawsAndCorners)

@@ -68,15 +68,16 @@ TEST(Scheduler, StepIntervalFollowsModeTransitionAndFailures)
 {
     struct Case { const char* modes; int position; bool trans; int shown; bool fast; int interval; };
     const Case cases[] = {
-        {"1000", 2, true, 0, false, 3500},  // mode 1 adds the transition time
-        {"1000", 0, true, 0, false, 1500},  // the transition time alone
-        {"1000", 0, false, 0, false, 100},  // below 1 ms becomes 100
+        // The timer is armed after the transition, so it never adds the transition's length.
+        {"1000", 2, true, 0, false, 2000},
+        {"1000", 0, true, 0, false, 100},   // below 1 ms becomes 100
+        {"1000", 0, false, 0, false, 100},
         {"1000", 2, false, 0, false, 2000},
-        {"0100", 0, true, 0, false, 100},   // grid: no transition time
+        {"0100", 0, true, 0, false, 100},
         {"0010", 3, true, 0, false, 3000},
-        {"0001", 0, true, 1, false, 1},     // wall before the second picture: at least 1
-        {"0001", 0, true, 2, false, 3000},  // then the pan time alone
-        {"0001", 2, true, 5, false, 5000},
+        {"0001", 0, true, 1, false, 1},     // the wall: at least 1
+        {"0001", 0, true, 2, false, 1},
+        {"0001", 2, true, 5, false, 2000},
         {"1000", 20, true, 0, true, 100},   // a failed file moves on after 100 ms
     };
     for (const Case& c : cases) {
@@ -87,6 +88,41 @@ TEST(Scheduler, StepIntervalFollowsModeTransitionAndFailures)
         s.flags.FastStep = c.fast;
         s.scheduler.SetSlideshowDelay();
         EXPECT_EQ(s.step.interval(), c.interval) << c.modes << " p=" << c.position << " shown=" << c.shown;
+    }
+}
+
+// A virtual clock runs a slideshow whose every display ends with a transition (or the wall's pan)
+// of the set length: each picture must then stay fully visible for exactly the delay.
+TEST(Scheduler, APictureStaysVisibleForTheDelayAfterItsTransition)
+{
+    struct Case { const char* modes; int position; int transition; };
+    const Case cases[] = {{"1000", 3, 1500}, {"1000", 12, 4000}, {"0001", 3, 3000}, {"0001", 1, 6000}};
+    for (const Case& c : cases) {
+        Session s(c.modes);
+        s.settings.SlideshowDelay = c.position;
+        s.settings.TransEnabled = true;
+        s.settings.TransDuration = c.transition;
+        s.settings.MemoryWallTransDuration = c.transition;
+        qint64 now = 0;
+        QList<qint64> stepTimes;
+        int loadsSeen = 0;
+        s.scheduler.ActivateSlideshow(true);
+        while (stepTimes.size() < 4) {
+            ASSERT_EQ(s.host.loads, loadsSeen + 1) << c.modes;
+            loadsSeen = s.host.loads;
+            stepTimes << now;
+            s.scheduler.ShownCount = int(stepTimes.size()); // the wall pans from its second picture on
+            now += c.transition; // the transition runs to its end
+            s.displayFinished();
+            s.scheduler.doidle();
+            ASSERT_TRUE(s.step.isEnabled());
+            const qint64 visibleSince = now;
+            now += s.step.interval();
+            s.step.fire();
+            EXPECT_EQ(now - visibleSince, SlideshowScheduler::delaySeconds(c.position) * 1000)
+                << c.modes << " step " << stepTimes.size();
+        }
+        EXPECT_EQ(stepTimes[3] - stepTimes[2], c.transition + SlideshowScheduler::delaySeconds(c.position) * 1000);
     }
 }
 
@@ -224,7 +260,7 @@ TEST(Scheduler, WallpaperChangesOnceAfterTheFirstDisplay)
 TEST(Scheduler, GifStopsAnimatingOnceItsFramesOutlastTheDelay)
 {
     Session s;
-    s.settings.SlideshowDelay = 1; // 1 s + 1.5 s transition = 2500 ms
+    s.settings.SlideshowDelay = 2; // a 2000 ms step
     s.scheduler.ActivateSlideshow(true);
     s.scheduler.SetSlideshowDelay();
     s.host.gifDelays = {50, 50, 50}; // 500 ms a frame
@@ -236,7 +272,7 @@ TEST(Scheduler, GifStopsAnimatingOnceItsFramesOutlastTheDelay)
         s.gif.fire();
         ++frames;
     }
-    EXPECT_EQ(frames, 7); // six frames shown; at the seventh tick 6 x 500 ms passes the 2500 ms step
+    EXPECT_EQ(frames, 6); // five frames shown; at the sixth tick 5 x 500 ms passes the 2000 ms step
     EXPECT_TRUE(s.flags.DisplayDone);
 
     Session still;

@@ -60,18 +60,24 @@ class BadInput(E2ETest):
             import tkinter  # noqa: F401
         except ImportError:
             self.skipTest("tkinter missing")
-        probe = subprocess.Popen(["python3", "-c", PREVIEW_HOST], env=self.x.env,
-                                 stdout=subprocess.PIPE, text=True)
-        self.addCleanup(probe.kill)
-        wid = probe.stdout.readline().strip()
-        self.assertTrue(wid.isdigit())
-        home, app = self.start(count=1, args=("/p", wid))
-        time.sleep(1.5)
-        self.assertTrue(app.alive())
-        colour = self.x.pixel(20, 20)
-        self.assertFalse(close_to(colour, (255, 255, 255), 10), colour)  # the host painted white
-        probe.kill()
-        self.assertEqual(app.wait_exit(10), 0)
+        # The window id as a second argument or after a colon, in decimal or hex.
+        forms = (lambda w: ("/p", w), lambda w: (f"/p:{w}",),
+                 lambda w: ("/P", hex(int(w))), lambda w: (f"-p:{hex(int(w)).upper()}",))
+        for form in forms:
+            probe = subprocess.Popen(["python3", "-c", PREVIEW_HOST], env=self.x.env,
+                                     stdout=subprocess.PIPE, text=True)
+            self.addCleanup(probe.kill)
+            wid = probe.stdout.readline().strip()
+            self.assertTrue(wid.isdigit())
+            args = form(wid)
+            home, app = self.start(count=1, args=args)
+            time.sleep(1.5)
+            self.assertTrue(app.alive(), f"{args} ended at once")
+            colour = self.x.pixel(20, 20)
+            self.assertFalse(close_to(colour, (255, 255, 255), 10), f"{args}: {colour}")  # the host painted white
+            probe.kill()
+            probe.wait()
+            self.assertEqual(app.wait_exit(10), 0, args)
 
 
 # A plain X window of 200x150 at (0,0) that stays until killed; prints its id.

@@ -172,8 +172,10 @@ class Captions(E2ETest):
         self.wait_for_colour(RED)
         out = self.x.run("import", "-window", "root", "-crop", "1920x80+0+0", "-depth", "8", "txt:-").stdout
         self.assertIn("#FFFF00", out.upper())  # yellow text in the top band
-        shot = self.x.screenshot(os.path.join(home.dir, "caption.png"))
-        self.assertTrue(os.path.getsize(shot) > 0)
+        # A caption band, not a yellow picture: the middle of the screen is still the red photo.
+        middle = self.x.run("import", "-window", "root", "-crop", "1920x80+0+500", "-depth", "8", "txt:-").stdout
+        self.assertNotIn("#FFFF00", middle.upper())
+        self.assertTrue(close_to(self.x.pixel(960, 540), RED))
 
 
 class ConfigurationWindow(E2ETest):

@@ -15,6 +15,7 @@
 
 #include "PrivateXServer.h"
 #include "TestSupport.h"
+#include "session/CommandLine.h"
 #include "session/PreviewAnimation.h"
 
 // Last: Xlib's macros clash with names in the headers above.
@@ -282,7 +283,10 @@ public:
         : display_("DISPLAY", display)
     {
         std::packaged_task<PreviewAnimation::Result()> task(
-            [folder, windowArgument] { return PreviewAnimation(folder).run(windowArgument); });
+            [folder, windowArgument] {
+                // The preview process reads its window from the command line.
+                return PreviewAnimation(folder).run(CommandLine::parse({"/p", windowArgument}));
+            });
         result_ = task.get_future();
         thread_ = std::thread(std::move(task));
     }

@@ -1,12 +1,14 @@
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
@@ -51,7 +53,7 @@ TEST(DataFolders, FoldersByNumber)
         {4, home.file("data/")},
         {5, QDir::currentPath() + "/"},
         {8, home.file("data/")},
-        {9, home.file("tmp/")},
+        {9, home.file("runtime/")}, // private: it will hold composed photos
         {11, home.file("Pictures/")},
         {13, installed + "Wallpaper/"},
         {14, installed + "Frames/"},
@@ -275,4 +277,36 @@ TEST(DataFolders, UnlistablePicturesFolderIsReportedAndSearchGoesOn)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, "Unable to change to the directory, " + home.file("nowhere/") + ".");
     EXPECT_EQ(messages.shown[0].icon, MessageService::Information);
+}
+
+// The work pictures of the photo pile and the memory wall show the user's photos: their folder is
+// one nobody else can enter, never the shared temporary folder itself.
+TEST(DataFolders, WorkFolderIsPrivate)
+{
+    FakeHome home;
+    DataFolders folders;
+    auto modeOf = [](const QString& path) {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), home.file("runtime/"));
+
+    // A runtime folder others may enter is not used; a private folder of ours in temp is made.
+    ASSERT_TRUE(QFile::setPermissions(home.file("runtime"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                QFile::ExeOwner | QFile::ReadOther |
+                                                                QFile::ExeOther));
+    const QString own = home.file(QString("tmp/kivro-%1").arg(::getuid()));
+    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), own + "/");
+    EXPECT_EQ(modeOf(own), 0700);
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), own + "/");
+
+    // Ours but left open: closed again. A link in its place is never followed.
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), own + "/");
+    EXPECT_EQ(modeOf(own), 0700);
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    QDir().mkpath(home.file("elsewhere"));
+    ASSERT_TRUE(QFile::link(home.file("elsewhere"), own));
+    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), "");
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ModalDialog.h"
 #include "TestSupport.h"
 #include "display/ui/TdlgGetGridSize.h"
 
@@ -96,13 +97,13 @@ TEST(GridSize, CellsUpToTheCurrentOneAreBlue)
 TEST(GridSize, ReleasingOverACellAnswersItsColumnsAndRows)
 {
     TdlgGetGridSize::Selection answer;
-    QTimer::singleShot(50, [] {
-        auto* picker = qobject_cast<TdlgGetGridSize*>(QApplication::activeModalWidget());
-        ASSERT_NE(picker, nullptr);
-        QCursor::setPos(picker->mapToGlobal(picker->cellRect(4, 1).center()));
-        moveOver(*picker, 4, 1);
-        releaseOver(*picker, 4, 1);
-    });
+    whenModalOpens<TdlgGetGridSize>(
+        [](TdlgGetGridSize& picker) {
+            QCursor::setPos(picker.mapToGlobal(picker.cellRect(4, 1).center()));
+            moveOver(picker, 4, 1);
+            releaseOver(picker, 4, 1);
+        },
+        50);
     answer = TdlgGetGridSize::ShowGridSelection(100, 100, 3, 3);
     EXPECT_TRUE(answer.accepted);
     EXPECT_EQ(answer.columns, 5);
@@ -114,14 +115,13 @@ TEST(GridSize, TakingThePointerAwayCancels)
     QCursor::setPos(120, 120);
     QElapsedTimer clock;
     bool stillOpenWhileNear = false;
-    QTimer::singleShot(400, [&] {
-        stillOpenWhileNear = QApplication::activeModalWidget() != nullptr;
-        auto* picker = qobject_cast<TdlgGetGridSize*>(QApplication::activeModalWidget());
-        if (picker) {
+    whenModalOpens<TdlgGetGridSize>(
+        [&](TdlgGetGridSize& picker) {
+            stillOpenWhileNear = true;
             clock.start();
-            QCursor::setPos(picker->frameGeometry().right() + 30, picker->frameGeometry().center().y());
-        }
-    });
+            QCursor::setPos(picker.frameGeometry().right() + 30, picker.frameGeometry().center().y());
+        },
+        400);
     const TdlgGetGridSize::Selection answer = TdlgGetGridSize::ShowGridSelection(100, 100, 3, 3);
     EXPECT_TRUE(stillOpenWhileNear);
     EXPECT_FALSE(answer.accepted);

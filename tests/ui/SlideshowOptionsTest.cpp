@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ModalDialog.h"
 #include "TestSupport.h"
 #include "display/TransitionCatalogue.h"
 #include "display/TransitionChoice.h"
@@ -206,12 +207,10 @@ TEST_F(SlideshowOptions, PreviewAlternatesTheTwoSamplePictures)
 TEST_F(SlideshowOptions, AdvancedSettingsTakeEffectEvenWhenThisDialogIsCancelled)
 {
     TdlgSlideshowOptions dlg(settings);
-    QTimer::singleShot(0, [] {
-        auto* adv = qobject_cast<TdlgProjectTransOptions*>(QApplication::activeModalWidget());
-        ASSERT_NE(adv, nullptr);
-        EXPECT_EQ(adv->windowTitle(), "Advanced Transition Options");
-        adv->chkAllowAlternativeTransitions->setChecked(true);
-        adv->btnOK->click();
+    whenModalOpens<TdlgProjectTransOptions>([](TdlgProjectTransOptions& adv) {
+        EXPECT_EQ(adv.windowTitle(), "Advanced Transition Options");
+        adv.chkAllowAlternativeTransitions->setChecked(true);
+        adv.btnOK->click();
     });
     dlg.openAdvancedSettings();
     dlg.btnCancel->click();
