@@ -1,6 +1,8 @@
 """End-to-end harness: a private X server, a private HOME with solid-colour pictures, the real
 kivro binary, real input through xdotool, screenshots through ImageMagick's import."""
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -18,6 +20,14 @@ COLOURS = [("red", (255, 0, 0)), ("lime", (0, 255, 0)), ("blue", (0, 0, 255)),
 
 def have(tool):
     return shutil.which(tool) is not None
+
+
+class _CursorImage(ctypes.Structure):
+    """XFixesCursorImage."""
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
 
 
 class XServer:
@@ -53,12 +63,61 @@ class XServer:
 
     def pixel(self, x, y):
         out = self.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-").stdout
-        # "0,0: (255,0,0)  #FF0000  red"
+        # "0,0: (255,0,0)  #FF0000  red"; outside the root, import makes up a transparent white pixel
         for line in out.splitlines():
             if line.startswith("0,0:"):
+                if "srgba" in out:
+                    raise ValueError(f"({x},{y}) lies outside the screen")
                 inner = line.split("(", 1)[1].split(")", 1)[0]
                 return tuple(int(float(v)) for v in inner.split(",")[:3])
         return None
+
+    def dark_pixels(self, x, y, width, height, limit=100):
+        """How many pixels of the area are dark in every channel (text, for example)."""
+        out = self.run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8",
+                       "txt:-").stdout
+        count = 0
+        for line in out.splitlines()[1:]:
+            rgb = [int(float(v)) for v in line.split("(", 1)[1].split(")", 1)[0].split(",")[:3]]
+            count += all(v < limit for v in rgb)
+        return count
+
+    def cursor_visible(self):
+        """Whether the pointer's current image has any opaque pixel (a blank cursor has none)."""
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
+        xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        dpy = x11.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise RuntimeError(f"cannot open {self.display}")
+        try:
+            image = xfixes.XFixesGetCursorImage(dpy)
+            if not image:
+                raise RuntimeError("no cursor image")
+            c = image.contents
+            opaque = any(c.pixels[i] >> 24 & 0xFF for i in range(c.width * c.height))
+            x11.XFree(image)
+            return opaque
+        finally:
+            x11.XCloseDisplay(dpy)
+
+    def active_window(self):
+        return self.run("xdotool", "getactivewindow").stdout.strip()
+
+    def window_manager(self):
+        """Starts openbox on this display; the caller ends it."""
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        end = time.time() + 10
+        while time.time() < end and "window id" not in self.run("xprop", "-root",
+                                                                "_NET_SUPPORTING_WM_CHECK").stdout:
+            time.sleep(0.1)
+        return wm
 
     def close(self):
         self.proc.terminate()
@@ -196,6 +255,21 @@ class E2ETest(unittest.TestCase):
         app = Kivro(self.x, home, *args)
         self.apps.append(app)
         return home, app
+
+    def wait_until(self, predicate, message, timeout=5):
+        end = time.time() + timeout
+        while time.time() < end:
+            if predicate():
+                return
+            time.sleep(0.1)
+        self.fail(message)
+
+    def window_geometry(self, wid):
+        """x, y, width and height of a window's inside, in screen pixels."""
+        # xwininfo, as xdotool counts a window manager's frame twice
+        out = self.x.run("xwininfo", "-id", wid).stdout
+        values = {k.strip(): v.strip() for k, v in (line.split(":", 1) for line in out.splitlines() if ":" in line)}
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
     def wait_for_colour(self, colour, x=960, y=540, timeout=10):
         end = time.time() + timeout

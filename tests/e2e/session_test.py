@@ -6,10 +6,15 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import COLOURS, E2ETest, close_to  # noqa: E402
+from harness import COLOURS, E2ETest, close_to, have  # noqa: E402
 
 RED, GREEN, BLUE = COLOURS[0][1], COLOURS[1][1], COLOURS[2][1]
 LIME = GREEN
+TEAL = (0, 128, 128)
+
+
+def light(rgb):
+    return rgb is not None and all(v > 200 for v in rgb)
 
 
 class Session(E2ETest):
@@ -115,6 +120,24 @@ class Session(E2ETest):
         self.assertEqual(second.wait_exit(5), 0)
         self.assertTrue(app.alive())
 
+    def test_keys_belong_to_the_open_menu(self):
+        home, app = self.started(settings={"SlideshowDelay": "30"})
+        self.wait_for_colour(RED)
+        menu = (520, 415)  # the menu opens at the pointer (500, 400), down and to the right
+        self.assertFalse(light(self.x.pixel(*menu)))
+        self.x.run("xdotool", "click", "3")
+        self.wait_until(lambda: light(self.x.pixel(*menu)), "the menu did not open")
+        self.x.run("xdotool", "key", "Down")  # moves the menu's highlight
+        time.sleep(1)
+        self.assertTrue(close_to(self.x.pixel(960, 540), RED), "Down stepped the slideshow")
+        self.x.run("xdotool", "key", "Escape")  # closes the menu only
+        self.wait_until(lambda: not app.alive() or not light(self.x.pixel(*menu)), "the menu stayed open")
+        time.sleep(0.5)
+        self.assertTrue(app.alive(), "Esc in the menu ended the session")
+        self.assertTrue(close_to(self.x.pixel(960, 540), RED))
+        self.x.run("xdotool", "key", "space")
+        self.assertEqual(app.wait_exit(), 0)
+
     def test_no_files_shows_the_warning_until_input(self):
         home, app = self.started(count=0)
         time.sleep(0.5)
@@ -136,15 +159,19 @@ class Password(E2ETest):
         self.apps.append(app)
         self.assertIsNotNone(app.window())
         self.wait_for_colour(RED)
+        self.assertFalse(self.x.cursor_visible())  # the session hides the pointer
         self.x.run("xdotool", "key", "space")
         self.assertIsNotNone(app.window(name="Kivro", timeout=5))  # the password prompt
         time.sleep(0.3)
+        self.assertTrue(self.x.cursor_visible(), "the pointer is blank at the password prompt")
         self.x.run("xdotool", "key", "Escape")  # cancel the prompt
         time.sleep(0.5)
+        self.assertTrue(self.x.cursor_visible(), "the pointer is blank at the message")
         self.x.run("xdotool", "key", "Return")  # "The supplied password was incorrect!"
         time.sleep(1)
         self.assertTrue(app.alive())
         self.assertIsNone(home.read_value("FilePosition"))  # the window never closed
+        self.wait_until(lambda: not self.x.cursor_visible(), "the pointer stays shown after the prompt")
 
 
 class Arguments(E2ETest):
@@ -236,6 +263,64 @@ class ConfigurationWindow(E2ETest):
         return None
 
 
+class ConfigurationOverSession(E2ETest):
+    """The C key opens the configuration window over a session; closing it ends the session."""
+
+    def open_configuration(self):
+        home, app = self.start(settings={"SlideshowDelay": "30"})
+        self.assertIsNotNone(app.window())
+        self.wait_for_colour(RED)
+        self.x.run("xdotool", "key", "c")
+        wid = app.window(name="Kivro - Folder")
+        self.assertIsNotNone(wid, "the configuration window did not open")
+        time.sleep(0.5)
+        return home, app, wid
+
+    def preview_button_shown(self, wid):
+        # "Preview Screen Saver" sits at the bottom left; its caption is the only dark thing there.
+        x, y, w, h = self.window_geometry(wid)
+        return self.x.dark_pixels(x + 4, y + h - 40, 150, 34) > 20
+
+    def test_closing_the_window_ends_the_session(self):
+        for way, saved in (("Cancel", False), ("Escape", False), ("OK", True)):
+            with self.subTest(way):
+                home, app, wid = self.open_configuration()
+                try:
+                    self.assertFalse(self.preview_button_shown(wid), "a second session could be started")
+                    x, y, w, h = self.window_geometry(wid)
+                    if way == "Escape":
+                        self.x.run("xdotool", "key", "Escape")
+                    else:  # the two buttons at the bottom right
+                        self.x.run("xdotool", "mousemove", str(x + w - (53 if way == "Cancel" else 138)),
+                                   str(y + h - 23), "click", "1")
+                    self.assertEqual(app.wait_exit(10), 0)
+                    self.assertEqual(home.read_value("Sensitivity") is not None, saved)
+                finally:
+                    app.stop()
+
+    def test_with_a_window_manager_the_window_is_on_top_and_takes_keys(self):
+        if not have("openbox"):
+            self.skipTest("openbox missing")
+        wm = self.x.window_manager()
+        self.addCleanup(wm.wait)
+        self.addCleanup(wm.terminate)
+        for way in ("alt+F4", "Escape"):  # the close box's key, and a key the window handles itself
+            with self.subTest(way):
+                home, app, wid = self.open_configuration()
+                try:
+                    self.wait_until(lambda: self.x.active_window() == wid,
+                                    "the configuration window is not active")
+                    x, y, w, h = self.window_geometry(wid)
+                    inside = self.x.pixel(x + w // 2, y + h // 2)
+                    self.assertTrue(light(inside), f"the session covers the configuration window: {inside}")
+                    self.assertFalse(self.preview_button_shown(wid))
+                    self.assertTrue(self.x.cursor_visible())
+                    self.x.run("xdotool", "key", way)
+                    self.assertEqual(app.wait_exit(10), 0)
+                finally:
+                    app.stop()
+
+
 class TwoMonitors(E2ETest):
     monitors = 2
 
@@ -247,10 +332,13 @@ class TwoMonitors(E2ETest):
         self.assertIn("1920x1080", geo)
 
     def test_full_screen_display_shows_the_picture_on_the_primary_monitor(self):
-        home, app = self.start(settings={"SlideshowMode": "1000"})
+        home, app = self.start(settings={"SlideshowMode": "1000", "BackgroundColour": "clTeal",
+                                         "BackgroundColour2": "clBlack"})
         self.assertIsNotNone(app.window())
         self.wait_for_colour(RED, x=480, y=540)
-        self.assertFalse(close_to(self.x.pixel(1440, 540), RED))
+        # The rest of the window, the second monitor whole, shows the window's background.
+        for point in ((20, 540), (1440, 540), (980, 10), (1900, 1070)):
+            self.assertTrue(close_to(self.x.pixel(*point), TEAL, 8), f"{point}: {self.x.pixel(*point)}")
 
 
 if __name__ == "__main__":

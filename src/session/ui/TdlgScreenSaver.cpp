@@ -182,6 +182,8 @@ bool TdlgScreenSaver::eventFilter(QObject* watched, QEvent* event)
     SlideshowFlags& flags = session_.flags();
     if (!flags.SSRunning || flags.ConfigWindowOpen || checkingPassword_ || closing_)
         return false;
+    // An open menu owns the keys and clicks: its arrows, its Esc.
+    if (popupMenuOpen()) return false;
     updateRules();
     switch (event->type()) {
     case QEvent::MouseMove: {
@@ -253,15 +255,13 @@ void TdlgScreenSaver::handleEndingInput()
     if (closing_)
         return;
     checkingPassword_ = true;
+    holdPointer(true);
     const bool ok = session_.GetPassword();
-    checkingPassword_ = false;
-    if (!ok) {
-        checkingPassword_ = true;
+    if (!ok)
         QMessageBox::information(this, QApplication::applicationName(), "The supplied password was incorrect!");
-        checkingPassword_ = false;
-        return;
-    }
-    endSession();
+    holdPointer(false);
+    checkingPassword_ = false;
+    if (ok) endSession();
 }
 
 void TdlgScreenSaver::endSession()
@@ -424,11 +424,10 @@ void TdlgScreenSaver::imgConfigClick()
     }
     SlideshowFlags& flags = session_.flags();
     flags.ConfigWindowOpen = true;
-    const bool wasHidden = cursorHidden_;
-    setCursorHidden(false);
+    holdPointer(true);
     session_.openConfiguration();
+    holdPointer(false);
     flags.ConfigWindowOpen = false;
-    setCursorHidden(wasHidden);
     imgExitClick();
 }
 
@@ -473,6 +472,20 @@ void TdlgScreenSaver::onViewMouseMove(QMouseEvent* event)
 
 void TdlgScreenSaver::setCursorHidden(bool hidden)
 {
+    cursorWanted_ = hidden;
+    applyCursor();
+}
+
+void TdlgScreenSaver::holdPointer(bool hold)
+{
+    pointerHolds_ += hold ? 1 : -1;
+    applyCursor();
+}
+
+void TdlgScreenSaver::applyCursor()
+{
+    // The override reaches every window of the application, prompts included.
+    const bool hidden = cursorWanted_ && pointerHolds_ == 0;
     if (hidden == cursorHidden_)
         return;
     cursorHidden_ = hidden;
@@ -480,6 +493,11 @@ void TdlgScreenSaver::setCursorHidden(bool hidden)
         QApplication::setOverrideCursor(Qt::BlankCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+bool TdlgScreenSaver::popupMenuOpen() const
+{
+    return QApplication::activePopupWidget() != nullptr;
 }
 
 void TdlgScreenSaver::keyPressEvent(QKeyEvent* event)

@@ -70,6 +70,10 @@ private:
     void onViewMouseDown(QMouseEvent* event);
     void onViewMouseMove(QMouseEvent* event);
     void setCursorHidden(bool hidden);
+    void applyCursor();
+    // A prompt or window over the session needs the pointer: it stays shown while any is up.
+    void holdPointer(bool hold);
+    bool popupMenuOpen() const;
 
     ScreenSaverSession& session_;
     SessionInputRules rules_;
@@ -90,7 +94,9 @@ private:
     QString topText_, bottomText_;
     bool Muted = false;
     bool checkingPassword_ = false;
-    bool cursorHidden_ = false;
+    bool cursorHidden_ = false; // the blank cursor is in force
+    bool cursorWanted_ = false; // the session wants it hidden
+    int pointerHolds_ = 0;
     bool closing_ = false;
     QPoint mouseMoveRef_{-1, -1};
 };

@@ -149,23 +149,20 @@ void TfrmMain::buildPages()
     tabs->addTab(files, "Files");
 
     auto* buttons = new QHBoxLayout;
-    auto* btnTest = new QPushButton("Preview Screen Saver");
-    btnTest->setObjectName("btnTest");
+    btnTest_ = new QPushButton("Preview Screen Saver");
+    btnTest_->setObjectName("btnTest");
     auto* ok = new QPushButton("OK");
     ok->setDefault(true);
     auto* cancel = new QPushButton("Cancel");
-    buttons->addWidget(btnTest);
+    buttons->addWidget(btnTest_);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     column->addLayout(buttons);
 
-    connect(btnTest, &QPushButton::clicked, this, &TfrmMain::btnTestClick);
+    connect(btnTest_, &QPushButton::clicked, this, &TfrmMain::btnTestClick);
     connect(ok, &QPushButton::clicked, this, &TfrmMain::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        confirmed_ = true; // closing by Cancel writes nothing
-        close();
-    });
+    connect(cancel, &QPushButton::clicked, this, &TfrmMain::btnCancelClick);
     connect(browse, &QPushButton::clicked, this, &TfrmMain::btnDirBrowseClick);
     resize(795, 572);
 }
@@ -279,6 +276,8 @@ void TfrmMain::btnSSOptionsClick()
 
 void TfrmMain::btnTestClick()
 {
+    // Over a running session a second one could not be ended by any input.
+    if (ss_->isVisible()) return;
     ApplyControlsToSettings();
     if (!engine_->HasFiles()) {
         MessageService::instance().inform(
@@ -297,6 +296,12 @@ void TfrmMain::btnOKClick()
     engine_->favorites.writeKnownLists();
     engine_->frames.writeFramesInUse(engine_->folders.GetFolder(DataFolders::DataFolder));
     confirmed_ = true;
+    close();
+}
+
+void TfrmMain::btnCancelClick()
+{
+    confirmed_ = true; // closing by Cancel writes nothing
     close();
 }
 
@@ -331,6 +336,16 @@ void TfrmMain::setScreenSaverRunning(bool running)
     }
 }
 
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    // Opened over a session the window is a dialog: Esc cancels it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && flags().ConfigWindowOpen) {
+        btnCancelClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TfrmMain::keyReleaseEvent(QKeyEvent* event)
 {
     if (engine_->FormKeyUp(event->key(), event->modifiers()))
@@ -362,7 +377,7 @@ bool TfrmMain::GetPassword()
 void TfrmMain::openConfiguration()
 {
     LoadSettingsToControls();
-    setWindowModality(Qt::ApplicationModal);
+    setOverSession(true);
     show();
     raise();
     activateWindow();
@@ -370,5 +385,13 @@ void TfrmMain::openConfiguration()
     QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     while (isVisible())
         loop.processEvents(QEventLoop::WaitForMoreEvents);
-    setWindowModality(Qt::NonModal);
+    setOverSession(false);
+}
+
+void TfrmMain::setOverSession(bool over)
+{
+    // The session's window stays above all others; this one must stay above it while open.
+    setWindowFlag(Qt::WindowStaysOnTopHint, over);
+    setWindowModality(over ? Qt::ApplicationModal : Qt::NonModal);
+    btnTest_->setVisible(!over);
 }

@@ -53,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -62,6 +63,8 @@ private:
     void ApplyControlsToSettings();
     void btnTestClick();
     void btnOKClick();
+    void btnCancelClick();
+    void setOverSession(bool over);
     void btnDirBrowseClick();
     void btnSSOptionsClick();
     // Display mode 2: the grid over the screen-saver view, its settings dialog.
@@ -85,4 +88,5 @@ private:
     QCheckBox* chkSubfolders_ = nullptr;
     QCheckBox* chkRandom_ = nullptr;
     QLabel* lblStatus_ = nullptr;
+    QPushButton* btnTest_ = nullptr;
 };
