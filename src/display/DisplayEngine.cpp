@@ -176,6 +176,10 @@ void DisplayEngine::SetMode(int mode)
 
 void DisplayEngine::SetDirectory(const QString& folder)
 {
+    // The refill numbers the rows anew, so the position of an unchanged folder is kept by the
+    // focused file's name rather than its key.
+    const bool keepPosition = folder == scannedFolder_ && currentMode_ == 3;
+    const QString focused = keepPosition ? controller.FocusedFullFilename() : QString();
     controller.BeginUpdate();
     db.ClearTable(db.memMode3);
     scannedFolder_ = folder;
@@ -186,6 +190,8 @@ void DisplayEngine::SetDirectory(const QString& folder)
         scan.FillFolderTable(folder, formats.GetCurrentFilter(), settings.SubFolders);
     }
     controller.EndUpdate(true);
+    if (!focused.isEmpty() && !controller.GotoKeyID(db.GetKeyOfFile(focused)))
+        controller.FirstFile(true); // it has gone
 }
 
 FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& request) const
