@@ -74,6 +74,15 @@ class Session(E2ETest):
         self.x.run("xdotool", "click", "1")
         self.assertEqual(app.wait_exit(), 0)
 
+    def test_unusable_data_folder_asks_nothing_and_plays_with_the_default_one(self):
+        home, app = self.started(settings={"DataPath": "/dev/null/kivro-data"})  # a file as parent
+        self.wait_for_colour(RED)
+        shown = self.x.run("xdotool", "search", "--onlyvisible", "--name", "Data Folder").stdout.split()
+        self.assertEqual(shown, [])
+        self.assertTrue(os.path.isdir(os.path.join(home.dir, ".local/share/Tolvan/Kivro")))
+        self.x.run("xdotool", "key", "space")
+        self.assertEqual(app.wait_exit(), 0)
+
     def test_only_esc_cancels(self):
         home, app = self.started(settings={"OnlyEscCanCancelSS": "-1"})
         self.wait_for_colour(RED)

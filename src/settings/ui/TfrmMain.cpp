@@ -30,6 +30,7 @@
 #include "session/SessionPassword.h"
 #include "session/ui/ScreenSaverTarget.h"
 #include "session/ui/TdlgScreenSaver.h"
+#include "settings/ui/TdlgDataFolder.h"
 
 namespace {
 const char* const kModeCaptions[4] = {"Full Screen Display", "Multiple Photo Display", "Photo Pile Effect",
@@ -54,10 +55,12 @@ TfrmMain::TfrmMain(int runMode, QWidget* parent)
     };
     wireMultiShow();
     engine_->folders.showDataFolderDialog = [this](const QString& selected) -> std::optional<QString> {
-        const QString dir = QFileDialog::getExistingDirectory(this, "Data Folder", selected);
-        if (dir.isEmpty())
-            return std::nullopt;
-        return dir;
+        // Asked only while the configuration window is in use, never over a running screen saver.
+        if (this->runMode() != 2 && !isVisible()) return std::nullopt;
+        TdlgDataFolder dialog(engine_->folders, this);
+        dialog.SetDirectory(selected);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.GetDirectory();
     };
     created_ = engine_->startFolders();
     engine_->display.showPreview = [this] { return chkshowpreview_ && chkshowpreview_->isChecked(); };
