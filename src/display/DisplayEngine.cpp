@@ -161,8 +161,35 @@ void DisplayEngine::selectSourceMode(int mode, int filePosition)
         controller.GotoIndex(index);
 }
 
+bool DisplayEngine::currentGridLayout(GridLayout& layout)
+{
+    layout = gridState.current();
+    return true;
+}
+
+bool DisplayEngine::SaveGridLayout()
+{
+    return store.SaveGridLayout(SettingsStore::gridKey(), gridState.current());
+}
+
+void DisplayEngine::applyWindowBounds(const QRect& bounds, bool maximised)
+{
+    if (onApplyWindowBounds) onApplyWindowBounds(bounds, maximised);
+}
+
+void DisplayEngine::getmainformdimensions(KivroSettings& s)
+{
+    if (onCaptureWindowBounds) onCaptureWindowBounds(s);
+}
+
 void DisplayEngine::SetMode(int mode)
 {
+    // The folder table's sort is kept across a stay in the favorites, which show in list order.
+    if (currentMode_ != 0 && currentMode_ != 4) gridState.captureSort(settings);
+    if (mode == 4)
+        gridState.removeSort();
+    else
+        gridState.restoreSort(settings);
     currentMode_ = mode;
     db.setCurrentMode(mode);
     controller.model()->setTable(db.GetTable(mode));

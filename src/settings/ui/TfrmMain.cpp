@@ -89,6 +89,21 @@ void TfrmMain::ensureSetup()
     env.windowSize = size();
     env.windowFontName = font().family();
     env.configureMode = runMode() == 2;
+    engine_->onApplyWindowBounds = [this](const QRect& bounds, bool maximised) {
+        if (bounds.isValid()) {
+            move(bounds.topLeft());
+            resize(bounds.size());
+        }
+        if (maximised) setWindowState(windowState() | Qt::WindowMaximized); // shows nothing while hidden
+    };
+    engine_->onCaptureWindowBounds = [this](KivroSettings& s) {
+        s.KivroMax = isMaximized();
+        if (s.KivroMax) return; // the last normal bounds are written again
+        s.KivroLeft = x();
+        s.KivroTop = y();
+        s.KivroWidth = width();
+        s.KivroHeight = height();
+    };
     engine_->Setup(env);
     LoadSettingsToControls();
     SetModeCaption();
@@ -297,6 +312,7 @@ void TfrmMain::btnOKClick()
 {
     ApplyControlsToSettings();
     engine_->store.writereg();
+    engine_->SaveGridLayout();
     engine_->favorites.writeKnownLists();
     engine_->frames.writeFramesInUse(engine_->folders.GetFolder(DataFolders::DataFolder));
     confirmed_ = true;
