@@ -215,10 +215,11 @@ class ConfigurationWindow(E2ETest):
         wid = app.window(name="Kivro")
         self.assertIsNotNone(wid)
         geo = self.x.run("xdotool", "getwindowgeometry", wid).stdout
+        left, top = (int(v) for v in geo.split("Position:")[1].split()[0].split(","))
         height = int(geo.split("Geometry:")[1].split("x")[1])
         for _ in range(2):
-            # "Preview Screen Saver" sits at the bottom left of the window.
-            self.x.run("xdotool", "mousemove", "60", str(height - 22), "click", "1")
+            # "Preview Screen Saver" sits at the bottom left of the window (centred on first start).
+            self.x.run("xdotool", "mousemove", str(left + 60), str(top + height - 22), "click", "1")
             self.assertIsNotNone(app.window(name="Frmscreensaver", timeout=5))
             time.sleep(0.5)
             self.x.run("xdotool", "key", "space")
