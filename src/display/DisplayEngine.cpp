@@ -163,8 +163,35 @@ void DisplayEngine::selectSourceMode(int mode, int filePosition)
         controller.GotoIndex(index);
 }
 
+bool DisplayEngine::currentGridLayout(GridLayout& layout)
+{
+    layout = gridState.current();
+    return true;
+}
+
+bool DisplayEngine::SaveGridLayout()
+{
+    return store.SaveGridLayout(SettingsStore::gridKey(), gridState.current());
+}
+
+void DisplayEngine::applyWindowBounds(const QRect& bounds, bool maximised)
+{
+    if (onApplyWindowBounds) onApplyWindowBounds(bounds, maximised);
+}
+
+void DisplayEngine::getmainformdimensions(KivroSettings& s)
+{
+    if (onCaptureWindowBounds) onCaptureWindowBounds(s);
+}
+
 void DisplayEngine::SetMode(int mode)
 {
+    // The folder table's sort is kept across a stay in the favorites, which show in list order.
+    if (currentMode_ != 0 && currentMode_ != 4) gridState.captureSort(settings);
+    if (mode == 4)
+        gridState.removeSort();
+    else
+        gridState.restoreSort(settings);
     currentMode_ = mode;
     db.setCurrentMode(mode);
     controller.model()->setTable(db.GetTable(mode));
@@ -178,6 +205,10 @@ void DisplayEngine::SetMode(int mode)
 
 void DisplayEngine::SetDirectory(const QString& folder)
 {
+    // The refill numbers the rows anew, so the position of an unchanged folder is kept by the
+    // focused file's name rather than its key.
+    const bool keepPosition = folder == scannedFolder_ && currentMode_ == 3;
+    const QString focused = keepPosition ? controller.FocusedFullFilename() : QString();
     controller.BeginUpdate();
     db.ClearTable(db.memMode3);
     scannedFolder_ = folder;
@@ -188,6 +219,8 @@ void DisplayEngine::SetDirectory(const QString& folder)
         scan.FillFolderTable(folder, formats.GetCurrentFilter(), settings.SubFolders);
     }
     controller.EndUpdate(true);
+    if (!focused.isEmpty() && !controller.GotoKeyID(db.GetKeyOfFile(focused)))
+        controller.FirstFile(true); // it has gone
 }
 
 FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& request) const

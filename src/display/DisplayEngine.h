@@ -14,6 +14,7 @@
 #include "components/TQFileDisplayController.h"
 #include "display/CaptionBuilder.h"
 #include "display/FileDisplay.h"
+#include "display/FileGridState.h"
 #include "display/MultiShow.h"
 #include "display/FrameCatalogue.h"
 #include "display/MemoryWall.h"
@@ -83,6 +84,7 @@ public:
     PhotoPile pile{settings};
     FrameCatalogue frames;
     MemoryWall wall{settings, frames};
+    FileGridState gridState{controller};
 
     // SchedulerHost
     bool HasFiles() override { return controller.HasFiles(); }
@@ -115,6 +117,13 @@ public:
     void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
     void useCacheFolder(const QString& folder) override { ImageDimensionsCache.SetCacheDirectory(folder); }
     void loadFavoritesLists(const QString& dataFolder) override;
+    bool currentGridLayout(GridLayout& layout) override;
+    void applyGridLayout(const GridLayout& layout) override { gridState.apply(layout); }
+    void captureSort(KivroSettings& s) override { gridState.captureSort(s); }
+    void applyWindowBounds(const QRect& bounds, bool maximised) override;
+    void getmainformdimensions(KivroSettings& s) override;
+    // Writes the file grid's layout; on OK of the configuration window.
+    bool SaveGridLayout();
 
     // The display modes' own parts plug in here.
     std::function<void()> onHideMultiShow;
@@ -125,6 +134,9 @@ public:
     // Hooks the windows fill in.
     std::function<void()> onLayoutForSession;
     std::function<void(bool)> onShowCursor;
+    // The configuration window's bounds: applied after reading, captured before writing.
+    std::function<void(const QRect& bounds, bool maximised)> onApplyWindowBounds;
+    std::function<void(KivroSettings&)> onCaptureWindowBounds;
 
 private:
     int random(int n);

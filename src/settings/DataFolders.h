@@ -30,8 +30,8 @@ public:
 
     explicit DataFolders(MessageService* messages = nullptr);
 
-    // The "Data Folder" dialog with a folder selected: the choice on OK, nothing on Cancel. Unset
-    // while the configuration window is not in use, and then nobody is asked.
+    // The "Data Folder" dialog with a folder selected: the choice on OK, nothing on Cancel, and
+    // nothing without asking while the configuration window is not in use (or when unset).
     std::function<std::optional<QString>(const QString& selected)> showDataFolderDialog;
 
     // Reads "KivroDirectory" and "DataPath" from the store and settles the data folder; false

@@ -1,5 +1,10 @@
+#include <functional>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -111,4 +116,54 @@ TEST(ConfigurationKeys, NumericZeroDuringASlideshowLoadKeepsItStepping)
     EXPECT_GE(rig.target.finished, 3) << "the slideshow stalled after the abort";
     EXPECT_TRUE(rig.engine->flags.SlideshowActive);
     rig.engine->FormKeyUp(Qt::Key_Escape, Qt::NoModifier);
+
+TEST(ConfigurationKeys, F5KeepsTheFocusedFileElseFocusesTheFirst)
+{
+    KeysRig rig;
+    DisplayEngine& engine = *rig.engine;
+    const QString folder = rig.home.file("Pictures/");
+    auto addPicture = [&](const char* name) {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        img.save(folder + name);
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* focused;
+        int count;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, "2.png", 3},
+        {"a file added before it", [&] { addPicture("1a.png"); }, "2.png", 4},
+        {"the file before it removed", [&] { QFile::remove(folder + "1.png"); }, "2.png", 3},
+        {"the focused file removed", [&] { QFile::remove(folder + "2.png"); }, "0.png", 2},
+    };
+    ASSERT_FALSE(engine.controller.LastFile());
+    ASSERT_EQ(QFileInfo(engine.controller.FocusedFullFilename()).fileName(), "2.png");
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_TRUE(engine.FormKeyUp(Qt::Key_F5, Qt::NoModifier));
+        EXPECT_EQ(engine.controller.RecordCount(), step.count) << step.what;
+        EXPECT_EQ(QFileInfo(engine.controller.FocusedFullFilename()).fileName(),
+                  QString::fromLatin1(step.focused))
+            << step.what;
+    }
+}
+
+TEST(ConfigurationKeys, RefillOfTheSameFolderKeepsThePositionAnotherFolderStartsAtTheFirstFile)
+{
+    KeysRig rig;
+    DisplayEngine& engine = *rig.engine;
+    ASSERT_FALSE(engine.controller.LastFile());
+    engine.settings.SubFolders = true; // the same folder, scanned again
+    engine.SetDirectory(engine.settings.LastDir);
+    EXPECT_EQ(QFileInfo(engine.controller.FocusedFullFilename()).fileName(), "2.png");
+
+    QDir().mkpath(rig.home.file("Other"));
+    for (const char* name : {"a.png", "b.png"})
+        QFile::copy(rig.home.file("Pictures/2.png"), rig.home.file(QString("Other/") + name));
+    engine.SetDirectory(rig.home.file("Other/"));
+    EXPECT_EQ(QFileInfo(engine.controller.FocusedFullFilename()).fileName(), "a.png");
 }

@@ -79,6 +79,15 @@ class Session(E2ETest):
         self.x.run("xdotool", "click", "1")
         self.assertEqual(app.wait_exit(), 0)
 
+    def test_unusable_data_folder_asks_nothing_and_plays_with_the_default_one(self):
+        home, app = self.started(settings={"DataPath": "/dev/null/kivro-data"})  # a file as parent
+        self.wait_for_colour(RED)
+        shown = self.x.run("xdotool", "search", "--onlyvisible", "--name", "Data Folder").stdout.split()
+        self.assertEqual(shown, [])
+        self.assertTrue(os.path.isdir(os.path.join(home.dir, ".local/share/Tolvan/Kivro")))
+        self.x.run("xdotool", "key", "space")
+        self.assertEqual(app.wait_exit(), 0)
+
     def test_only_esc_cancels(self):
         home, app = self.started(settings={"OnlyEscCanCancelSS": "-1"})
         self.wait_for_colour(RED)
@@ -235,10 +244,11 @@ class ConfigurationWindow(E2ETest):
         wid = app.window(name="Kivro")
         self.assertIsNotNone(wid)
         geo = self.x.run("xdotool", "getwindowgeometry", wid).stdout
+        left, top = (int(v) for v in geo.split("Position:")[1].split()[0].split(","))
         height = int(geo.split("Geometry:")[1].split("x")[1])
         for _ in range(2):
-            # "Preview Screen Saver" sits at the bottom left of the window.
-            self.x.run("xdotool", "mousemove", "60", str(height - 22), "click", "1")
+            # "Preview Screen Saver" sits at the bottom left of the window (centred on first start).
+            self.x.run("xdotool", "mousemove", str(left + 60), str(top + height - 22), "click", "1")
             self.assertIsNotNone(app.window(name="Frmscreensaver", timeout=5))
             time.sleep(0.5)
             self.x.run("xdotool", "key", "space")

@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -131,7 +133,8 @@ TEST_F(SlideshowOptions, SwitchedOffStoresAnEmptySelectionAndDisablesTheRest)
 TEST_F(SlideshowOptions, SpeedBarAndDurationBox)
 {
     struct Case { int stored; int position; const char* shown; };
-    const Case cases[] = {{1500, 3, "2 Sec"}, {500, 1, "0.5 Sec"}, {100, 1, "0.5 Sec"}, {100000, 20, "1e+01 Sec"}};
+    const Case cases[] = {
+        {1500, 3, "1.5 Sec"}, {500, 1, "0.5 Sec"}, {100, 1, "0.5 Sec"}, {100000, 20, "10 Sec"}};
     for (const Case& c : cases) {
         settings.TransDuration = c.stored;
         TdlgSlideshowOptions dlg(settings);
@@ -142,6 +145,20 @@ TEST_F(SlideshowOptions, SpeedBarAndDurationBox)
     TdlgSlideshowOptions dlg(settings);
     dlg.trkSpeed->setValue(6);
     EXPECT_EQ(dlg.edtDuration->text(), "3 Sec");
+}
+
+TEST_F(SlideshowOptions, DurationBoxShowsAtMostOneDecimalAtEveryBarPosition)
+{
+    const char* const shown[] = {"0.5 Sec", "1 Sec",   "1.5 Sec", "2 Sec",   "2.5 Sec", "3 Sec",   "3.5 Sec",
+                                 "4 Sec",   "4.5 Sec", "5 Sec",   "5.5 Sec", "6 Sec",   "6.5 Sec", "7 Sec",
+                                 "7.5 Sec", "8 Sec",   "8.5 Sec", "9 Sec",   "9.5 Sec", "10 Sec"};
+    TdlgSlideshowOptions dlg(settings);
+    ASSERT_EQ(dlg.trkSpeed->minimum(), 1);
+    ASSERT_EQ(dlg.trkSpeed->maximum(), int(std::size(shown)));
+    for (int position = 20; position >= 1; --position) {
+        dlg.trkSpeed->setValue(position);
+        EXPECT_EQ(dlg.edtDuration->text(), QString::fromLatin1(shown[position - 1])) << position;
+    }
 }
 
 TEST_F(SlideshowOptions, CancelAndEscapeChangeNothing)

@@ -168,7 +168,10 @@ void TdlgSlideshowOptions::updateEnabled()
 
 void TdlgSlideshowOptions::updateDuration()
 {
-    edtDuration->setText(QString::asprintf("%0.1g Sec", trkSpeed->value() * 500 / 1000.0));
+    // At most one decimal: one significant digit would show 10 s as "1e+01" and round 1.5 s up.
+    QString seconds = QString::number(trkSpeed->value() * 500 / 1000.0, 'f', 1);
+    if (seconds.endsWith(QLatin1String(".0"))) seconds.chop(2);
+    edtDuration->setText(seconds + QStringLiteral(" Sec"));
 }
 
 void TdlgSlideshowOptions::setAllChecked(bool checked)

@@ -30,6 +30,7 @@
 #include "session/SessionPassword.h"
 #include "session/ui/ScreenSaverTarget.h"
 #include "session/ui/TdlgScreenSaver.h"
+#include "settings/ui/TdlgDataFolder.h"
 
 namespace {
 const char* const kModeCaptions[4] = {"Full Screen Display", "Multiple Photo Display", "Photo Pile Effect",
@@ -54,10 +55,12 @@ TfrmMain::TfrmMain(int runMode, QWidget* parent)
     };
     wireMultiShow();
     engine_->folders.showDataFolderDialog = [this](const QString& selected) -> std::optional<QString> {
-        const QString dir = QFileDialog::getExistingDirectory(this, "Data Folder", selected);
-        if (dir.isEmpty())
-            return std::nullopt;
-        return dir;
+        // Asked only while the configuration window is in use, never over a running screen saver.
+        if (this->runMode() != 2 && !isVisible()) return std::nullopt;
+        TdlgDataFolder dialog(engine_->folders, this);
+        dialog.SetDirectory(selected);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.GetDirectory();
     };
     created_ = engine_->startFolders();
     engine_->display.showPreview = [this] { return chkshowpreview_ && chkshowpreview_->isChecked(); };
@@ -86,6 +89,21 @@ void TfrmMain::ensureSetup()
     env.windowSize = size();
     env.windowFontName = font().family();
     env.configureMode = runMode() == 2;
+    engine_->onApplyWindowBounds = [this](const QRect& bounds, bool maximised) {
+        if (bounds.isValid()) {
+            move(bounds.topLeft());
+            resize(bounds.size());
+        }
+        if (maximised) setWindowState(windowState() | Qt::WindowMaximized); // shows nothing while hidden
+    };
+    engine_->onCaptureWindowBounds = [this](KivroSettings& s) {
+        s.KivroMax = isMaximized();
+        if (s.KivroMax) return; // the last normal bounds are written again
+        s.KivroLeft = x();
+        s.KivroTop = y();
+        s.KivroWidth = width();
+        s.KivroHeight = height();
+    };
     engine_->Setup(env);
     LoadSettingsToControls();
     SetModeCaption();
@@ -293,6 +311,7 @@ void TfrmMain::btnOKClick()
 {
     ApplyControlsToSettings();
     engine_->store.writereg();
+    engine_->SaveGridLayout();
     engine_->favorites.writeKnownLists();
     engine_->frames.writeFramesInUse(engine_->folders.GetFolder(DataFolders::DataFolder));
     confirmed_ = true;

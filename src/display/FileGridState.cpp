@@ -1,0 +1,121 @@
+#include "FileGridState.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "components/FileTableModel.h"
+#include "components/TQFileDisplayController.h"
+#include "settings/KivroSettings.h"
+
+namespace {
+// The grid columns bound to a table field; the others show texts worked out per row.
+const std::pair<const char*, int> kFieldColumns[] = {
+    {"FileGridFileID", FileTableModel::FileIDColumn},
+    {"FileGridFilename", FileTableModel::FilenameColumn},
+    {"FileGridPath", FileTableModel::PathColumn},
+    {"FileGridPathID", FileTableModel::PathIDColumn},
+    {"FileGridSize", FileTableModel::FileSizeColumn},
+    {"FileGridFRNType", FileTableModel::FRNFileTypeColumn},
+    {"FileGridDate", FileTableModel::FileDateColumn},
+    {"FileGridStorageMethod", FileTableModel::StorageMethodColumn},
+};
+
+bool hiddenByDefault(const QString& name)
+{
+    return name == "FileGridFileID" || name == "FileGridPathID" || name == "FileGridStorageMethod";
+}
+} // namespace
+
+FileGridState::FileGridState(TQFileDisplayController& controller) : controller_(controller)
+{
+    const QStringList names = GridLayout::fileGridColumnNames();
+    for (int i = 0; i < names.size(); ++i) {
+        GridColumnLayout column;
+        column.name = names[i];
+        column.index = i;
+        column.visible = !hiddenByDefault(names[i]);
+        kept_.columns.push_back(column);
+    }
+}
+
+FileTableModel& FileGridState::model() const
+{
+    return *controller_.model();
+}
+
+int FileGridState::modelColumn(const QString& gridColumn)
+{
+    for (const auto& [name, column] : kFieldColumns)
+        if (gridColumn == QLatin1String(name)) return column;
+    return -1;
+}
+
+QString FileGridState::gridColumn(int modelColumn)
+{
+    for (const auto& [name, column] : kFieldColumns)
+        if (column == modelColumn) return QString::fromLatin1(name);
+    return {};
+}
+
+GridLayout FileGridState::current() const
+{
+    GridLayout layout = kept_;
+    if (controller_.AttachedDXDBGrid()) layout.AutoWidth = controller_.GridAutoWidth();
+    const FileTableModel& m = model();
+    for (GridColumnLayout& c : layout.columns) {
+        const int column = modelColumn(c.name);
+        if (column < 0) {
+            if (m.sortColumn() >= 0) c.sorted = 0; // one sorted column at a time
+            continue;
+        }
+        c.groupIndex = m.groupIndexOf(column);
+        c.sorted = m.sortColumn() != column ? 0 : m.sortOrder() == Qt::AscendingOrder ? 2 : 1;
+    }
+    return layout;
+}
+
+void FileGridState::apply(const GridLayout& layout)
+{
+    kept_ = layout;
+    controller_.SetGridAutoWidth(layout.AutoWidth);
+    int sortColumn = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    std::vector<std::pair<int, int>> groups; // level, model column
+    for (GridColumnLayout& c : kept_.columns) {
+        if (c.name == QLatin1String("FileGridStorageMethod")) c.visible = false; // never shown
+        const int column = modelColumn(c.name);
+        if (column < 0) continue;
+        if (c.sorted != 0 && sortColumn < 0) {
+            sortColumn = column;
+            order = c.sorted == 2 ? Qt::AscendingOrder : Qt::DescendingOrder;
+        }
+        if (c.groupIndex >= 0) groups.emplace_back(c.groupIndex, column);
+    }
+    std::sort(groups.begin(), groups.end());
+    QList<int> grouping;
+    for (const auto& g : groups)
+        grouping.append(g.second);
+    model().setGroupColumns(grouping);
+    model().sort(sortColumn, order);
+}
+
+void FileGridState::captureSort(KivroSettings& settings) const
+{
+    const FileTableModel& m = model();
+    settings.NoCacheSortColumn = gridColumn(m.sortColumn());
+    settings.NoCacheSortAscending =
+        settings.NoCacheSortColumn.isEmpty() || m.sortOrder() == Qt::AscendingOrder;
+    settings.SortValid = true;
+}
+
+void FileGridState::restoreSort(const KivroSettings& settings)
+{
+    if (!settings.SortValid) return;
+    model().sort(modelColumn(settings.NoCacheSortColumn),
+                 settings.NoCacheSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void FileGridState::removeSort()
+{
+    model().sort(-1);
+}

@@ -1,0 +1,170 @@
+#include <functional>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "components/FileTableModel.h"
+#include "platform/Registry.h"
+#include "settings/SettingsStore.h"
+#include "settings/ui/TdlgDataFolder.h"
+#include "settings/ui/TfrmMain.h"
+
+namespace {
+
+// Notes every dialog that comes up (also inside a nested event loop) and answers it.
+struct DialogWatcher
+{
+    QStringList seen;
+    std::function<void(QDialog*)> answer = [](QDialog* d) { d->reject(); };
+    QTimer timer;
+
+    DialogWatcher()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) {
+                    seen << dialog->metaObject()->className();
+                    answer(dialog);
+                }
+        });
+        timer.start(10);
+    }
+};
+
+struct ConfigurationWindow : ::testing::Test
+{
+    FakeHome home;
+    ScriptedMessages messages;
+    void SetUp() override { MessageService::install(&messages); }
+    void TearDown() override { MessageService::install(nullptr); }
+
+    QString stored(const QString& key, const QString& name) const
+    {
+        Registry registry;
+        return registry.openKey(key, false) ? registry.readString(name) : QString("<no key>");
+    }
+    void store(const QString& name, const QString& value) const
+    {
+        Registry registry;
+        registry.openKey(SettingsStore::key(), true);
+        registry.writeString(name, value);
+    }
+    QString defaultDataFolder() const { return home.file(".local/share/Tolvan/Kivro/"); }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+QPushButton* button(QWidget& window, const QString& text)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+QRect bounds(const QWidget& w)
+{
+    return QRect(w.pos(), w.size());
+}
+
+} // namespace
+
+TEST_F(ConfigurationWindow, ScreenSaverStartWithAnUncreatableDataFolderAsksNothing)
+{
+    writeFile(home.file("blocker"), "a file where the data folder's parent should be");
+    store("DataPath", home.file("blocker/data"));
+    DialogWatcher watcher;
+    TfrmMain main(3);
+    EXPECT_TRUE(main.created());
+    EXPECT_EQ(watcher.seen, QStringList());
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(main.engine().folders.dataFolder(), defaultDataFolder());
+}
+
+TEST_F(ConfigurationWindow, ConfigurationStartAsksWithTheDataFolderDialog)
+{
+    writeFile(home.file("blocker"), "a file where the data folder's parent should be");
+    store("DataPath", home.file("blocker/data"));
+    DialogWatcher watcher;
+    bool kivroSelected = false;
+    watcher.answer = [&](QDialog* d) {
+        auto* dialog = qobject_cast<TdlgDataFolder*>(d);
+        if (!dialog) return d->reject();
+        kivroSelected = dialog->rdbKivro->isChecked();
+        dialog->btnOK->click();
+    };
+    TfrmMain main(2);
+    EXPECT_TRUE(main.created());
+    EXPECT_EQ(watcher.seen, QStringList({"TdlgDataFolder"}));
+    EXPECT_TRUE(kivroSelected); // the default folder, made ready, is offered
+    EXPECT_EQ(main.engine().folders.dataFolder(), defaultDataFolder());
+}
+
+TEST_F(ConfigurationWindow, BoundsSurviveCloseAndReopenThroughTheStore)
+{
+    const QRect placed(40, 30, 640, 480); // above the window's least size
+    {
+        TfrmMain main(2);
+        main.show();
+        settle();
+        main.move(placed.topLeft());
+        main.resize(placed.size());
+        settle();
+        main.close(); // neither OK nor Cancel: written all the same
+    }
+    const QString key = SettingsStore::key();
+    EXPECT_EQ(stored(key, "KivroLeft"), "40");
+    EXPECT_EQ(stored(key, "KivroTop"), "30");
+    EXPECT_EQ(stored(key, "KivroWidth"), "640");
+    EXPECT_EQ(stored(key, "KivroHeight"), "480");
+    EXPECT_EQ(stored(key, "KivroMax"), "0");
+    {
+        TfrmMain main(2);
+        main.show();
+        settle();
+        EXPECT_EQ(bounds(main), placed);
+        EXPECT_FALSE(main.isMaximized());
+        main.showMaximized();
+        settle();
+        main.close();
+    }
+    EXPECT_EQ(stored(key, "KivroMax"), "-1");
+    EXPECT_EQ(stored(key, "KivroLeft"), "40"); // the normal bounds stay
+    EXPECT_EQ(stored(key, "KivroHeight"), "480");
+    TfrmMain main(2);
+    main.show();
+    settle();
+    EXPECT_TRUE(main.isMaximized());
+}
+
+TEST_F(ConfigurationWindow, OkWritesTheFileGridSortAndLayout)
+{
+    {
+        TfrmMain main(2);
+        main.show();
+        settle();
+        main.engine().controller.model()->sort(FileTableModel::FileSizeColumn, Qt::DescendingOrder);
+        QPushButton* ok = button(main, "OK");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    }
+    EXPECT_EQ(stored(SettingsStore::key(), "NoCacheSortColumn"), "FileGridSize");
+    EXPECT_EQ(stored(SettingsStore::key(), "NoCacheSortAscending"), "0");
+    EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridSize_Sorted"), "1");
+    EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridFilename_Sorted"), "0");
+    EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridStorageMethod_Visible"), "0");
+    TfrmMain main(2);
+    main.show();
+    settle();
+    EXPECT_EQ(main.engine().controller.model()->sortColumn(), FileTableModel::FileSizeColumn);
+    EXPECT_EQ(main.engine().controller.model()->sortOrder(), Qt::DescendingOrder);
+}
