@@ -116,6 +116,7 @@ TEST(ConfigurationKeys, NumericZeroDuringASlideshowLoadKeepsItStepping)
     EXPECT_GE(rig.target.finished, 3) << "the slideshow stalled after the abort";
     EXPECT_TRUE(rig.engine->flags.SlideshowActive);
     rig.engine->FormKeyUp(Qt::Key_Escape, Qt::NoModifier);
+}
 
 TEST(ConfigurationKeys, F5KeepsTheFocusedFileElseFocusesTheFirst)
 {
