@@ -61,7 +61,7 @@ def shown_colours(path, least=40):
 class PileAndWall(E2ETest):
     def setUp(self):
         super().setUp()
-        # A private temporary folder: the pile file of this run and no other.
+        # A temporary folder of this run alone, to see that nothing lands in it.
         self.tmp = tempfile.mkdtemp(prefix="kivro-tmp-")
         self.x.env["TMPDIR"] = self.tmp
         self.shots = os.environ.get("KIVRO_SHOTS") or None
@@ -74,6 +74,15 @@ class PileAndWall(E2ETest):
         folder = self.shots or home.dir
         os.makedirs(folder, exist_ok=True)
         return self.x.screenshot(os.path.join(folder, name))
+
+    def pile_file(self, home):
+        """The composed picture lives in the user's private runtime folder, readable by them alone,
+        and never in the shared temporary folder."""
+        path = os.path.join(home.dir, "runtime", "~pop.bmp")
+        if os.path.exists(path):
+            self.assertEqual(os.stat(path).st_mode & 0o777, 0o600)
+            self.assertEqual([n for n in os.listdir(self.tmp) if "pop" in n], [])
+        return path
 
     def wait_for(self, test, timeout=15, step=0.2):
         end = time.time() + timeout
@@ -89,7 +98,7 @@ class PileAndWall(E2ETest):
             "PileOfPixMaxRotate": "30", "PileOfPixMaxBAndW": "0", "MaximumPileOfPix": "100"})
         if app.window() is None:
             self.fail("no screen-saver window: " + app.stop())
-        pile = os.path.join(self.tmp, "~pop.bmp")
+        pile = self.pile_file(home)
         if not self.wait_for(lambda: os.path.exists(pile)):
             self.fail("no pile file: " + app.stop())
         first = self.shot(home, "pile-1.png")
@@ -122,7 +131,7 @@ class PileAndWall(E2ETest):
             "TransEnabled": "-1"})  # the old wall stays in the view until the new one pushes it out
         if app.window() is None:
             self.fail("no screen-saver window: " + app.stop())
-        if not self.wait_for(lambda: os.path.exists(os.path.join(self.tmp, "~pop.bmp"))):
+        if not self.wait_for(lambda: os.path.exists(self.pile_file(home))):
             self.fail("no wall picture: " + app.stop())
         time.sleep(0.3)
         first = self.shot(home, "wall-1.png")
