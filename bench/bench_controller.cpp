@@ -18,7 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "catalogue/FileTable.h"
-#include "components/TQFileDisplayController.h"
+#include "components/FileListController.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ struct Session
         controller.StartPlayOrder();
     }
     FileTable table{"memMode3"};
-    TQFileDisplayController controller;
+    FileListController controller;
 };
 
 void BM_RefillBaseline(benchmark::State& state)
@@ -96,7 +96,7 @@ void BM_Refill(benchmark::State& state)
 {
     const std::vector<FileRow> rows = makeRows(int(state.range(0)));
     FileTable table("memMode3");
-    TQFileDisplayController controller;
+    FileListController controller;
     controller.model()->setTable(&table);
     controller.SetFileDisplayMode(0);
     double seconds = 0;

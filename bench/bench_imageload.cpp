@@ -8,7 +8,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 #include "support/BenchSupport.h"
 
 namespace {
@@ -35,7 +35,7 @@ void BM_FullDecode(benchmark::State& state)
 
 void BM_ShowOnScreen(benchmark::State& state)
 {
-    TIEFunctions ie;
+    ImageIO ie;
     for (auto _ : state) {
         QImage image;
         ie.LoadFile(image, photo(), false, true, kScreen.width(), kScreen.height());
@@ -43,7 +43,7 @@ void BM_ShowOnScreen(benchmark::State& state)
         QImage shown = image.scaled(kScreen, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(shown.bits());
     }
-    TImageProperties p;
+    ImageProperties p;
     ie.GetLoadedProperties(p);
     state.counters["scale"] = p.Scale;
 }

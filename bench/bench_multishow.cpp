@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "support/BenchSupport.h"
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 #include "display/MultiShow.h"
 #include "display/MultiShowCellPicture.h"
 
@@ -43,21 +43,21 @@ void BM_FullDecodeIntoCell(benchmark::State& state)
 
 void BM_CellPicture(benchmark::State& state)
 {
-    TIEFunctions ie;
+    ImageIO ie;
     for (auto _ : state) {
         QImage image;
         ie.LoadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
         QImage sprite = MultiShowCellPicture::make(image, cell(), true);
         benchmark::DoNotOptimize(sprite.bits());
     }
-    TImageProperties p;
+    ImageProperties p;
     ie.GetLoadedProperties(p);
     state.counters["scale"] = p.Scale;
 }
 // The fit and the shadow alone, from the reduced picture: what the worker adds to the load.
 void BM_FitAndShadow(benchmark::State& state)
 {
-    TIEFunctions ie;
+    ImageIO ie;
     QImage image;
     ie.LoadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
     for (auto _ : state) {

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 
 #include "support/BenchSupport.h"
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 #include "display/FrameCatalogue.h"
 #include "display/MemoryWall.h"
 #include "display/PhotoPile.h"
@@ -68,7 +68,7 @@ QSize wallBox()
 
 void decodeAt(benchmark::State& state, const QSize& box)
 {
-    TIEFunctions ie;
+    ImageIO ie;
     for (auto _ : state) {
         QImage image;
         ie.LoadFile(image, photo(), false, true, box.width(), box.height());

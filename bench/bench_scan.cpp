@@ -14,7 +14,7 @@
 #include "catalogue/FolderScan.h"
 #include "catalogue/FormatCatalogue.h"
 #include "platform/DirectoryListing.h"
-#include "components/TFileRecord.h"
+#include "components/FileRecord.h"
 #include "platform/MessageService.h"
 
 namespace {

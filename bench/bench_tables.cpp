@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "catalogue/FormatCatalogue.h"
-#include "catalogue/TdmTempDB.h"
+#include "catalogue/FileTables.h"
 #include "platform/MessageService.h"
 #include "platform/TextFile.h"
 #include "settings/KivroSettings.h"
@@ -60,7 +60,7 @@ struct Engine
     KivroSettings settings;
     FormatCatalogue formats{settings.formats};
     SilentMessages messages;
-    TdmTempDB db{formats, settings, messages};
+    FileTables db{formats, settings, messages};
 };
 
 double secondsToReadLines(const QString& file)
@@ -97,7 +97,7 @@ void BM_LoadFavoritesList(benchmark::State& state)
         if (!e.db.LoadFavoritesFile(file, false)) state.SkipWithError("list not read");
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    if (e.db.memMode4.count() != rows) state.SkipWithError("rows lost");
+    if (e.db.favoritesTable.count() != rows) state.SkipWithError("rows lost");
     reportRows(state, rows, seconds, baseline);
 }
 
@@ -109,14 +109,14 @@ void BM_MergeListIntoItself(benchmark::State& state)
     const double baseline = secondsToReadLines(file);
     Engine e;
     e.db.LoadFavoritesFile(file, false);
-    const int before = e.db.memMode4.count();
+    const int before = e.db.favoritesTable.count();
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         e.db.LoadFavoritesFile(file, true);
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    if (e.db.memMode4.count() != before) state.SkipWithError("merge added duplicates");
+    if (e.db.favoritesTable.count() != before) state.SkipWithError("merge added duplicates");
     reportRows(state, rows, seconds, baseline);
 }
 
@@ -136,7 +136,7 @@ void BM_RemoveMissingFavorites(benchmark::State& state)
         e.db.RemoveMissingFavorites();
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    if (e.db.memMode4.count() != rows / 10) state.SkipWithError("wrong rows removed");
+    if (e.db.favoritesTable.count() != rows / 10) state.SkipWithError("wrong rows removed");
     reportRows(state, rows, seconds, baseline);
 }
 

@@ -18,8 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "display/TransitionCatalogue.h"
-#include "display/TransitionRenderer.h"
+#include "transitions/TransitionCatalogue.h"
+#include "transitions/TransitionRenderer.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "platform/ui/QtMessageService.h"
 #include "session/CommandLine.h"
 #include "session/PreviewAnimation.h"
-#include "session/ui/TdlgScreenSaver.h"
+#include "session/ui/ScreenSaverWindow.h"
 #include "settings/DataFolders.h"
-#include "settings/ui/TfrmMain.h"
+#include "settings/ui/ConfigurationWindow.h"
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     MessageService::install(&messages);
     closeWindowsOnTerminate(app);
 
-    TfrmMain main(cmd.RunMode);
+    ConfigurationWindow main(cmd.RunMode);
     if (!main.created())
         return 1;
     if (cmd.RunMode == CommandLine::Configure)

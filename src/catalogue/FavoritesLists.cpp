@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "catalogue/TdmTempDB.h"
+#include "catalogue/FileTables.h"
 #include "platform/DirectoryListing.h"
 #include "platform/MessageService.h"
 #include "platform/TextFile.h"
@@ -22,10 +22,10 @@ private:
 };
 } // namespace
 
-FavoritesLists::FavoritesLists(TdmTempDB& db, MessageService& messages, QObject* parent)
+FavoritesLists::FavoritesLists(FileTables& db, MessageService& messages, QObject* parent)
     : QObject(parent), db_(db), messages_(messages)
 {
-    connect(&db_, &TdmTempDB::bookmarkFileChanged, this, &FavoritesLists::SetBookmarkFileChanged);
+    connect(&db_, &FileTables::bookmarkFileChanged, this, &FavoritesLists::SetBookmarkFileChanged);
 }
 
 QString FavoritesLists::defaultListText()
@@ -228,7 +228,7 @@ bool FavoritesLists::NewList()
     if (!PromptToSaveBookmarkFileChanges())
         return false;
     AddtoBookmarkListAndPosition(newListText());
-    db_.ClearTable(db_.memMode4);
+    db_.ClearTable(db_.favoritesTable);
     SetBookmarkFileChanged(false);
     if (refreshController)
         refreshController();
@@ -261,7 +261,7 @@ bool FavoritesLists::DeleteCurrentList()
 
 bool FavoritesLists::ClearAll()
 {
-    if (db_.memMode4.count() > 30) {
+    if (db_.favoritesTable.count() > 30) {
         const auto answer = messages_.show(MessageService::Confirmation,
                                            QStringLiteral("Are you sure you want to clear all the items in your "
                                                           "Favorites List?"),
@@ -270,7 +270,7 @@ bool FavoritesLists::ClearAll()
             return false;
     }
     SetBookmarkFileChanged(true);
-    db_.ClearTable(db_.memMode4);
+    db_.ClearTable(db_.favoritesTable);
     if (refreshController)
         refreshController();
     return true;
@@ -285,13 +285,13 @@ int FavoritesLists::UpdateList()
 }
 
 namespace {
-TFileRecord recordOf(const QString& fullName)
+FileRecord recordOf(const QString& fullName)
 {
-    TFileRecord r;
+    FileRecord r;
     r.FileID = r.PathID = r.StorageMethod = -5;
     r.FullFilename = fullName;
-    r.Filename = TdmTempDB::namePart(fullName);
-    r.Path = TdmTempDB::folderPart(fullName);
+    r.Filename = FileTables::namePart(fullName);
+    r.Path = FileTables::folderPart(fullName);
     return r;
 }
 } // namespace

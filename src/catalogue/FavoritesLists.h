@@ -10,7 +10,7 @@
 #include <QStringList>
 
 class MessageService;
-class TdmTempDB;
+class FileTables;
 
 // The known Favorites Lists as the configuration window's list box shows them (most recently
 // used first), the current list, its unsaved changes and the commands that open, merge, save,
@@ -20,7 +20,7 @@ class FavoritesLists : public QObject
 {
     Q_OBJECT
 public:
-    FavoritesLists(TdmTempDB& db, MessageService& messages, QObject* parent = nullptr);
+    FavoritesLists(FileTables& db, MessageService& messages, QObject* parent = nullptr);
 
     static QString defaultListText();
     static QString newListText();
@@ -101,7 +101,7 @@ private:
     bool sameList(const QString& a, const QString& b) const;
     int lineCount(const QString& fileName) const;
 
-    TdmTempDB& db_;
+    FileTables& db_;
     MessageService& messages_;
     QString programFolder_;
     bool configurationMode_ = false;

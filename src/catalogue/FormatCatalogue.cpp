@@ -9,14 +9,14 @@
 #include <QSet>
 #include <QStringList>
 
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 #include "platform/IniFile.h"
 #include "platform/MediaExtensions.h"
 #include "platform/MessageService.h"
 #include "platform/Registry.h"
 
 namespace {
-struct TFileFormat
+struct FileFormat
 {
     QString Description;
     QString Extension;
@@ -111,7 +111,7 @@ QString FormatCatalogue::falseExtensions() const
 
 QString FormatCatalogue::readableImageFormats()
 {
-    return TIEFunctions::SupportedImageExtensions();
+    return ImageIO::SupportedImageExtensions();
 }
 
 QString FormatCatalogue::specialImageFormats()
@@ -268,7 +268,7 @@ int FormatCatalogue::registerPlayableExtensions(const QStringList& extensions) c
 
 bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
 {
-    std::vector<TFileFormat> formats;
+    std::vector<FileFormat> formats;
     const QString file = formatsFile();
     const bool exists = QFileInfo::exists(file);
     if (!exists) {
@@ -298,7 +298,7 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
                 continue;
             }
             if (kind == 5) continue;
-            TFileFormat f;
+            FileFormat f;
             f.Extension = fields[0].toLower();
             f.Description = fields[1];
             f.kind = kind;
@@ -328,7 +328,7 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
             MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
         if (answer == MessageService::Ok) {
             QStringList unsupported;
-            for (const TFileFormat& f : formats)
+            for (const FileFormat& f : formats)
                 if (!f.supported && f.Extension.startsWith("*.") && f.Extension.size() > 2)
                     unsupported << f.Extension.mid(2);
             const int count = registerPlayableExtensions(unsupported);
@@ -340,7 +340,7 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
     }
 
     QString lists[5];
-    for (const TFileFormat& f : formats)
+    for (const FileFormat& f : formats)
         if (f.supported) lists[f.kind] += f.Extension + ";";
     settings_.ImageFormat = lists[0];
     settings_.TextFormat = lists[1];

@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 
 QImage CanvasBackground::coloured(const QSize& size, const QColor& colour, const QColor& colour2)
 {
@@ -27,7 +27,7 @@ bool CanvasBackground::loadTexture(const QString& file, QImage& texture)
     texture = QImage();
     if (file.isEmpty())
         return false;
-    TIEFunctions ie; // per call: textures are loaded on the composing thread
+    ImageIO ie; // per call: textures are loaded on the composing thread
     if (!ie.LoadFile(texture, file, false, false) || texture.width() == 0 || texture.height() == 0) {
         texture = QImage();
         return false;

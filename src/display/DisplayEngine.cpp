@@ -53,7 +53,7 @@ void DisplayEngine::wire()
     ImageDimensionsCache.SetMemoryCacheCount(1000);
     ie.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
 
-    display.completeRecord = [this](TFileRecord& r) {
+    display.completeRecord = [this](FileRecord& r) {
         r.IsFalseExtension = formats.IsFileFalseExt(r.FileKind, r.Filename);
         r.Zoom = FileDisplay::SetCurrentZoomToDefault(r, settings.ImageStretch, settings.ImageShrink,
                                                       settings.VideoStretch, settings.VideoShrink);
@@ -66,7 +66,7 @@ void DisplayEngine::wire()
         }
         return key >= 0 && controller.GotoKeyID(key);
     };
-    display.captionsFor = [this](const TFileRecord& r, QString& top, QString& bottom) {
+    display.captionsFor = [this](const FileRecord& r, QString& top, QString& bottom) {
         captions.hideFileExt = settings.HideFileExt;
         top = captions.caption(settings.SSTopTextDisplayText, r.FullFilename);
         bottom = captions.caption(settings.SSBottomTextDisplayText, r.FullFilename);
@@ -100,10 +100,10 @@ void DisplayEngine::wire()
 
 void DisplayEngine::wireMultiShow()
 {
-    display.showInGrid = [this](const TFileRecord& r, std::function<void(bool)> done) {
+    display.showInGrid = [this](const FileRecord& r, std::function<void(bool)> done) {
         multishow.cellUpdate(r, std::move(done));
     };
-    multishow.setCaptions = [this](const TFileRecord& r) {
+    multishow.setCaptions = [this](const FileRecord& r) {
         QString top, bottom;
         display.captionsFor(r, top, bottom);
         if (display.target())
@@ -196,7 +196,7 @@ void DisplayEngine::SetMode(int mode)
     db.setCurrentMode(mode);
     controller.model()->setTable(db.GetTable(mode));
     if (mode == 3) {
-        if (scannedFolder_ != settings.LastDir || db.memMode3.isEmpty())
+        if (scannedFolder_ != settings.LastDir || db.folderTable.isEmpty())
             SetDirectory(settings.LastDir);
     } else {
         favorites.chooseStartupList();
@@ -210,11 +210,11 @@ void DisplayEngine::SetDirectory(const QString& folder)
     const bool keepPosition = folder == scannedFolder_ && currentMode_ == 3;
     const QString focused = keepPosition ? controller.FocusedFullFilename() : QString();
     controller.BeginUpdate();
-    db.ClearTable(db.memMode3);
+    db.ClearTable(db.folderTable);
     scannedFolder_ = folder;
     if (!folder.isEmpty()) {
         FolderScan scan([this](const DirEntry& entry, const QString& in) {
-            db.AddFoundFile(db.memMode3, entry, true, in);
+            db.AddFoundFile(db.folderTable, entry, true, in);
         });
         scan.FillFolderTable(folder, formats.GetCurrentFilter(), settings.SubFolders);
     }
@@ -226,7 +226,7 @@ void DisplayEngine::SetDirectory(const QString& folder)
 FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& request) const
 {
     // Runs on a worker thread: its own helper, nothing shared with the user-interface thread.
-    TIEFunctions helper;
+    ImageIO helper;
     helper.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
     helper.SetImageIndex(request.imageIndex);
     FileDisplay::Loaded out;
@@ -235,12 +235,12 @@ FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& r
     out.ok = request.byContent ? helper.LoadByContent(out.image, request.file, request.autoOrient, w, h)
                                : helper.LoadFile(out.image, request.file, false, request.autoOrient, w, h);
     if (out.ok) {
-        TImageProperties props;
+        ImageProperties props;
         helper.GetLoadedProperties(props);
         out.scale = qMax(1, int(props.Scale));
     }
     if (request.countFrames) {
-        out.frameCount = TIEFunctions::IsGIFExtension(request.file) ? helper.GetGIFFrameCount(request.file)
+        out.frameCount = ImageIO::IsGIFExtension(request.file) ? helper.GetGIFFrameCount(request.file)
                                                                     : helper.GetTIFFPageCount(request.file);
     }
     return out;
@@ -297,7 +297,7 @@ QString DisplayEngine::GetImageDimensions(const QString& fileName, bool useCache
         if (!cached.isEmpty())
             return cached;
     }
-    TImageProperties p;
+    ImageProperties p;
     if (!ie.GetImageProperties(fileName, p) || p.Width == 0 || p.Height == 0)
         return {};
     const QString text = QString("%1x%2x%3bit").arg(p.Width).arg(p.Height).arg(p.BitsPerPixel);
@@ -334,7 +334,7 @@ void DisplayEngine::resetWallTileState()
 void DisplayEngine::wirePileAndWall()
 {
     // Runs on the file display's worker thread: only the pile's and the wall's own state.
-    display.composeForMode = [this](const TFileRecord& record, const QSize& view, int mode) {
+    display.composeForMode = [this](const FileRecord& record, const QSize& view, int mode) {
         FileDisplay::Composed out;
         if (mode == 3) {
             out.ok = pile.CreatePileOfPixFile(record.FullFilename, view.width(), view.height(), &out.image,

@@ -8,10 +8,10 @@
 #include "catalogue/FavoritesLists.h"
 #include "catalogue/FileDescriptions.h"
 #include "catalogue/FormatCatalogue.h"
-#include "catalogue/TdmTempDB.h"
-#include "components/TCachedDoubleStringList.h"
-#include "components/TIEFunctions.h"
-#include "components/TQFileDisplayController.h"
+#include "catalogue/FileTables.h"
+#include "components/PersistentStringMap.h"
+#include "components/ImageIO.h"
+#include "components/FileListController.h"
 #include "display/CaptionBuilder.h"
 #include "display/FileDisplay.h"
 #include "display/FileGridState.h"
@@ -67,12 +67,12 @@ public:
     DataFolders folders;
     FormatCatalogue formats{settings.formats};
     SettingsStore store{registry, settings, folders};
-    TdmTempDB db;
-    TQFileDisplayController controller;
+    FileTables db;
+    FileListController controller;
     FavoritesLists favorites{db, MessageService::instance()};
     FileDescriptions descriptions{MessageService::instance()};
-    TIEFunctions ie;
-    TCachedDoubleStringList ImageDimensionsCache;
+    ImageIO ie;
+    PersistentStringMap ImageDimensionsCache;
     QtSchedulerTimer stepTimer;
     QtSchedulerTimer gifTimer;
     SlideshowScheduler scheduler;

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include "components/TQFileDisplayController.h"
+#include "components/FileListController.h"
 #include "display/PictureTarget.h"
 #include "display/SlideshowScheduler.h"
 
@@ -31,7 +31,7 @@ void runOffThread(QObject* owner, std::function<Result()> work, std::function<vo
 }
 } // namespace
 
-FileDisplay::FileDisplay(KivroSettings& settings, SlideshowFlags& flags, TQFileDisplayController& controller,
+FileDisplay::FileDisplay(KivroSettings& settings, SlideshowFlags& flags, FileListController& controller,
                          SlideshowScheduler& scheduler, Loader loader, QObject* parent)
     : QObject(parent), settings_(settings), flags_(flags), controller_(controller), scheduler_(scheduler),
       loader_(std::move(loader))
@@ -57,7 +57,7 @@ FileDisplay::RemovableMedium FileDisplay::removableMediumOf(const QString& fullN
     return {QStringLiteral("removable device"), label};
 }
 
-int FileDisplay::GetDisplayMode(const TFileRecord& record)
+int FileDisplay::GetDisplayMode(const FileRecord& record)
 {
     switch (record.FileKind) {
     case fkImage: return 0;
@@ -69,7 +69,7 @@ int FileDisplay::GetDisplayMode(const TFileRecord& record)
     }
 }
 
-int FileDisplay::SetCurrentZoomToDefault(const TFileRecord& record, bool imageStretch, bool imageShrink,
+int FileDisplay::SetCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
                                          bool videoStretch, bool videoShrink)
 {
     if (record.FileKind == fkImage)
@@ -209,7 +209,7 @@ PictureFit FileDisplay::currentFit() const
     return PictureFit{settings_.ImageStretch || forced, settings_.ImageShrink || forced, 100};
 }
 
-FileDisplay::LoadRequest FileDisplay::requestFor(const TFileRecord& record) const
+FileDisplay::LoadRequest FileDisplay::requestFor(const FileRecord& record) const
 {
     LoadRequest request;
     request.file = record.FullFilename;
@@ -220,7 +220,7 @@ FileDisplay::LoadRequest FileDisplay::requestFor(const TFileRecord& record) cons
     return request;
 }
 
-void FileDisplay::showPicture(const TFileRecord& record)
+void FileDisplay::showPicture(const FileRecord& record)
 {
     flags_.AbortLoad = false;
     gifOrTiff_ = isGif(record.FullFilename) || isTiff(record.FullFilename);
@@ -274,7 +274,7 @@ void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool u
     done();
 }
 
-void FileDisplay::showGridCell(const TFileRecord& record)
+void FileDisplay::showGridCell(const FileRecord& record)
 {
     const quint64 generation = ++generation_;
     QPointer<FileDisplay> self(this);
@@ -289,7 +289,7 @@ void FileDisplay::showGridCell(const TFileRecord& record)
     });
 }
 
-void FileDisplay::showComposed(const TFileRecord& record, int displayMode)
+void FileDisplay::showComposed(const FileRecord& record, int displayMode)
 {
     const quint64 generation = ++generation_;
     const QSize view = target_->viewSize();

@@ -7,14 +7,14 @@
 #include <QSize>
 #include <QString>
 
-#include "components/TFileRecord.h"
+#include "components/FileRecord.h"
 #include "display/PictureFit.h"
 #include "display/SlideshowFlags.h"
 #include "settings/KivroSettings.h"
 
 class PictureTarget;
 class SlideshowScheduler;
-class TQFileDisplayController;
+class FileListController;
 
 // Shows the current file in the view in use: makes a file current, keeps at most one display in
 // progress (newer requests become pending or abort the load), decides each picture's fit, loads
@@ -43,7 +43,7 @@ public:
     // Runs on a worker thread; must not touch the objects of the user-interface thread.
     using Loader = std::function<Loaded(const LoadRequest&)>;
 
-    FileDisplay(KivroSettings& settings, SlideshowFlags& flags, TQFileDisplayController& controller,
+    FileDisplay(KivroSettings& settings, SlideshowFlags& flags, FileListController& controller,
                 SlideshowScheduler& scheduler, Loader loader, QObject* parent = nullptr);
 
     void setTarget(PictureTarget* target) { target_ = target; }
@@ -56,10 +56,10 @@ public:
     void UnloadDisplayedImage();
     void clearcurrentfile();
     void requestAbortLoad();
-    const TFileRecord& CurrentFile() const { return CurrentFile_; }
+    const FileRecord& CurrentFile() const { return CurrentFile_; }
     bool showGifFrame(int index);
 
-    static int GetDisplayMode(const TFileRecord& record);
+    static int GetDisplayMode(const FileRecord& record);
     // The medium a missing file would be on when it lies on a removable medium that is not
     // mounted now; an empty kind otherwise.
     struct RemovableMedium
@@ -68,7 +68,7 @@ public:
         QString drive;
     };
     static RemovableMedium removableMediumOf(const QString& fullName);
-    static int SetCurrentZoomToDefault(const TFileRecord& record, bool imageStretch, bool imageShrink,
+    static int SetCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
                                        bool videoStretch, bool videoShrink);
 
     // Display modes 3 and 4 show a composed picture (the photo pile, the memory wall) instead of
@@ -80,16 +80,16 @@ public:
         QImage image;
         int pushEffect = 0; // the transition that brings it in, 0 for none
     };
-    std::function<Composed(const TFileRecord& record, const QSize& viewSize, int displayMode)> composeForMode;
+    std::function<Composed(const FileRecord& record, const QSize& viewSize, int displayMode)> composeForMode;
     // Display mode 2 hands every file to the multiple photo display, which calls done once the
     // cell update has finished (ok false when the photo could not be shown).
-    std::function<void(const TFileRecord& record, std::function<void(bool ok)> done)> showInGrid;
+    std::function<void(const FileRecord& record, std::function<void(bool ok)> done)> showInGrid;
 
     // Filled in by the owner.
-    std::function<void(TFileRecord&)> completeRecord;          // false extension and zoom
+    std::function<void(FileRecord&)> completeRecord;          // false extension and zoom
     std::function<bool(const QString&)> gotoFile;              // make a named file the focused row
-    std::function<void(const TFileRecord&)> onCurrentFile;     // e.g. load its description
-    std::function<void(const TFileRecord&, QString&, QString&)> captionsFor;
+    std::function<void(const FileRecord&)> onCurrentFile;     // e.g. load its description
+    std::function<void(const FileRecord&, QString&, QString&)> captionsFor;
     std::function<bool()> chooseAlternative;
     // Whether the picture now loading comes in through a transition (consumes SkipTransition).
     std::function<bool()> chooseTransition;
@@ -103,24 +103,24 @@ Q_SIGNALS:
 private:
     bool SetCurrentFile(const QString& fileName);
     bool ShowFile(bool interactive, bool show);
-    void showPicture(const TFileRecord& record);
+    void showPicture(const FileRecord& record);
     void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition);
-    void showComposed(const TFileRecord& record, int displayMode);
+    void showComposed(const FileRecord& record, int displayMode);
     void composedReady(quint64 generation, const Composed& result, int displayMode);
-    void showGridCell(const TFileRecord& record);
+    void showGridCell(const FileRecord& record);
     void finishDisplay();
     bool isGif(const QString& name) const;
     bool isTiff(const QString& name) const;
     PictureFit currentFit() const;
-    LoadRequest requestFor(const TFileRecord& record) const;
+    LoadRequest requestFor(const FileRecord& record) const;
 
     KivroSettings& settings_;
     SlideshowFlags& flags_;
-    TQFileDisplayController& controller_;
+    FileListController& controller_;
     SlideshowScheduler& scheduler_;
     Loader loader_;
     PictureTarget* target_ = nullptr;
-    TFileRecord CurrentFile_;
+    FileRecord CurrentFile_;
     quint64 generation_ = 0;
     bool gifOrTiff_ = false;
 };

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "components/FileTableModel.h"
-#include "components/TQFileDisplayController.h"
+#include "components/FileListController.h"
 #include "settings/KivroSettings.h"
 
 namespace {
@@ -26,7 +26,7 @@ bool hiddenByDefault(const QString& name)
 }
 } // namespace
 
-FileGridState::FileGridState(TQFileDisplayController& controller) : controller_(controller)
+FileGridState::FileGridState(FileListController& controller) : controller_(controller)
 {
     const QStringList names = GridLayout::fileGridColumnNames();
     for (int i = 0; i < names.size(); ++i) {

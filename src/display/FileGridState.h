@@ -3,7 +3,7 @@
 #include "settings/GridLayout.h"
 
 class FileTableModel;
-class TQFileDisplayController;
+class FileListController;
 struct KivroSettings;
 
 // The file grid's layout and sort between the store and the controller's model. What the model
@@ -12,7 +12,7 @@ struct KivroSettings;
 class FileGridState
 {
 public:
-    explicit FileGridState(TQFileDisplayController& controller);
+    explicit FileGridState(FileListController& controller);
 
     // The layout as it is now: the kept values with the model's sort and grouping.
     GridLayout current() const;
@@ -32,6 +32,6 @@ public:
 private:
     FileTableModel& model() const;
 
-    TQFileDisplayController& controller_;
+    FileListController& controller_;
     GridLayout kept_;
 };

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "catalogue/ExtensionList.h"
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 #include "platform/DirectoryListing.h"
 #include "platform/TextFile.h"
 
@@ -28,7 +28,7 @@ QStringList FrameCatalogue::frameFiles() const
     std::vector<DirEntry> entries;
     if (!DirectoryListing::list(framesFolder(), entries))
         return {};
-    const ExtensionList pictures(TIEFunctions::SupportedImageExtensions());
+    const ExtensionList pictures(ImageIO::SupportedImageExtensions());
     QStringList names;
     for (const DirEntry& e : entries)
         if (!e.isDir && !e.isSystem && pictures.contains(e.name))

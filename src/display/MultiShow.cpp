@@ -64,7 +64,7 @@ void MultiShow::viewResized()
     if (grid_.isVisible()) relayoutNeeded_ = true;
 }
 
-void MultiShow::cellUpdate(const TFileRecord& record, Done done)
+void MultiShow::cellUpdate(const FileRecord& record, Done done)
 {
     if (relayoutNeeded_) MultiSSUpate();
     if (record.FileKind != fkImage) {

@@ -8,7 +8,7 @@
 #include <QSize>
 #include <QString>
 
-#include "components/TFileRecord.h"
+#include "components/FileRecord.h"
 #include "display/FileDisplay.h"
 #include "display/MultiImageGrid.h"
 #include "settings/KivroSettings.h"
@@ -38,7 +38,7 @@ public:
     void MultiSSUpate();
     // The cell update for one file of a slideshow in mode 2; done comes on this thread, false when
     // the photo could not be shown.
-    void cellUpdate(const TFileRecord& record, Done done);
+    void cellUpdate(const FileRecord& record, Done done);
     void hidemultiss();
     void setRelayoutNeeded() { relayoutNeeded_ = true; }
     bool relayoutNeeded() const { return relayoutNeeded_; }
@@ -51,7 +51,7 @@ public:
     // Filled in by the owner.
     std::function<QSize()> viewSize;
     std::function<std::pair<QColor, QColor>()> mainBackground; // the main view's colours
-    std::function<void(const TFileRecord&)> setCaptions;       // build and hand on the caption texts
+    std::function<void(const FileRecord&)> setCaptions;       // build and hand on the caption texts
 
 private:
     void applyLook();

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTransform>
 
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 
 PhotoComposer::PhotoComposer(Random random) : random_(std::move(random)) {}
 
@@ -22,7 +22,7 @@ bool PhotoComposer::fail(const QString& text)
 bool PhotoComposer::loadPhoto(const Params& params, QImage& photo)
 {
     // A helper of its own: this runs on a worker thread.
-    TIEFunctions ie;
+    ImageIO ie;
     const int w = qMax(1, params.largest.width());
     const int h = qMax(1, params.largest.height());
     const bool ok = params.byContent ? ie.LoadByContent(photo, params.photo, params.autoOrient, w, h)
@@ -49,7 +49,7 @@ bool PhotoComposer::compose(QImage& canvas, const Params& params)
     if (params.border == PhotoBorder) {
         picture = addPrintBorder(picture);
     } else if (!params.border.isEmpty()) {
-        TIEFunctions ie;
+        ImageIO ie;
         if (!ie.ApplyFrame(picture, params.border, params.frameBorder))
             return fail(ie.LastError());
     }

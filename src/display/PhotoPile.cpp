@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 #include "display/CanvasBackground.h"
 #include "platform/DirectoryListing.h"
 #include "settings/KivroSettings.h"
@@ -76,7 +76,7 @@ QImage PhotoPile::startCanvas(int width, int height) const
     QImage texture;
     if (!settings_.PileOfPixBGFile.isEmpty() && CanvasBackground::loadTexture(settings_.PileOfPixBGFile, texture)) {
         QImage canvas(width, height, QImage::Format_RGB32); // the tiling covers all of it
-        TIEFunctions ie;
+        ImageIO ie;
         ie.TileBitmap(canvas, texture);
         return canvas;
     }
@@ -95,7 +95,7 @@ bool PhotoPile::takePile(QImage& canvas)
         return true;
     }
     // Changed behind our back: whatever picture is there now is the pile.
-    TIEFunctions ie;
+    ImageIO ie;
     QImage loaded;
     if (!ie.LoadFile(loaded, file, false, false) || loaded.isNull())
         return false;

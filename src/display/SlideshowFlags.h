@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/TransitionRequests.h"
+#include "transitions/TransitionRequests.h"
 
 // The Boolean flags through which the step timer, the idle handler, the file display and the
 // screen-saver window coordinate a slideshow. All live on the user-interface thread; the requests

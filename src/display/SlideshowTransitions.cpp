@@ -1,8 +1,8 @@
 #include "SlideshowTransitions.h"
 
-#include "TransitionEngine.h"
-#include "TransitionRequests.h"
-#include "TransitionView.h"
+#include "transitions/TransitionEngine.h"
+#include "transitions/TransitionRequests.h"
+#include "transitions/TransitionView.h"
 #include "settings/KivroSettings.h"
 
 SlideshowTransitions::SlideshowTransitions(const KivroSettings& settings, TransitionRequests& requests,

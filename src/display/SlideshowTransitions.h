@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "TransitionChoice.h"
+#include "transitions/TransitionChoice.h"
 
 struct KivroSettings;
 struct TransitionRequests;

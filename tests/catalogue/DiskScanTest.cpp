@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "catalogue/TDiskScan.h"
+#include "catalogue/DiskScan.h"
 
 namespace {
 class Tree
@@ -34,21 +34,21 @@ struct Recorder
 {
     QStringList events;
     int finished = 0;
-    explicit Recorder(TDiskScan& scan, const QString& root)
+    explicit Recorder(DiskScan& scan, const QString& root)
     {
         auto rel = [root](const QString& p) { return p == root ? QString(".") : p.mid(root.size() + 1); };
-        QObject::connect(&scan, &TDiskScan::OnDirFound,
-                         [this, rel](TDiskScan*, const QString& f) { events << "D:" + rel(f); });
-        QObject::connect(&scan, &TDiskScan::OnFileFound,
-                         [this, rel](TDiskScan*, const QString& f) { events << "F:" + rel(f); });
-        QObject::connect(&scan, &TDiskScan::OnScanFinish, [this](TDiskScan*) { ++finished; });
+        QObject::connect(&scan, &DiskScan::OnDirFound,
+                         [this, rel](DiskScan*, const QString& f) { events << "D:" + rel(f); });
+        QObject::connect(&scan, &DiskScan::OnFileFound,
+                         [this, rel](DiskScan*, const QString& f) { events << "F:" + rel(f); });
+        QObject::connect(&scan, &DiskScan::OnScanFinish, [this](DiskScan*) { ++finished; });
     }
 };
 } // namespace
 
 TEST(DiskScan, DefaultsAndStartDirectory)
 {
-    TDiskScan scan;
+    DiskScan scan;
     EXPECT_EQ(scan.FileMask, "*.*");
     EXPECT_TRUE(scan.RecurseDirectories);
     EXPECT_TRUE(scan.IncludeHiddenFiles);
@@ -99,7 +99,7 @@ TEST(DiskScan, ReportsFoldersAndFilesDepthFirst)
         {"*.txt", false, true, {"F:b.txt"}},
     };
     for (const Case& c : cases) {
-        TDiskScan scan;
+        DiskScan scan;
         Recorder got(scan, t.path());
         scan.setStartDirectory(t.path() + "/");
         scan.FileMask = c.mask;
@@ -116,7 +116,7 @@ TEST(DiskScan, SystemFilesOnlyWhenIncluded)
     Tree t;
     ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("Other/pipe")).constData(), 0600), 0);
     for (bool system : {true, false}) {
-        TDiskScan scan;
+        DiskScan scan;
         Recorder got(scan, t.path());
         scan.setStartDirectory(t.path("Other"));
         scan.IncludeSystemFiles = system;
@@ -129,9 +129,9 @@ TEST(DiskScan, SystemFilesOnlyWhenIncluded)
 TEST(DiskScan, StopEndsTheScanAtTheNextFolder)
 {
     Tree t;
-    TDiskScan scan;
+    DiskScan scan;
     Recorder got(scan, t.path());
-    QObject::connect(&scan, &TDiskScan::OnFileFound, [&](TDiskScan* s, const QString&) { s->Stop(); });
+    QObject::connect(&scan, &DiskScan::OnFileFound, [&](DiskScan* s, const QString&) { s->Stop(); });
     scan.setStartDirectory(t.path());
     scan.Execute();
     // The folder being listed is finished; no further folder is entered.
@@ -139,7 +139,7 @@ TEST(DiskScan, StopEndsTheScanAtTheNextFolder)
     EXPECT_EQ(got.finished, 1);
 
     // A stop request waiting in the event queue is seen while the scan runs.
-    TDiskScan queued;
+    DiskScan queued;
     Recorder late(queued, t.path());
     queued.setStartDirectory(t.path());
     QTimer::singleShot(0, &queued, [&] { queued.Stop(); });
@@ -170,7 +170,7 @@ TEST(DiskScan, IgnoredFolders)
         {iftMatchAnyTextInFolderName, {"/SU"}, {"D:.", "D:Other"}},
     };
     for (const Case& c : cases) {
-        TDiskScan scan;
+        DiskScan scan;
         Recorder got(scan, t.path());
         scan.setStartDirectory(t.path());
         scan.IgnoreFoldersType = c.type;
@@ -207,14 +207,14 @@ TEST(DiskScan, TemporaryFolders)
         {"", "/tmp/x", true},
     };
     for (const Case& c : cases) {
-        TDiskScan scan;
+        DiskScan scan;
         scan.setStartDirectory(c.start);
         EXPECT_EQ(scan.isTemporaryFolder(c.folder), c.temporary) << c.start << " " << c.folder;
     }
 
     Tree t;
     writeFile(t.path("Sub/Cache/c.jpg"), "x");
-    TDiskScan scan;
+    DiskScan scan;
     Recorder got(scan, t.path());
     scan.setStartDirectory(t.path());
     scan.IgnoreTempFolders = true;
@@ -228,7 +228,7 @@ TEST(DiskScan, TemporaryFolders)
 TEST(DiskScan, StartFoldersInOrderWhenNoStartDirectory)
 {
     Tree t;
-    TDiskScan scan;
+    DiskScan scan;
     Recorder got(scan, t.path());
     scan.StartFolders = {t.path("Sub/Deep"), t.path("Other"), t.path("Missing")};
     scan.Execute();
@@ -241,7 +241,7 @@ TEST(DiskScan, LinkLoopsEnd)
 {
     Tree t;
     ASSERT_TRUE(QFile::link(t.path(), t.path("Sub/back")));
-    TDiskScan scan;
+    DiskScan scan;
     Recorder got(scan, t.path());
     scan.setStartDirectory(t.path("Sub"));
     scan.Execute();

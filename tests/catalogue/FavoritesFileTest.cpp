@@ -21,28 +21,28 @@ TEST_F(FavoritesFile, ThreeRowsRoundTripInOrder)
     EXPECT_EQ(changes.back(), false);
 
     ASSERT_TRUE(db->LoadFavoritesFile(list, false));
-    EXPECT_EQ(names(db->memMode4), (QStringList{"c.jpg", "a.jpg", "b.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable), (QStringList{"c.jpg", "a.jpg", "b.jpg"}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(db->memMode4.at(i).Path, pics);
-        EXPECT_EQ(db->memMode4.at(i).FileSize, 1);
+        EXPECT_EQ(db->favoritesTable.at(i).Path, pics);
+        EXPECT_EQ(db->favoritesTable.at(i).FileSize, 1);
     }
 }
 
 TEST_F(FavoritesFile, BlobLinesInAnyCaseMakeNoRow)
 {
     ASSERT_TRUE(db->LoadFavoritesFile(testDataPath("favorites-with-blob-lines.fvt"), false));
-    EXPECT_EQ(names(db->memMode4), QStringList{"real-entry.jpg"});
+    EXPECT_EQ(names(db->favoritesTable), QStringList{"real-entry.jpg"});
 }
 
 TEST_F(FavoritesFile, CommentAndBlankLinesBecomeMissingRowsAndSurviveASave)
 {
     ASSERT_TRUE(db->LoadFavoritesFile(testDataPath("playlist-with-comment-lines.m3u"), false));
-    ASSERT_EQ(db->memMode4.count(), 4);
+    ASSERT_EQ(db->favoritesTable.count(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(db->memMode4.at(i).FileSize, -9) << i;
-    EXPECT_EQ(db->memMode4.at(0).Filename, "#EXTM3U");
-    EXPECT_EQ(db->memMode4.at(2).Filename, "track one.mp3");
-    EXPECT_EQ(db->memMode4.at(3).Filename, "");
+        EXPECT_EQ(db->favoritesTable.at(i).FileSize, -9) << i;
+    EXPECT_EQ(db->favoritesTable.at(0).Filename, "#EXTM3U");
+    EXPECT_EQ(db->favoritesTable.at(2).Filename, "track one.mp3");
+    EXPECT_EQ(db->favoritesTable.at(3).Filename, "");
 
     const QString copy = data("copy.m3u");
     ASSERT_TRUE(db->SaveFavoritesFile(copy));
@@ -52,7 +52,7 @@ TEST_F(FavoritesFile, CommentAndBlankLinesBecomeMissingRowsAndSurviveASave)
 TEST_F(FavoritesFile, WindowsCodePageListStillLoads)
 {
     ASSERT_TRUE(db->LoadFavoritesFile(testDataPath("favorites-written-on-windows.fvt"), false));
-    EXPECT_EQ(names(db->memMode4), (QStringList{QString::fromUtf8("café.jpg"), "plain.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable), (QStringList{QString::fromUtf8("café.jpg"), "plain.jpg"}));
 }
 
 TEST_F(FavoritesFile, LoadingReplacesUnlessMerging)
@@ -62,9 +62,9 @@ TEST_F(FavoritesFile, LoadingReplacesUnlessMerging)
     writeFile(other, (pics + "/b.jpg\r\n" + make("c.jpg") + "\r\n" + pics + "/c.jpg\r\n").toUtf8());
 
     ASSERT_TRUE(db->LoadFavoritesFile(other, true));
-    EXPECT_EQ(names(db->memMode4), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     ASSERT_TRUE(db->LoadFavoritesFile(other, false));
-    EXPECT_EQ(names(db->memMode4), (QStringList{"b.jpg", "c.jpg", "c.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable), (QStringList{"b.jpg", "c.jpg", "c.jpg"}));
 }
 
 TEST_F(FavoritesFile, UnreadableListMessageOnlyInConfigurationAndNeverForDefault)
@@ -207,14 +207,14 @@ TEST_F(FavoritesListBox, ChoosingTheChangedListAgainDoesNothing)
     ASSERT_TRUE(db->AddToFavorites(record(make("3.jpg")), -1, true));
     EXPECT_EQ(lists.changedListName(), a);
     EXPECT_FALSE(lists.chooseItem(0));
-    EXPECT_EQ(names(db->memMode4), (QStringList{"1.jpg", "3.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable), (QStringList{"1.jpg", "3.jpg"}));
 
     // Taking another list saves the pending changes without a question.
     lists.AddtoBookmarkListAndPosition(b);
     lists.AddtoBookmarkListAndPosition(a);
     ASSERT_TRUE(lists.chooseItem(1));
     EXPECT_EQ(readFile(a), (pics + "/1.jpg\r\n" + pics + "/3.jpg\r\n").toUtf8());
-    EXPECT_EQ(names(db->memMode4), QStringList{"2.jpg"});
+    EXPECT_EQ(names(db->favoritesTable), QStringList{"2.jpg"});
     EXPECT_EQ(lists.items().front(), b);
     EXPECT_TRUE(lists.changedListName().isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -230,7 +230,7 @@ TEST_F(FavoritesListBox, NewListWithChangesGoesThroughSaveAs)
     // Cancelling the save dialog keeps the unsaved list.
     EXPECT_FALSE(lists.NewList());
     EXPECT_EQ(proposedNames, QStringList{data("FavoritesList.fvt")});
-    EXPECT_EQ(db->memMode4.count(), 1);
+    EXPECT_EQ(db->favoritesTable.count(), 1);
 
     saveAnswers = {data("Holiday")};
     ASSERT_TRUE(lists.PromptToSaveBookmarkFileChanges());
@@ -269,28 +269,28 @@ TEST_F(FavoritesListBox, MergeAppendsWithoutDuplicatesAndMarksChanged)
     lists.SetBookmarkFileChanged(false);
     const QString other = writeList("other.fvt", {pics + "/b.jpg", make("c.jpg")});
     ASSERT_TRUE(lists.MergeList(other));
-    EXPECT_EQ(names(db->memMode4), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(lists.changedListName(), db->defaultListFile());
 }
 
 TEST_F(FavoritesListBox, ClearAllAsksOnlyAboveThirtyRows)
 {
     for (int rows : {30, 31}) {
-        db->ClearTable(db->memMode4);
+        db->ClearTable(db->favoritesTable);
         for (int i = 0; i < rows; ++i)
-            db->AddFile(db->memMode4, QString("/x/%1.jpg").arg(i), true);
+            db->AddFile(db->favoritesTable, QString("/x/%1.jpg").arg(i), true);
         messages.shown.clear();
         messages.answers = {MessageService::Cancel};
         const bool cleared = lists.ClearAll();
         EXPECT_EQ(cleared, rows == 30) << rows;
-        EXPECT_EQ(db->memMode4.count(), rows == 30 ? 0 : rows);
+        EXPECT_EQ(db->favoritesTable.count(), rows == 30 ? 0 : rows);
         EXPECT_EQ(messages.shown.size(), rows == 30 ? 0 : 1);
     }
     EXPECT_EQ(messages.shown[0].text, "Are you sure you want to clear all the items in your Favorites List?");
     EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
     messages.answers = {MessageService::Ok};
     EXPECT_TRUE(lists.ClearAll());
-    EXPECT_EQ(db->memMode4.count(), 0);
+    EXPECT_EQ(db->favoritesTable.count(), 0);
     EXPECT_FALSE(lists.changedListName().isEmpty());
 }
 
@@ -302,7 +302,7 @@ TEST_F(FavoritesListBox, DeletingTheOnlyListStartsANewOne)
     ASSERT_TRUE(lists.DeleteCurrentList());
     EXPECT_FALSE(QFileInfo::exists(only));
     EXPECT_EQ(lists.items(), QStringList{FavoritesLists::newListText()});
-    EXPECT_EQ(db->memMode4.count(), 0);
+    EXPECT_EQ(db->favoritesTable.count(), 0);
     EXPECT_FALSE(lists.canDeleteCurrentList());
     lists.AddtoBookmarkListAndPosition(FavoritesLists::defaultListText());
     EXPECT_FALSE(lists.canDeleteCurrentList());
@@ -318,7 +318,7 @@ TEST_F(FavoritesListBox, DeletingAChangedListDoesNotSaveItBack)
     ASSERT_TRUE(lists.DeleteCurrentList());
     EXPECT_FALSE(QFileInfo::exists(doomed));
     EXPECT_EQ(lists.items(), QStringList{keep});
-    EXPECT_EQ(names(db->memMode4), QStringList{"k.jpg"});
+    EXPECT_EQ(names(db->favoritesTable), QStringList{"k.jpg"});
 }
 
 TEST_F(FavoritesListBox, StartUpPrefersTheDefaultListWhenTheTopOneIsGone)
@@ -329,12 +329,12 @@ TEST_F(FavoritesListBox, StartUpPrefersTheDefaultListWhenTheTopOneIsGone)
     lists.AddtoBookmarkListAndPosition("/gone/top.fvt");
     ASSERT_TRUE(lists.chooseStartupList());
     EXPECT_EQ(lists.items().front(), db->defaultListFile());
-    EXPECT_EQ(names(db->memMode4), QStringList{"d.jpg"});
+    EXPECT_EQ(names(db->favoritesTable), QStringList{"d.jpg"});
 
     const QString top = writeList("top.fvt", {pics + "/t.jpg"});
     lists.AddtoBookmarkListAndPosition(top);
     ASSERT_TRUE(lists.chooseStartupList());
-    EXPECT_EQ(names(db->memMode4), QStringList{"t.jpg"});
+    EXPECT_EQ(names(db->favoritesTable), QStringList{"t.jpg"});
 }
 
 TEST_F(FavoritesListBox, FirstRunLoadsTheMissingDefaultListSilently)
@@ -369,19 +369,19 @@ TEST_F(FavoritesListBox, AddCommandStopsAtCancelAndBeepsOnce)
     const QStringList files = {make("a.jpg"), make("b.xyz"), make("c.jpg")};
     messages.answers = {MessageService::Cancel};
     EXPECT_EQ(lists.addFiles(files), 1);
-    EXPECT_EQ(names(db->memMode4), QStringList{"a.jpg"});
+    EXPECT_EQ(names(db->favoritesTable), QStringList{"a.jpg"});
     EXPECT_EQ(messages.beeps, 1);
     EXPECT_EQ(lists.addFiles({files[0], files[2]}), 2); // a.jpg again: task beep, batch goes on
-    EXPECT_EQ(names(db->memMode4), (QStringList{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable), (QStringList{"a.jpg", "c.jpg"}));
     EXPECT_EQ(messages.beeps, 3);
 }
 
 TEST_F(FavoritesListBox, RemoveCommandStopsAtTheFirstMissingKey)
 {
     addFavorites({"a.jpg", "b.jpg", "c.jpg"});
-    const QList<int> k = keys(db->memMode4);
+    const QList<int> k = keys(db->favoritesTable);
     EXPECT_EQ(lists.removeFiles({k[0], 4242, k[2]}), 1);
-    EXPECT_EQ(names(db->memMode4), (QStringList{"b.jpg", "c.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable), (QStringList{"b.jpg", "c.jpg"}));
 }
 
 TEST_F(FavoritesListBox, DroppedFolderAddsItsOwnVisibleFilesInListingOrder)
@@ -396,9 +396,9 @@ TEST_F(FavoritesListBox, DroppedFolderAddsItsOwnVisibleFilesInListingOrder)
     lists.SetBookmarkFileChanged(false);
     settings.ShowHiddenFiles = true;
 
-    const int beforeLast = db->memMode4.at(1).KeyID;
+    const int beforeLast = db->favoritesTable.at(1).KeyID;
     ASSERT_TRUE(lists.DoBookmarksStrings({drop, make("single.jpg")}, beforeLast));
-    EXPECT_EQ(names(db->memMode4), (QStringList{"first.jpg", "a.jpg", "B.jpg", "single.jpg", "last.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable), (QStringList{"first.jpg", "a.jpg", "B.jpg", "single.jpg", "last.jpg"}));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(lists.changedListName().isEmpty());
 }

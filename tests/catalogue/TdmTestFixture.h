@@ -9,7 +9,7 @@
 
 #include "TestSupport.h"
 #include "catalogue/FormatCatalogue.h"
-#include "catalogue/TdmTempDB.h"
+#include "catalogue/FileTables.h"
 #include "settings/KivroSettings.h"
 
 // A data module over a private HOME with a folder of real files and scripted message boxes.
@@ -25,9 +25,9 @@ protected:
         pics = home.file("pics");
         QDir().mkpath(pics);
         QDir().mkpath(home.file("data"));
-        db = std::make_unique<TdmTempDB>(formats, settings, messages);
+        db = std::make_unique<FileTables>(formats, settings, messages);
         db->setDataFolder(home.file("data"));
-        QObject::connect(db.get(), &TdmTempDB::bookmarkFileChanged, [this](bool c) { changes << c; });
+        QObject::connect(db.get(), &FileTables::bookmarkFileChanged, [this](bool c) { changes << c; });
     }
 
     QString make(const QString& name, const QByteArray& content = "x")
@@ -37,12 +37,12 @@ protected:
         return full;
     }
 
-    static TFileRecord record(const QString& fullName)
+    static FileRecord record(const QString& fullName)
     {
-        TFileRecord r;
+        FileRecord r;
         r.FullFilename = fullName;
-        r.Filename = TdmTempDB::namePart(fullName);
-        r.Path = TdmTempDB::folderPart(fullName);
+        r.Filename = FileTables::namePart(fullName);
+        r.Path = FileTables::folderPart(fullName);
         return r;
     }
 
@@ -72,7 +72,7 @@ protected:
     KivroSettings settings;
     FormatCatalogue formats{settings.formats};
     ScriptedMessages messages;
-    std::unique_ptr<TdmTempDB> db;
+    std::unique_ptr<FileTables> db;
     QString pics;
     QList<bool> changes; // bookmarkFileChanged signals, in order
 };

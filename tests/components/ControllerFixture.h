@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "catalogue/FileTable.h"
 #include "components/DataGridView.h"
-#include "components/TQFileDisplayController.h"
+#include "components/FileListController.h"
 #include "components/ThumbnailView.h"
 
 // Records what the controller asks of the thumbnail grid, in order, so a test can check the
@@ -85,5 +85,5 @@ protected:
     int focusedPosition() const { return controller.model()->absoluteIndex(controller.FocusedNode()); }
 
     FileTable table{"memMode3"};
-    TQFileDisplayController controller;
+    FileListController controller;
 };

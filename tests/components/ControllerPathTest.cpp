@@ -14,7 +14,7 @@ class ControllerWildcardValue : public ::testing::TestWithParam<WildcardCase>
 
 TEST_P(ControllerWildcardValue, IsStoredWithoutSeparatorAndDriveColon)
 {
-    TQFileDisplayController c;
+    FileListController c;
     c.SetWildcardValue(GetParam().value);
     EXPECT_EQ(c.WildcardValue(), QString(GetParam().stored));
 }
@@ -39,7 +39,7 @@ class ControllerResolveWildcard : public ::testing::TestWithParam<ResolveCase>
 
 TEST_P(ControllerResolveWildcard, ResolvesTheLeadingPercent)
 {
-    TQFileDisplayController c;
+    FileListController c;
     c.SetWildcardValue(GetParam().wildcard);
     EXPECT_EQ(c.ResolveWildcard(GetParam().folder), QString(GetParam().resolved));
 }
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ControllerWildcardHook, AskedOnlyWhileTheValueIsEmpty)
 {
-    TQFileDisplayController c;
+    FileListController c;
     int asked = 0;
     c.GetWildcardValue = [&](QString& wildcard, const QString& testFile) {
         ++asked;
@@ -87,7 +87,7 @@ class ControllerFixPath : public ::testing::TestWithParam<FixCase>
 
 TEST_P(ControllerFixPath, NormalisesTheFolder)
 {
-    TQFileDisplayController c;
+    FileListController c;
     c.SetWildcardValue(GetParam().wildcard);
     EXPECT_EQ(c.FixPath(GetParam().folder, GetParam().trailing), QString(GetParam().fixed));
 }
@@ -109,7 +109,7 @@ TEST(ControllerFixPathLabel, BrokenVolumeLabelSaysDirError)
 {
     ScriptedMessages messages;
     MessageService::install(&messages);
-    TQFileDisplayController c;
+    FileListController c;
     EXPECT_EQ(c.FixPath("!DISC1/Pics", true), "DISC1/Pics/");
     MessageService::install(nullptr);
     ASSERT_EQ(messages.shown.size(), 1);

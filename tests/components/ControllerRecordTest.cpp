@@ -29,10 +29,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, ControllerCycle,
 
 TEST_F(ControllerFixture, ModeChangeIsAnnouncedBeforeAndAfter)
 {
-    QSignalSpy before(&controller, &TQFileDisplayController::BeforeFileDisplayModeChange);
-    QSignalSpy after(&controller, &TQFileDisplayController::AfterDisplayModeChange);
+    QSignalSpy before(&controller, &FileListController::BeforeFileDisplayModeChange);
+    QSignalSpy after(&controller, &FileListController::AfterDisplayModeChange);
     int modeSeenBefore = -2;
-    QObject::connect(&controller, &TQFileDisplayController::BeforeFileDisplayModeChange, &controller,
+    QObject::connect(&controller, &FileListController::BeforeFileDisplayModeChange, &controller,
             [&] { modeSeenBefore = controller.FileDisplayMode(); });
     controller.SetFileDisplayMode(3);
     controller.SetFileDisplayMode(3); // unchanged: nothing
@@ -41,9 +41,9 @@ TEST_F(ControllerFixture, ModeChangeIsAnnouncedBeforeAndAfter)
     EXPECT_EQ(before.at(0).at(0).toInt(), 3);
     EXPECT_EQ(after.count(), 1);
     EXPECT_EQ(modeSeenBefore, 0);
-    EXPECT_EQ(controller.ActiveView(), TQFileDisplayController::View::ThumbnailGrid);
+    EXPECT_EQ(controller.ActiveView(), FileListController::View::ThumbnailGrid);
     controller.SetFileDisplayMode(0);
-    EXPECT_EQ(controller.ActiveView(), TQFileDisplayController::View::DataGrid);
+    EXPECT_EQ(controller.ActiveView(), FileListController::View::DataGrid);
 }
 
 struct LayoutCase
@@ -173,7 +173,7 @@ TEST_F(ControllerFixture, FillFileRecordReadsEveryField)
     table.append(FileRow{});
     const int key = table.append(r);
 
-    TFileRecord rec;
+    FileRecord rec;
     rec.LoadScale = 4;
     rec.Zoom = 150;
     rec.IsFalseExtension = true;
@@ -206,7 +206,7 @@ TEST_F(ControllerFixture, NoRowClearsTheRecordButKeepsItsKey)
 {
     fill(2, "/a");
     controller.model()->setGroupColumns({FileTableModel::PathColumn});
-    TFileRecord rec;
+    FileRecord rec;
     rec.KeyID = 12;
     rec.Filename = "old.jpg";
     rec.FileKind = fkImage;
@@ -232,7 +232,7 @@ TEST_F(ControllerFixture, WildcardFolderAsksTheHookWithTheFile)
         asked.append(testFile);
         wildcard = "/media/kim/DISC1";
     };
-    TFileRecord rec;
+    FileRecord rec;
     controller.FillFileRecord(controller.FindNodeByKeyID(key), rec);
     EXPECT_EQ(asked, QStringList({"%/Pics/a.jpg"}));
     EXPECT_EQ(rec.FullFilename, "/media/kim/DISC1/Pics/a.jpg");
@@ -247,7 +247,7 @@ TEST_F(ControllerFixture, CountsFollowTheTable)
     fill(4);
     EXPECT_EQ(controller.RecordCount(), 4);
     EXPECT_TRUE(controller.HasFiles());
-    TQFileDisplayController unbound;
+    FileListController unbound;
     EXPECT_EQ(unbound.RecordCount(), 0);
 }
 

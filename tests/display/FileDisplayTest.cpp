@@ -7,9 +7,9 @@
 
 #include "RecordingTarget.h"
 #include "TestSupport.h"
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 #include "catalogue/FileTable.h"
-#include "components/TQFileDisplayController.h"
+#include "components/FileListController.h"
 #include "display/FileDisplay.h"
 #include "display/PictureTarget.h"
 #include "display/SlideshowScheduler.h"
@@ -49,7 +49,7 @@ struct Rig
     KivroSettings settings;
     SlideshowFlags flags;
     FileTable table{"memMode3"};
-    TQFileDisplayController controller;
+    FileListController controller;
     IdleHost host;
     NoTimer step, gif;
     SlideshowScheduler scheduler{settings, flags, host, step, gif, [](int) { return 0; }};
@@ -196,11 +196,11 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     SlideshowFlags flags;
     FileTable table{"memMode3"};
     table.open();
-    TQFileDisplayController controller;
+    FileListController controller;
     controller.model()->setTable(&table);
     struct GifHost : IdleHost
     {
-        TIEFunctions ie;
+        ImageIO ie;
         FileDisplay* display = nullptr;
         QString file;
         int gifFrameDelay(int i) override { return ie.GetGIFFrameDelay(file, i); }
@@ -211,7 +211,7 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     RecordingTarget target;
     QList<int> indexes;
     FileDisplay display{settings, flags, controller, scheduler, [&indexes](const FileDisplay::LoadRequest& r) {
-                            TIEFunctions ie;
+                            ImageIO ie;
                             ie.SetImageIndex(r.imageIndex);
                             indexes << r.imageIndex;
                             FileDisplay::Loaded out;
@@ -278,11 +278,11 @@ TEST(FileDisplay, AFileOnAnAbsentRemovableMediumAsksForIt)
 
 TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
 {
-    TFileRecord picture;
+    FileRecord picture;
     picture.FileKind = fkImage;
-    TFileRecord video;
+    FileRecord video;
     video.FileKind = fkVideo;
-    TFileRecord text;
+    FileRecord text;
     text.FileKind = fkText;
     EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(picture, true, true, false, false), -5);
     EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(picture, false, false, true, true), -1);
@@ -291,7 +291,7 @@ TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
     const std::pair<TFileKind, int> kinds[] = {{fkImage, 0}, {fkText, 3}, {fkSound, 2}, {fkVideo, 2},
                                                {fkCommonWindows, 4}, {fkOther, 255}};
     for (const auto& [kind, mode] : kinds) {
-        TFileRecord r;
+        FileRecord r;
         r.FileKind = kind;
         EXPECT_EQ(FileDisplay::GetDisplayMode(r), mode) << int(kind);
     }

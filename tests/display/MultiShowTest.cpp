@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 #include "display/MultiImageGrid.h"
 #include "display/MultiShow.h"
 #include "display/MultiShowCellPicture.h"
@@ -19,7 +19,7 @@ const QColor kColours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta
 
 FileDisplay::Loaded loadWithHelper(const FileDisplay::LoadRequest& request)
 {
-    TIEFunctions helper;
+    ImageIO helper;
     FileDisplay::Loaded out;
     const int w = request.box.isEmpty() ? 0 : request.box.width();
     const int h = request.box.isEmpty() ? 0 : request.box.height();
@@ -49,10 +49,10 @@ struct MultiShowRig : ::testing::Test
         settings.MultiShowShadow = false;
         settings.BackgroundColour = QColor(20, 30, 40);
         show.viewSize = [this] { return view; };
-        show.setCaptions = [this](const TFileRecord&) { ++captionCalls; };
+        show.setCaptions = [this](const FileRecord&) { ++captionCalls; };
     }
 
-    TFileRecord photo(int i)
+    FileRecord photo(int i)
     {
         const QString path = dir.filePath(QString("%1.png").arg(i));
         if (!QFileInfo::exists(path)) {
@@ -62,16 +62,16 @@ struct MultiShowRig : ::testing::Test
         }
         return record(path, fkImage);
     }
-    static TFileRecord record(const QString& path, TFileKind kind)
+    static FileRecord record(const QString& path, TFileKind kind)
     {
-        TFileRecord r;
+        FileRecord r;
         r.FullFilename = path;
         r.FileKind = kind;
         return r;
     }
 
     // One cell update to its end; the answer it gave.
-    std::optional<bool> update(const TFileRecord& r)
+    std::optional<bool> update(const FileRecord& r)
     {
         std::optional<bool> answer;
         show.cellUpdate(r, [&answer](bool ok) { answer = ok; });

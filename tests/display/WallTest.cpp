@@ -6,7 +6,7 @@
 
 #include "ComposeFixture.h"
 #include "TestSupport.h"
-#include "components/TIEFunctions.h"
+#include "components/ImageIO.h"
 #include "display/FrameCatalogue.h"
 #include "display/MemoryWall.h"
 #include "settings/KivroSettings.h"
@@ -350,7 +350,7 @@ TEST(FrameCatalogue, ShippedFramesAndTexturesAreUsable)
     frames.setFramesFolder(program + "Frames/");
     const QStringList names = frames.frameFiles();
     EXPECT_GE(names.size(), 6);
-    TIEFunctions ie;
+    ImageIO ie;
     for (const QString& name : names) {
         bool ok = false;
         const int b = FrameCatalogue::borderWidth(name, &ok);

@@ -12,8 +12,8 @@
 #include "components/FileTableModel.h"
 #include "platform/Registry.h"
 #include "settings/SettingsStore.h"
-#include "settings/ui/TdlgDataFolder.h"
-#include "settings/ui/TfrmMain.h"
+#include "settings/ui/DataFolderDialog.h"
+#include "settings/ui/ConfigurationWindow.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ struct DialogWatcher
     }
 };
 
-struct ConfigurationWindow : ::testing::Test
+struct ConfigurationWindowTest : ::testing::Test
 {
     FakeHome home;
     ScriptedMessages messages;
@@ -78,42 +78,42 @@ QRect bounds(const QWidget& w)
 
 } // namespace
 
-TEST_F(ConfigurationWindow, ScreenSaverStartWithAnUncreatableDataFolderAsksNothing)
+TEST_F(ConfigurationWindowTest, ScreenSaverStartWithAnUncreatableDataFolderAsksNothing)
 {
     writeFile(home.file("blocker"), "a file where the data folder's parent should be");
     store("DataPath", home.file("blocker/data"));
     DialogWatcher watcher;
-    TfrmMain main(3);
+    ConfigurationWindow main(3);
     EXPECT_TRUE(main.created());
     EXPECT_EQ(watcher.seen, QStringList());
     EXPECT_EQ(messages.texts(), QStringList());
     EXPECT_EQ(main.engine().folders.dataFolder(), defaultDataFolder());
 }
 
-TEST_F(ConfigurationWindow, ConfigurationStartAsksWithTheDataFolderDialog)
+TEST_F(ConfigurationWindowTest, ConfigurationStartAsksWithTheDataFolderDialog)
 {
     writeFile(home.file("blocker"), "a file where the data folder's parent should be");
     store("DataPath", home.file("blocker/data"));
     DialogWatcher watcher;
     bool kivroSelected = false;
     watcher.answer = [&](QDialog* d) {
-        auto* dialog = qobject_cast<TdlgDataFolder*>(d);
+        auto* dialog = qobject_cast<DataFolderDialog*>(d);
         if (!dialog) return d->reject();
         kivroSelected = dialog->rdbKivro->isChecked();
         dialog->btnOK->click();
     };
-    TfrmMain main(2);
+    ConfigurationWindow main(2);
     EXPECT_TRUE(main.created());
     EXPECT_EQ(watcher.seen, QStringList({"TdlgDataFolder"}));
     EXPECT_TRUE(kivroSelected); // the default folder, made ready, is offered
     EXPECT_EQ(main.engine().folders.dataFolder(), defaultDataFolder());
 }
 
-TEST_F(ConfigurationWindow, BoundsSurviveCloseAndReopenThroughTheStore)
+TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
 {
     const QRect placed(40, 30, 640, 480); // above the window's least size
     {
-        TfrmMain main(2);
+        ConfigurationWindow main(2);
         main.show();
         settle();
         main.move(placed.topLeft());
@@ -128,7 +128,7 @@ TEST_F(ConfigurationWindow, BoundsSurviveCloseAndReopenThroughTheStore)
     EXPECT_EQ(stored(key, "KivroHeight"), "480");
     EXPECT_EQ(stored(key, "KivroMax"), "0");
     {
-        TfrmMain main(2);
+        ConfigurationWindow main(2);
         main.show();
         settle();
         EXPECT_EQ(bounds(main), placed);
@@ -140,16 +140,16 @@ TEST_F(ConfigurationWindow, BoundsSurviveCloseAndReopenThroughTheStore)
     EXPECT_EQ(stored(key, "KivroMax"), "-1");
     EXPECT_EQ(stored(key, "KivroLeft"), "40"); // the normal bounds stay
     EXPECT_EQ(stored(key, "KivroHeight"), "480");
-    TfrmMain main(2);
+    ConfigurationWindow main(2);
     main.show();
     settle();
     EXPECT_TRUE(main.isMaximized());
 }
 
-TEST_F(ConfigurationWindow, OkWritesTheFileGridSortAndLayout)
+TEST_F(ConfigurationWindowTest, OkWritesTheFileGridSortAndLayout)
 {
     {
-        TfrmMain main(2);
+        ConfigurationWindow main(2);
         main.show();
         settle();
         main.engine().controller.model()->sort(FileTableModel::FileSizeColumn, Qt::DescendingOrder);
@@ -162,7 +162,7 @@ TEST_F(ConfigurationWindow, OkWritesTheFileGridSortAndLayout)
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridSize_Sorted"), "1");
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridFilename_Sorted"), "0");
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridStorageMethod_Visible"), "0");
-    TfrmMain main(2);
+    ConfigurationWindow main(2);
     main.show();
     settle();
     EXPECT_EQ(main.engine().controller.model()->sortColumn(), FileTableModel::FileSizeColumn);

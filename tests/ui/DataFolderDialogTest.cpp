@@ -11,11 +11,11 @@
 
 #include "TestSupport.h"
 #include "settings/DataFolders.h"
-#include "settings/ui/TdlgDataFolder.h"
+#include "settings/ui/DataFolderDialog.h"
 
 namespace {
 
-struct DataFolderDialog : ::testing::Test
+struct DataFolderDialogTest : ::testing::Test
 {
     FakeHome home;
     ScriptedMessages messages;
@@ -29,7 +29,7 @@ struct DataFolderDialog : ::testing::Test
     }
 };
 
-QRadioButton* checkedOption(const TdlgDataFolder& dlg)
+QRadioButton* checkedOption(const DataFolderDialog& dlg)
 {
     for (QRadioButton* b : {dlg.rdbKivro, dlg.rdbFrondel, dlg.rdbQuillet, dlg.rdbOther})
         if (b->isChecked()) return b;
@@ -38,9 +38,9 @@ QRadioButton* checkedOption(const TdlgDataFolder& dlg)
 
 } // namespace
 
-TEST_F(DataFolderDialog, ShowsItsTextsAndNamesEveryControlByThem)
+TEST_F(DataFolderDialogTest, ShowsItsTextsAndNamesEveryControlByThem)
 {
-    TdlgDataFolder dlg(folders);
+    DataFolderDialog dlg(folders);
     EXPECT_EQ(dlg.windowTitle(), "Data Folder");
     EXPECT_EQ(dlg.lblSelect->text(), "Select the folder where Kivro should store and retrieve data (file "
                                      "descriptions, favorites lists, etc)");
@@ -64,7 +64,7 @@ TEST_F(DataFolderDialog, ShowsItsTextsAndNamesEveryControlByThem)
     EXPECT_TRUE(dlg.edtOther->isReadOnly());
 }
 
-TEST_F(DataFolderDialog, SiblingOptionsAreEnabledOnShowingOnlyWhenTheirFoldersExist)
+TEST_F(DataFolderDialogTest, SiblingOptionsAreEnabledOnShowingOnlyWhenTheirFoldersExist)
 {
     struct Case
     {
@@ -75,7 +75,7 @@ TEST_F(DataFolderDialog, SiblingOptionsAreEnabledOnShowingOnlyWhenTheirFoldersEx
         QDir(home.file(".local/share/Tolvan")).removeRecursively();
         if (c.frondel) QDir().mkpath(standard("Frondel"));
         if (c.quillet) QDir().mkpath(standard("Quillet"));
-        TdlgDataFolder dlg(folders);
+        DataFolderDialog dlg(folders);
         dlg.show();
         EXPECT_EQ(dlg.rdbFrondel->isEnabled(), c.frondel);
         EXPECT_EQ(dlg.rdbQuillet->isEnabled(), c.quillet);
@@ -85,28 +85,28 @@ TEST_F(DataFolderDialog, SiblingOptionsAreEnabledOnShowingOnlyWhenTheirFoldersEx
     }
 }
 
-TEST_F(DataFolderDialog, SetDirectorySelectsTheMatchingOptionAndGetDirectoryAnswersIt)
+TEST_F(DataFolderDialogTest, SetDirectorySelectsTheMatchingOptionAndGetDirectoryAnswersIt)
 {
     struct Case
     {
         QString given;
-        QRadioButton* TdlgDataFolder::*option;
+        QRadioButton* DataFolderDialog::*option;
         QString box;
         QString answer;
     };
     const QString other = home.file("Mine/Data");
     const Case cases[] = {
-        {standard("Kivro"), &TdlgDataFolder::rdbKivro, "", standard("Kivro")},
-        {standard("Kivro").chopped(1), &TdlgDataFolder::rdbKivro, "", standard("Kivro")},
-        {standard("Frondel"), &TdlgDataFolder::rdbFrondel, "", standard("Frondel")},
-        {standard("Quillet").chopped(1), &TdlgDataFolder::rdbQuillet, "", standard("Quillet")},
-        {other, &TdlgDataFolder::rdbOther, other, other},
+        {standard("Kivro"), &DataFolderDialog::rdbKivro, "", standard("Kivro")},
+        {standard("Kivro").chopped(1), &DataFolderDialog::rdbKivro, "", standard("Kivro")},
+        {standard("Frondel"), &DataFolderDialog::rdbFrondel, "", standard("Frondel")},
+        {standard("Quillet").chopped(1), &DataFolderDialog::rdbQuillet, "", standard("Quillet")},
+        {other, &DataFolderDialog::rdbOther, other, other},
         // Folder names differ by case here: another case is another folder.
-        {standard("KIVRO"), &TdlgDataFolder::rdbOther, standard("KIVRO"), standard("KIVRO")},
-        {"", &TdlgDataFolder::rdbOther, "", ""},
+        {standard("KIVRO"), &DataFolderDialog::rdbOther, standard("KIVRO"), standard("KIVRO")},
+        {"", &DataFolderDialog::rdbOther, "", ""},
     };
     for (const Case& c : cases) {
-        TdlgDataFolder dlg(folders);
+        DataFolderDialog dlg(folders);
         dlg.SetDirectory(c.given);
         EXPECT_EQ(checkedOption(dlg), dlg.*c.option) << c.given.toStdString();
         EXPECT_EQ(dlg.edtOther->text(), c.box);
@@ -117,27 +117,27 @@ TEST_F(DataFolderDialog, SetDirectorySelectsTheMatchingOptionAndGetDirectoryAnsw
     }
 }
 
-TEST_F(DataFolderDialog, EveryOptionCanBeChosenAndOkCreatesItsFolder)
+TEST_F(DataFolderDialogTest, EveryOptionCanBeChosenAndOkCreatesItsFolder)
 {
     QDir().mkpath(standard("Frondel"));
     QDir().mkpath(standard("Quillet"));
     const QString other = home.file("Chosen/Deep/Data");
     struct Case
     {
-        QRadioButton* TdlgDataFolder::*option;
+        QRadioButton* DataFolderDialog::*option;
         QString answer;
     };
-    const Case cases[] = {{&TdlgDataFolder::rdbKivro, standard("Kivro")},
-                          {&TdlgDataFolder::rdbFrondel, standard("Frondel")},
-                          {&TdlgDataFolder::rdbQuillet, standard("Quillet")},
-                          {&TdlgDataFolder::rdbOther, other}};
+    const Case cases[] = {{&DataFolderDialog::rdbKivro, standard("Kivro")},
+                          {&DataFolderDialog::rdbFrondel, standard("Frondel")},
+                          {&DataFolderDialog::rdbQuillet, standard("Quillet")},
+                          {&DataFolderDialog::rdbOther, other}};
     for (const Case& c : cases) {
-        TdlgDataFolder dlg(folders);
+        DataFolderDialog dlg(folders);
         dlg.chooseFolder = [&](const QString&) { return other; };
         dlg.SetDirectory(home.file("Somewhere"));
         dlg.show();
         (dlg.*c.option)->click();
-        if (c.option == &TdlgDataFolder::rdbOther) dlg.btnBrowse->click();
+        if (c.option == &DataFolderDialog::rdbOther) dlg.btnBrowse->click();
         dlg.btnOK->click();
         EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.answer.toStdString();
         EXPECT_EQ(dlg.GetDirectory(), c.answer);
@@ -146,9 +146,9 @@ TEST_F(DataFolderDialog, EveryOptionCanBeChosenAndOkCreatesItsFolder)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST_F(DataFolderDialog, BrowseStartsInTheBoxAndKeepsItWhenCancelled)
+TEST_F(DataFolderDialogTest, BrowseStartsInTheBoxAndKeepsItWhenCancelled)
 {
-    TdlgDataFolder dlg(folders);
+    DataFolderDialog dlg(folders);
     QStringList startedIn;
     QStringList answers = {home.file("First"), QString()};
     dlg.chooseFolder = [&](const QString& start) {
@@ -163,7 +163,7 @@ TEST_F(DataFolderDialog, BrowseStartsInTheBoxAndKeepsItWhenCancelled)
     EXPECT_EQ(startedIn, QStringList({home.file("Start"), home.file("First")}));
 }
 
-TEST_F(DataFolderDialog, OkRefusesAnEmptyChoiceAndAnUncreatableFolder)
+TEST_F(DataFolderDialogTest, OkRefusesAnEmptyChoiceAndAnUncreatableFolder)
 {
     writeFile(home.file("blocker"), "a file where a folder should be");
     struct Case
@@ -178,7 +178,7 @@ TEST_F(DataFolderDialog, OkRefusesAnEmptyChoiceAndAnUncreatableFolder)
     };
     for (const Case& c : cases) {
         messages.shown.clear();
-        TdlgDataFolder dlg(folders);
+        DataFolderDialog dlg(folders);
         dlg.SetDirectory(c.folder);
         dlg.show();
         dlg.btnOK->click();
@@ -193,9 +193,9 @@ TEST_F(DataFolderDialog, OkRefusesAnEmptyChoiceAndAnUncreatableFolder)
     }
 }
 
-TEST_F(DataFolderDialog, NothingChosenIsRefusedLikeAnEmptyBox)
+TEST_F(DataFolderDialogTest, NothingChosenIsRefusedLikeAnEmptyBox)
 {
-    TdlgDataFolder dlg(folders);
+    DataFolderDialog dlg(folders);
     dlg.show();
     dlg.btnOK->click();
     EXPECT_TRUE(dlg.isVisible());

@@ -10,18 +10,18 @@
 
 #include "ModalDialog.h"
 #include "TestSupport.h"
-#include "display/ui/TdlgGetGridSize.h"
+#include "display/ui/GridSizePicker.h"
 
 namespace {
 
-void moveOver(TdlgGetGridSize& picker, int column, int row)
+void moveOver(GridSizePicker& picker, int column, int row)
 {
     const QPoint at = picker.cellRect(column, row).center();
     QMouseEvent move(QEvent::MouseMove, at, picker.mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(&picker, &move);
 }
 
-void releaseOver(TdlgGetGridSize& picker, int column, int row)
+void releaseOver(GridSizePicker& picker, int column, int row)
 {
     const QPoint at = picker.cellRect(column, row).center();
     QMouseEvent release(QEvent::MouseButtonRelease, at, picker.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
@@ -38,7 +38,7 @@ QRect screenRect()
 
 TEST(GridSize, TheCellAreaIsMadeSquareInWholeTenPixelSteps)
 {
-    TdlgGetGridSize picker;
+    GridSizePicker picker;
     EXPECT_EQ(picker.cellArea().size(), QSize(222, 207)); // as designed
     picker.setStart(QPoint(50, 50), 1, 1);
     picker.show();
@@ -55,7 +55,7 @@ TEST(GridSize, TheCellAreaIsMadeSquareInWholeTenPixelSteps)
 
 TEST(GridSize, CellsUpToTheCurrentOneAreBlue)
 {
-    TdlgGetGridSize picker;
+    GridSizePicker picker;
     picker.setStart(QPoint(50, 50), 2, 3); // two rows, three columns
     picker.show();
     QApplication::processEvents();
@@ -80,7 +80,7 @@ TEST(GridSize, CellsUpToTheCurrentOneAreBlue)
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c) {
                 const bool blue = c <= m.column && r <= m.row;
-                EXPECT_EQ(picker.cellColour(c, r), blue ? TdlgGetGridSize::Chosen : TdlgGetGridSize::Free);
+                EXPECT_EQ(picker.cellColour(c, r), blue ? GridSizePicker::Chosen : GridSizePicker::Free);
                 EXPECT_EQ(shot.pixelColor(picker.cellRect(c, r).center()),
                           blue ? QColor(0, 0, 255) : QColor(255, 255, 255))
                     << c << "," << r << " after " << m.value;
@@ -96,15 +96,15 @@ TEST(GridSize, CellsUpToTheCurrentOneAreBlue)
 
 TEST(GridSize, ReleasingOverACellAnswersItsColumnsAndRows)
 {
-    TdlgGetGridSize::Selection answer;
-    whenModalOpens<TdlgGetGridSize>(
-        [](TdlgGetGridSize& picker) {
+    GridSizePicker::Selection answer;
+    whenModalOpens<GridSizePicker>(
+        [](GridSizePicker& picker) {
             QCursor::setPos(picker.mapToGlobal(picker.cellRect(4, 1).center()));
             moveOver(picker, 4, 1);
             releaseOver(picker, 4, 1);
         },
         50);
-    answer = TdlgGetGridSize::ShowGridSelection(100, 100, 3, 3);
+    answer = GridSizePicker::ShowGridSelection(100, 100, 3, 3);
     EXPECT_TRUE(answer.accepted);
     EXPECT_EQ(answer.columns, 5);
     EXPECT_EQ(answer.rows, 2);
@@ -115,14 +115,14 @@ TEST(GridSize, TakingThePointerAwayCancels)
     QCursor::setPos(120, 120);
     QElapsedTimer clock;
     bool stillOpenWhileNear = false;
-    whenModalOpens<TdlgGetGridSize>(
-        [&](TdlgGetGridSize& picker) {
+    whenModalOpens<GridSizePicker>(
+        [&](GridSizePicker& picker) {
             stillOpenWhileNear = true;
             clock.start();
             QCursor::setPos(picker.frameGeometry().right() + 30, picker.frameGeometry().center().y());
         },
         400);
-    const TdlgGetGridSize::Selection answer = TdlgGetGridSize::ShowGridSelection(100, 100, 3, 3);
+    const GridSizePicker::Selection answer = GridSizePicker::ShowGridSelection(100, 100, 3, 3);
     EXPECT_TRUE(stillOpenWhileNear);
     EXPECT_FALSE(answer.accepted);
     EXPECT_LE(clock.elapsed(), 1000);
@@ -130,7 +130,7 @@ TEST(GridSize, TakingThePointerAwayCancels)
 
 TEST(GridSize, ThePointerMayStrayABitBeforeItCountsAsGone)
 {
-    TdlgGetGridSize picker;
+    GridSizePicker picker;
     picker.setStart(QPoint(300, 300), 1, 1);
     picker.show();
     QApplication::processEvents();
@@ -174,10 +174,10 @@ TEST(GridSize, ThePickerStaysOnTheScreen)
         {{1713, 10}, {1712, 10}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TdlgGetGridSize::keptOnScreen(c.wanted, form, screen), c.placed)
+        EXPECT_EQ(GridSizePicker::keptOnScreen(c.wanted, form, screen), c.placed)
             << c.wanted.x() << "," << c.wanted.y();
 
-    TdlgGetGridSize picker;
+    GridSizePicker picker;
     const QRect real = screenRect();
     picker.setStart(real.bottomRight() - QPoint(5, 5), 2, 2);
     picker.show();

@@ -14,7 +14,7 @@
 
 #include "TestSupport.h"
 #include "display/FrameCatalogue.h"
-#include "display/ui/TdlgMemoryWallSettings.h"
+#include "display/ui/MemoryWallSettingsDialog.h"
 #include "settings/KivroSettings.h"
 
 namespace {
@@ -44,7 +44,7 @@ struct MemoryWallDialog : ::testing::Test
             frame.save(framesFolder + name);
         writeFile(framesFolder + "Broken - 10.png", "not a picture");
     }
-    QStringList rows(const TdlgMemoryWallSettings& dlg) const
+    QStringList rows(const MemoryWallSettingsDialog& dlg) const
     {
         QStringList out;
         for (int i = 0; i < dlg.cbxFrames->count(); ++i)
@@ -57,18 +57,18 @@ struct MemoryWallDialog : ::testing::Test
 TEST_F(MemoryWallDialog, ListsTheFramesByDisplayNameCheckedWhenInUse)
 {
     addFrames();
-    TdlgMemoryWallSettings all(settings, frames, wallpaperFolder);
+    MemoryWallSettingsDialog all(settings, frames, wallpaperFolder);
     EXPECT_EQ(all.windowTitle(), "Memory Wall Effect Settings");
     EXPECT_EQ(rows(all), QStringList({"Broken +", "Gilded +", "Oak +", "Silver +"})); // no list: every frame
 
     frames.setFramesInUse({"Oak - 40.jpg", "Silver - 24.png"});
-    TdlgMemoryWallSettings some(settings, frames, wallpaperFolder);
+    MemoryWallSettingsDialog some(settings, frames, wallpaperFolder);
     EXPECT_EQ(rows(some), QStringList({"Broken -", "Gilded -", "Oak +", "Silver +"}));
 }
 
 TEST_F(MemoryWallDialog, EmptyFramesFolderSaysSoAndStaysOpen)
 {
-    TdlgMemoryWallSettings dlg(settings, frames, wallpaperFolder);
+    MemoryWallSettingsDialog dlg(settings, frames, wallpaperFolder);
     dlg.show();
     QApplication::processEvents();
     ASSERT_EQ(messages.shown.size(), 1);
@@ -92,7 +92,7 @@ TEST_F(MemoryWallDialog, PanSpeedNamesAndValues)
                  {4500, "Slow", 4500},      {6000, "Very Slow", 6000}, {2500, "Normal", 3000}, {0, "Normal", 3000}};
     for (const Case& c : cases) {
         settings.MemoryWallTransDuration = c.stored;
-        TdlgMemoryWallSettings dlg(settings, frames, wallpaperFolder);
+        MemoryWallSettingsDialog dlg(settings, frames, wallpaperFolder);
         EXPECT_EQ(dlg.cmbDuration->currentText(), c.shown) << c.stored;
         dlg.btnOK->click();
         EXPECT_EQ(settings.MemoryWallTransDuration, c.written) << c.stored;
@@ -102,20 +102,20 @@ TEST_F(MemoryWallDialog, PanSpeedNamesAndValues)
 TEST_F(MemoryWallDialog, WallpaperSetOrSuggested)
 {
     addFrames();
-    TdlgMemoryWallSettings none(settings, frames, wallpaperFolder);
+    MemoryWallSettingsDialog none(settings, frames, wallpaperFolder);
     EXPECT_TRUE(none.edtMemoryWallBGFile->text().isEmpty());
     EXPECT_FALSE(none.chkMemoryWallBGImage->isChecked());
 
     const QString stripes = wallpaperFolder + "Yellow Shaded Stripes.jpg";
     QImage(8, 8, QImage::Format_RGB32).save(stripes);
-    TdlgMemoryWallSettings suggested(settings, frames, wallpaperFolder);
+    MemoryWallSettingsDialog suggested(settings, frames, wallpaperFolder);
     EXPECT_EQ(suggested.edtMemoryWallBGFile->text(), stripes);
     EXPECT_FALSE(suggested.chkMemoryWallBGImage->isChecked());
     suggested.btnOK->click();
     EXPECT_TRUE(settings.MemoryWallBGFile.isEmpty());
 
     settings.MemoryWallBGFile = "/walls/mine.jpg";
-    TdlgMemoryWallSettings stored(settings, frames, wallpaperFolder, [] { return QString(); });
+    MemoryWallSettingsDialog stored(settings, frames, wallpaperFolder, [] { return QString(); });
     EXPECT_EQ(stored.edtMemoryWallBGFile->text(), "/walls/mine.jpg");
     EXPECT_TRUE(stored.chkMemoryWallBGImage->isChecked());
     stored.btnBrowse->click(); // cancelled: the box keeps its text
@@ -125,7 +125,7 @@ TEST_F(MemoryWallDialog, WallpaperSetOrSuggested)
 TEST_F(MemoryWallDialog, ClickingARowPreviewsTheFrame)
 {
     addFrames();
-    TdlgMemoryWallSettings dlg(settings, frames, wallpaperFolder);
+    MemoryWallSettingsDialog dlg(settings, frames, wallpaperFolder);
     dlg.cbxFramesClick(dlg.cbxFrames->item(2)); // Oak
     EXPECT_FALSE(dlg.ieFramePreview->pixmap().isNull());
     dlg.cbxFramesClick(dlg.cbxFrames->item(0)); // Broken: cleared
@@ -135,7 +135,7 @@ TEST_F(MemoryWallDialog, ClickingARowPreviewsTheFrame)
 TEST_F(MemoryWallDialog, OkNeedsAFrameAndThenTakesEverythingOver)
 {
     addFrames();
-    TdlgMemoryWallSettings dlg(settings, frames, wallpaperFolder, [] { return QStringLiteral("/walls/Cork.jpg"); });
+    MemoryWallSettingsDialog dlg(settings, frames, wallpaperFolder, [] { return QStringLiteral("/walls/Cork.jpg"); });
     for (int i = 0; i < dlg.cbxFrames->count(); ++i)
         dlg.cbxFrames->item(i)->setCheckState(Qt::Unchecked);
     dlg.btnOK->click();
@@ -167,7 +167,7 @@ TEST_F(MemoryWallDialog, CancelChangesNothing)
     addFrames();
     frames.setFramesInUse({"Oak - 40.jpg"});
     settings.MemoryWallTransDuration = 2000;
-    TdlgMemoryWallSettings dlg(settings, frames, wallpaperFolder);
+    MemoryWallSettingsDialog dlg(settings, frames, wallpaperFolder);
     dlg.cbxFrames->item(1)->setCheckState(Qt::Checked);
     dlg.cmbDuration->setCurrentText("Very Slow");
     dlg.btnCancel->click();

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "display/ui/TdlgMultiShowSettings.h"
+#include "display/ui/MultiShowSettingsDialog.h"
 #include "settings/KivroSettings.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST_F(MultiShowSettings, OpensOnTheStoredValues)
     settings.SSMultiVert = 2;
     settings.ShowPositionInMultiShow = true;
     settings.MultiShowBGFile = "/pictures/cloth.png";
-    TdlgMultiShowSettings dlg(settings, program.path());
+    MultiShowSettingsDialog dlg(settings, program.path());
     EXPECT_EQ(dlg.windowTitle(), "Multiple Slideshow Settings");
     EXPECT_FALSE(dlg.chkMultiShowShadow->isChecked());
     EXPECT_EQ(dlg.chkMultiShowShadow->text(), "Display photo shadows");
@@ -81,7 +81,7 @@ TEST_F(MultiShowSettings, TheShippedTextureIsOnlySuggested)
     for (const Case& c : cases) {
         if (c.shipped) addShippedTexture();
         settings.MultiShowBGFile = c.stored;
-        TdlgMultiShowSettings dlg(settings, program.path());
+        MultiShowSettingsDialog dlg(settings, program.path());
         EXPECT_EQ(dlg.edtMultiShowBGFile->text(), c.shown);
         EXPECT_EQ(dlg.chkMultiShowBGImage->isChecked(), c.checked);
         dlg.btnOK->click();
@@ -92,7 +92,7 @@ TEST_F(MultiShowSettings, TheShippedTextureIsOnlySuggested)
 
 TEST_F(MultiShowSettings, TheTextureBoxChecksItsBoxWhenItHoldsAName)
 {
-    TdlgMultiShowSettings dlg(settings, program.path());
+    MultiShowSettingsDialog dlg(settings, program.path());
     dlg.chooseImageFile = [](const QString&) { return QString("/pictures/linen.jpg"); };
     dlg.btnBrowse->click();
     EXPECT_EQ(dlg.edtMultiShowBGFile->text(), "/pictures/linen.jpg");
@@ -108,7 +108,7 @@ TEST_F(MultiShowSettings, OkStoresEveryControlAndCancelNothing)
 {
     for (bool ok : {true, false}) {
         KivroSettings s;
-        TdlgMultiShowSettings dlg(s, program.path());
+        MultiShowSettingsDialog dlg(s, program.path());
         dlg.chkMultiShowShadow->setChecked(false);
         dlg.spnsshorzcount->setValue(9);
         dlg.spnssvertcount->setValue(5);
@@ -129,7 +129,7 @@ TEST_F(MultiShowSettings, SetOpensThePickerBelowTheButtonOnPress)
 {
     settings.SSMultiHorz = 3;
     settings.SSMultiVert = 4;
-    TdlgMultiShowSettings dlg(settings, program.path());
+    MultiShowSettingsDialog dlg(settings, program.path());
     dlg.show();
     QApplication::processEvents();
     struct Call
@@ -138,7 +138,7 @@ TEST_F(MultiShowSettings, SetOpensThePickerBelowTheButtonOnPress)
         int rows, columns;
     };
     QList<Call> calls;
-    TdlgGetGridSize::Selection answer{true, 6, 2};
+    GridSizePicker::Selection answer{true, 6, 2};
     dlg.showGridSelection = [&](const QPoint& at, int rows, int columns) {
         calls.append({at, rows, columns});
         return answer;
@@ -156,7 +156,7 @@ TEST_F(MultiShowSettings, SetOpensThePickerBelowTheButtonOnPress)
     EXPECT_EQ(dlg.spnssvertcount->value(), 2);
     EXPECT_FALSE(dlg.btnSetMS->isDown());
 
-    answer = TdlgGetGridSize::Selection{}; // cancelled: the spins keep their values
+    answer = GridSizePicker::Selection{}; // cancelled: the spins keep their values
     QApplication::sendEvent(dlg.btnSetMS, &press);
     EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].rows, 2);

@@ -14,12 +14,12 @@
 
 #include "ModalDialog.h"
 #include "TestSupport.h"
-#include "display/TransitionCatalogue.h"
-#include "display/TransitionChoice.h"
-#include "display/ui/TdlgProjectTransOptions.h"
-#include "display/ui/TdlgSlideshowOptions.h"
-#include "display/ui/TransitionListDelegate.h"
-#include "display/ui/TransitionPreviewView.h"
+#include "transitions/TransitionCatalogue.h"
+#include "transitions/TransitionChoice.h"
+#include "transitions/ui/TransitionPickerDialog.h"
+#include "transitions/ui/SlideshowOptionsDialog.h"
+#include "transitions/ui/TransitionListDelegate.h"
+#include "transitions/ui/TransitionPreviewView.h"
 #include "settings/KivroSettings.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct SlideshowOptions : ::testing::Test
 
 TEST_F(SlideshowOptions, ListsEveryEffectUnderItsHeadingIn36PixelRows)
 {
-    TdlgSlideshowOptions dlg(settings);
+    SlideshowOptionsDialog dlg(settings);
     EXPECT_EQ(dlg.windowTitle(), "Slideshow Options");
     QStringList headings;
     int effects = 0;
@@ -72,7 +72,7 @@ TEST_F(SlideshowOptions, OpensOnTheStoredChoice)
     for (const Case& c : cases) {
         settings.TransEnabled = c.enabled;
         settings.TransSelection = c.stored;
-        TdlgSlideshowOptions dlg(settings);
+        SlideshowOptionsDialog dlg(settings);
         EXPECT_EQ(dlg.chkUseTransitions->isChecked(), c.enabled);
         EXPECT_EQ(dlg.checkedEffects().size(), c.checked) << c.stored.toStdString();
         EXPECT_EQ(dlg.rowOf(5)->checkState() == Qt::Checked, c.five);
@@ -83,7 +83,7 @@ TEST_F(SlideshowOptions, OpensOnTheStoredChoice)
 TEST_F(SlideshowOptions, OkStoresTheSelectionDurationAndSwitch)
 {
     settings.TransDuration = 3000;
-    TdlgSlideshowOptions dlg(settings);
+    SlideshowOptionsDialog dlg(settings);
     dlg.btnDeselectAll->click();
     dlg.rowOf(17)->setCheckState(Qt::Checked);
     dlg.rowOf(249)->setCheckState(Qt::Checked);
@@ -99,7 +99,7 @@ TEST_F(SlideshowOptions, OkStoresTheSelectionDurationAndSwitch)
 TEST_F(SlideshowOptions, OkWithNothingSelectedIsRefused)
 {
     settings.TransSelection = TransitionChoice::selectionString({5});
-    TdlgSlideshowOptions dlg(settings);
+    SlideshowOptionsDialog dlg(settings);
     dlg.show();
     dlg.btnDeselectAll->click();
     dlg.trkSpeed->setValue(10);
@@ -115,7 +115,7 @@ TEST_F(SlideshowOptions, OkWithNothingSelectedIsRefused)
 TEST_F(SlideshowOptions, SwitchedOffStoresAnEmptySelectionAndDisablesTheRest)
 {
     settings.TransSelection = TransitionChoice::selectionString({5});
-    TdlgSlideshowOptions dlg(settings);
+    SlideshowOptionsDialog dlg(settings);
     dlg.btnSelectAll->click();
     EXPECT_EQ(dlg.checkedEffects().size(), 247);
     dlg.chkUseTransitions->setChecked(false);
@@ -137,12 +137,12 @@ TEST_F(SlideshowOptions, SpeedBarAndDurationBox)
         {1500, 3, "1.5 Sec"}, {500, 1, "0.5 Sec"}, {100, 1, "0.5 Sec"}, {100000, 20, "10 Sec"}};
     for (const Case& c : cases) {
         settings.TransDuration = c.stored;
-        TdlgSlideshowOptions dlg(settings);
+        SlideshowOptionsDialog dlg(settings);
         EXPECT_EQ(dlg.trkSpeed->value(), c.position);
         EXPECT_EQ(dlg.edtDuration->text(), c.shown);
         EXPECT_TRUE(dlg.edtDuration->isReadOnly());
     }
-    TdlgSlideshowOptions dlg(settings);
+    SlideshowOptionsDialog dlg(settings);
     dlg.trkSpeed->setValue(6);
     EXPECT_EQ(dlg.edtDuration->text(), "3 Sec");
 }
@@ -152,7 +152,7 @@ TEST_F(SlideshowOptions, DurationBoxShowsAtMostOneDecimalAtEveryBarPosition)
     const char* const shown[] = {"0.5 Sec", "1 Sec",   "1.5 Sec", "2 Sec",   "2.5 Sec", "3 Sec",   "3.5 Sec",
                                  "4 Sec",   "4.5 Sec", "5 Sec",   "5.5 Sec", "6 Sec",   "6.5 Sec", "7 Sec",
                                  "7.5 Sec", "8 Sec",   "8.5 Sec", "9 Sec",   "9.5 Sec", "10 Sec"};
-    TdlgSlideshowOptions dlg(settings);
+    SlideshowOptionsDialog dlg(settings);
     ASSERT_EQ(dlg.trkSpeed->minimum(), 1);
     ASSERT_EQ(dlg.trkSpeed->maximum(), int(std::size(shown)));
     for (int position = 20; position >= 1; --position) {
@@ -165,12 +165,12 @@ TEST_F(SlideshowOptions, CancelAndEscapeChangeNothing)
 {
     const KivroSettings before = settings;
     {
-        TdlgSlideshowOptions dlg(settings);
+        SlideshowOptionsDialog dlg(settings);
         dlg.btnDeselectAll->click();
         dlg.btnCancel->click();
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     }
-    TdlgSlideshowOptions dlg(settings);
+    SlideshowOptionsDialog dlg(settings);
     dlg.show();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&dlg, &press);
@@ -185,16 +185,16 @@ TEST_F(SlideshowOptions, CancelAndEscapeChangeNothing)
 
 TEST_F(SlideshowOptions, HelpAsksForItsTopic)
 {
-    TdlgSlideshowOptions dlg(settings);
+    SlideshowOptionsDialog dlg(settings);
     QString topic;
-    QObject::connect(&dlg, &TdlgSlideshowOptions::helpRequested, [&](const QString& t) { topic = t; });
+    QObject::connect(&dlg, &SlideshowOptionsDialog::helpRequested, [&](const QString& t) { topic = t; });
     dlg.btnHelp->click();
     EXPECT_EQ(topic, "KIVROOther_Settings.htm");
 }
 
 TEST_F(SlideshowOptions, PreviewAlternatesTheTwoSamplePictures)
 {
-    TdlgSlideshowOptions dlg(settings);
+    SlideshowOptionsDialog dlg(settings);
     dlg.setProgramFolder(QStringLiteral(KIVRO_BUILD_DIR "/src"));
     dlg.setRandom([](int) { return 0; });
     EXPECT_EQ(dlg.tmrTransition.interval(), 2000);
@@ -223,8 +223,8 @@ TEST_F(SlideshowOptions, PreviewAlternatesTheTwoSamplePictures)
 
 TEST_F(SlideshowOptions, AdvancedSettingsTakeEffectEvenWhenThisDialogIsCancelled)
 {
-    TdlgSlideshowOptions dlg(settings);
-    whenModalOpens<TdlgProjectTransOptions>([](TdlgProjectTransOptions& adv) {
+    SlideshowOptionsDialog dlg(settings);
+    whenModalOpens<TransitionPickerDialog>([](TransitionPickerDialog& adv) {
         EXPECT_EQ(adv.windowTitle(), "Advanced Transition Options");
         adv.chkAllowAlternativeTransitions->setChecked(true);
         adv.btnOK->click();

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "display/PictureFit.h"
-#include "display/TransitionEngine.h"
-#include "display/TransitionView.h"
+#include "transitions/TransitionEngine.h"
+#include "transitions/TransitionView.h"
 
 // The picture view of the screen-saver window and of the configuration window's preview: a
 // picture fitted and centred over a solid or gradient background, the captions painted over it,

@@ -5,7 +5,7 @@
 #include <QMetaObject>
 
 #include "display/SlideshowTransitions.h"
-#include "display/TransitionEngine.h"
+#include "transitions/TransitionEngine.h"
 #include "display/ui/PictureView.h"
 
 PictureViewTarget::PictureViewTarget(PictureView& view, SlideshowTransitions& transitions)

@@ -1,9 +1,9 @@
 #include "ScreenSaverTarget.h"
 
 #include "display/ui/PictureView.h"
-#include "session/ui/TdlgScreenSaver.h"
+#include "session/ui/ScreenSaverWindow.h"
 
-ScreenSaverTarget::ScreenSaverTarget(TdlgScreenSaver& window, SlideshowTransitions& transitions)
+ScreenSaverTarget::ScreenSaverTarget(ScreenSaverWindow& window, SlideshowTransitions& transitions)
     : PictureViewTarget(*window.ieSS(), transitions), window_(window)
 {
 }

@@ -2,13 +2,13 @@
 
 #include "display/ui/PictureViewTarget.h"
 
-class TdlgScreenSaver;
+class ScreenSaverWindow;
 
 // The screen-saver window's picture view, with its captions, warning label and pointer.
 class ScreenSaverTarget : public PictureViewTarget
 {
 public:
-    ScreenSaverTarget(TdlgScreenSaver& window, SlideshowTransitions& transitions);
+    ScreenSaverTarget(ScreenSaverWindow& window, SlideshowTransitions& transitions);
 
     void showCaptions(const QString& top, const QString& bottom) override;
     void hideWarningAndCaptions() override;
@@ -16,5 +16,5 @@ public:
     void afterDisplay(bool shownNormally) override;
 
 private:
-    TdlgScreenSaver& window_;
+    ScreenSaverWindow& window_;
 };

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+enum TIgnoreFoldersType
+{
+    iftExactMatchForFolderName,
+    iftMatchAnyTextInFolderName
+};
+
+// The general recursive scanner the add-files wizard uses: walks the start folder (or the start
+// folders, or the whole file system) and reports each folder and each file that passes the mask
+// and the attribute test. Events are delivered synchronously, so a handler may call Stop.
+class DiskScan : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString StartDirectory READ StartDirectory WRITE setStartDirectory)
+    Q_PROPERTY(QString FileMask MEMBER FileMask)
+    Q_PROPERTY(bool RecurseDirectories MEMBER RecurseDirectories)
+    Q_PROPERTY(bool IncludeHiddenFiles MEMBER IncludeHiddenFiles)
+    Q_PROPERTY(bool IncludeSystemFiles MEMBER IncludeSystemFiles)
+    Q_PROPERTY(bool IgnoreTempFolders MEMBER IgnoreTempFolders)
+    Q_PROPERTY(int IgnoreFoldersType READ ignoreFoldersTypeValue WRITE setIgnoreFoldersTypeValue)
+    Q_PROPERTY(bool DocumentFoldersOnly MEMBER DocumentFoldersOnly)
+    Q_PROPERTY(QStringList IgnoreFolders MEMBER IgnoreFolders)
+    Q_PROPERTY(QStringList StartFolders MEMBER StartFolders)
+
+public:
+    explicit DiskScan(QObject* parent = nullptr);
+
+    const QString& StartDirectory() const { return startDirectory_; }
+    void setStartDirectory(const QString& folder); // a trailing separator is removed
+
+    QString FileMask = QStringLiteral("*.*");
+    bool RecurseDirectories = true;
+    bool IncludeHiddenFiles = true;
+    bool IncludeSystemFiles = true;
+    bool IgnoreTempFolders = false;
+    TIgnoreFoldersType IgnoreFoldersType = iftExactMatchForFolderName;
+    bool DocumentFoldersOnly = false; // kept for the callers; it changes nothing
+    QStringList IgnoreFolders;        // upper case
+    QStringList StartFolders;
+
+    void Execute();
+    // The scan ends at the next folder it would enter.
+    void Stop() { stop_ = true; }
+    bool isStopped() const { return stop_; }
+
+    bool isIgnoredFolder(const QString& folder) const;
+    bool isTemporaryFolder(const QString& folder) const;
+
+Q_SIGNALS:
+    void OnFileFound(DiskScan* sender, const QString& fileName);
+    void OnDirFound(DiskScan* sender, const QString& folder);
+    void OnScanFinish(DiskScan* sender);
+
+private:
+    void scanFolder(const QString& folder);
+    bool passesAttributeTest(bool isDir, bool isHidden, bool isSystem) const;
+    int ignoreFoldersTypeValue() const { return IgnoreFoldersType; }
+    void setIgnoreFoldersTypeValue(int v) { IgnoreFoldersType = TIgnoreFoldersType(v); }
+
+    QString startDirectory_;
+    bool stop_ = false;
+    QSet<QPair<quint64, quint64>> entered_;
+};

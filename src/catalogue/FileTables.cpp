@@ -1,0 +1,555 @@
+#include "FileTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "catalogue/FormatCatalogue.h"
+#include "platform/DirectoryListing.h"
+#include "platform/MessageService.h"
+#include "platform/TextFile.h"
+#include "settings/KivroSettings.h"
+
+namespace {
+qsizetype lastSeparator(const QString& fullName)
+{
+    return std::max(fullName.lastIndexOf(u'/'), fullName.lastIndexOf(u'\\'));
+}
+
+bool endsWithSeparator(const QString& s)
+{
+    return s.endsWith(u'/') || s.endsWith(u'\\');
+}
+
+QChar separatorOf(const QString& folder)
+{
+    return folder.contains(u'\\') && !folder.contains(u'/') ? u'\\' : u'/';
+}
+
+// Folders that stand for a drive which may be absent: the removable-drive wildcard, a volume
+// label, and the mount points of removable media.
+bool defaultIsOnRemovableDrive(const QString& storedFolder, const QString& fullName)
+{
+    return storedFolder.startsWith(u'%') || storedFolder.startsWith(u'!') || fullName.startsWith("/media/") ||
+           fullName.startsWith("/run/media/");
+}
+
+bool existsAsFile(const QString& fullName)
+{
+    DirEntry e;
+    return !QDir::isRelativePath(fullName) && DirectoryListing::stat(fullName, e) && !e.isDir;
+}
+} // namespace
+
+FileTables::FileTables(FormatCatalogue& formats, const KivroSettings& settings, MessageService& messages,
+                     QObject* parent)
+    : QObject(parent), folderTable(QStringLiteral("memMode3"), this), favoritesTable(QStringLiteral("memMode4"), this),
+      formats_(formats), settings_(settings), messages_(messages)
+{
+    OpenTables();
+}
+
+FileTables::~FileTables()
+{
+    CloseTables();
+}
+
+// ---- names and folders
+
+QString FileTables::normaliseFolder(const QString& folder)
+{
+    QString f = folder.trimmed();
+    // The root keeps its separator, so a file in it keeps a full name.
+    while (f.size() > 1 && endsWithSeparator(f))
+        f.chop(1);
+    return f;
+}
+
+QString FileTables::namePart(const QString& fullName)
+{
+    return fullName.mid(lastSeparator(fullName) + 1);
+}
+
+QString FileTables::folderPart(const QString& fullName)
+{
+    return fullName.left(lastSeparator(fullName) + 1);
+}
+
+QString FileTables::storedExtension(const QString& name)
+{
+    const QString n = namePart(name);
+    const qsizetype dot = n.lastIndexOf(u'.');
+    if (dot < 0 || dot == n.size() - 1)
+        return {};
+    return n.mid(dot, 5).toUpper();
+}
+
+QString FileTables::joinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || endsWithSeparator(folder))
+        return folder + name;
+    return folder + separatorOf(folder) + name;
+}
+
+QString FileTables::resolvedFolder(const QString& folder, bool withTrailingSeparator) const
+{
+    if (FixPath)
+        return FixPath(folder, withTrailingSeparator);
+    QString f = folder.trimmed();
+    if (f.isEmpty())
+        return f;
+    if (withTrailingSeparator)
+        return endsWithSeparator(f) ? f : f + separatorOf(f);
+    if (f.size() > 1 && endsWithSeparator(f))
+        f.chop(1);
+    return f;
+}
+
+QString FileTables::fullNameOf(const FileRow& row) const
+{
+    return resolvedFolder(row.Path, true) + row.Filename;
+}
+
+void FileTables::setDataFolder(const QString& folder)
+{
+    dataFolder_ = folder;
+    if (!dataFolder_.isEmpty() && !endsWithSeparator(dataFolder_))
+        dataFolder_ += u'/';
+}
+
+QString FileTables::defaultListFile() const
+{
+    return dataFolder_ + QStringLiteral("Default.fvt");
+}
+
+bool FileTables::isDefaultList(const QString& fileName) const
+{
+    return !dataFolder_.isEmpty() &&
+           QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()) ==
+               QDir::cleanPath(QFileInfo(defaultListFile()).absoluteFilePath());
+}
+
+// ---- small services
+
+void FileTables::taskBeep()
+{
+    if (settings_.BeepOnTask)
+        messages_.beep();
+}
+
+bool FileTables::hiddenAllowed()
+{
+    if (!hiddenAllowed_)
+        hiddenAllowed_ = settings_.ShowHiddenFiles;
+    return *hiddenAllowed_;
+}
+
+void FileTables::freeze()
+{
+    if (freezeController)
+        freezeController();
+}
+
+void FileTables::release(bool refresh)
+{
+    if (releaseController)
+        releaseController(refresh);
+}
+
+// ---- tables
+
+void FileTables::OpenTables()
+{
+    if (open_)
+        return;
+    for (FileTable* t : {&folderTable, &favoritesTable}) {
+        t->open();
+        t->filterRecord = &FileTables::memMode3FilterRecord;
+        t->beforeDelete = [this](FileTable& table, int key) { BeforeTableDelete(table, key); };
+        t->afterDelete = [this](FileTable& table, int key) { AfterTableDelete(table, key); };
+    }
+    open_ = true;
+}
+
+void FileTables::CloseTables()
+{
+    if (!open_)
+        return;
+    for (FileTable* t : {&folderTable, &favoritesTable}) {
+        t->beforeDelete = nullptr;
+        t->afterDelete = nullptr;
+        t->close();
+    }
+    open_ = false;
+}
+
+FileTable* FileTables::GetTable(int mode)
+{
+    return mode == 3 ? &folderTable : mode == 4 ? &favoritesTable : nullptr;
+}
+
+bool FileTables::ClearTable(FileTable& table)
+{
+    table.close();
+    table.open();
+    return true;
+}
+
+// ---- adding rows
+
+int FileTables::AddFileRecord(FileTable& table, const QString& name, const QString& folder, qint32 size,
+                             const QDateTime& date, bool append)
+{
+    FileRow r;
+    r.FileID = -5;
+    r.Filename = name;
+    r.PathID = -5;
+    r.Path = normaliseFolder(folder);
+    r.OriginalExtension = storedExtension(name);
+    r.FRNFileType = fileKindToFrnType(formats_.getfrntype(name));
+    r.FileDate = date;
+    r.FileSize = size;
+    r.StorageMethod = -5;
+    return append ? table.append(std::move(r)) : table.insertAt(table.currentIndex(), std::move(r));
+}
+
+bool FileTables::AddFoundFile(FileTable& table, const DirEntry& entry, bool append, const QString& folder)
+{
+    const bool hidden = hiddenAllowed();
+    if (entry.isDir || entry.isSystem || (entry.isHidden && !hidden))
+        return false;
+    if (entry.name == u"." || entry.name == u"..")
+        return false;
+    if (formats_.IgnoreFileType(entry.name))
+        return false;
+    const auto size = qint32(quint32(quint64(entry.size) & 0xFFFFFFFFu));
+    QDateTime date = entry.lastWrite();
+    if (!date.isValid())
+        date = QDateTime::currentDateTime();
+    AddFileRecord(table, entry.name, folder, size, date, append);
+    return true;
+}
+
+bool FileTables::AddFile(FileTable& table, const QString& fullName, bool append)
+{
+    const QString name = namePart(fullName);
+    const QString folder = folderPart(fullName);
+    // Only absolute names are looked up: a relative one would depend on the working folder.
+    const QString onDisk = folder.isEmpty() ? fullName : resolvedFolder(folder, true) + name;
+    DirEntry entry;
+    if (!QDir::isRelativePath(onDisk) && DirectoryListing::stat(onDisk, entry)) {
+        entry.name = name; // the name as listed, not as a link target
+        AddFoundFile(table, entry, append, folder);
+        return true;
+    }
+    AddFileRecord(table, name, folder, -9, QDateTime(), append);
+    return true;
+}
+
+bool FileTables::AddToFavorites(const FileRecord& record, int positionKey, bool ask)
+{
+    const QString fullName =
+        record.FullFilename.isEmpty() ? joinPath(record.Path, record.Filename) : record.FullFilename;
+    if (favoritesTable.findFile(namePart(fullName), normaliseFolder(folderPart(fullName))) >= 0) {
+        taskBeep();
+        return true;
+    }
+    if (!formats_.checkformatsupported(fullName)) {
+        if (!ask)
+            return true;
+        const auto answer = messages_.show(
+            MessageService::Warning,
+            "The file, " + fullName + ", is not a supported format.  Are you sure you want to add it?",
+            MessageService::Buttons(MessageService::Yes) | MessageService::No | MessageService::Cancel);
+        if (answer == MessageService::No)
+            return true;
+        if (answer != MessageService::Yes)
+            return false;
+    }
+    const bool before = positionKey >= 0 && LocateKey(favoritesTable, positionKey);
+    if (!AddFile(favoritesTable, fullName, !before))
+        return false;
+    Q_EMIT bookmarkFileChanged(true);
+    return true;
+}
+
+// ---- finding and removing rows
+
+bool FileTables::LocateKey(FileTable& table, int key)
+{
+    const int cur = table.currentIndex();
+    if (cur >= 0 && table.at(cur).KeyID == key)
+        return true;
+    return table.locateKey(key);
+}
+
+bool FileTables::LocateFile(FileTable& table, const QString& fullName)
+{
+    const QString name = namePart(fullName);
+    const QString folder = normaliseFolder(folderPart(fullName));
+    const int i = folder.isEmpty() ? table.findFilename(name) : table.findFile(name, folder);
+    if (i < 0)
+        return false;
+    table.setCurrentIndex(i);
+    return true;
+}
+
+int FileTables::GetKeyOfFile(const QString& fullName) const
+{
+    return GetKeyOfFile(currentMode_, fullName);
+}
+
+int FileTables::GetKeyOfFile(int mode, const QString& fullName) const
+{
+    const FileTable* t = mode == 3 ? &folderTable : mode == 4 ? &favoritesTable : nullptr;
+    if (!t)
+        return -1;
+    const QString name = namePart(fullName);
+    const QString folder = normaliseFolder(folderPart(fullName));
+    const int i = folder.isEmpty() ? t->findFilename(name) : t->findFile(name, folder);
+    return i < 0 ? -1 : t->at(i).KeyID;
+}
+
+bool FileTables::DeleteKey(FileTable& table, int key)
+{
+    return LocateKey(table, key) && table.removeKey(key);
+}
+
+bool FileTables::RemoveFavorite(int key)
+{
+    if (!DeleteKey(favoritesTable, key))
+        return false;
+    Q_EMIT bookmarkFileChanged(true);
+    return true;
+}
+
+bool FileTables::UpdateEntry(int mode, int key, const QString& newFolder, const QString& newName)
+{
+    FileTable* table = GetTable(mode);
+    if (!table) {
+        messages_.warn(QStringLiteral("Error no table!"));
+        return false;
+    }
+    const FileRow* row = table->rowByKey(key);
+    if (!row)
+        return false;
+    // The row as it will read after the rename: an empty part keeps the row's own.
+    const QString folder = newFolder.isEmpty() ? row->Path : normaliseFolder(newFolder);
+    const QString name = newName.isEmpty() ? row->Filename : newName;
+    const int other = table->findFile(name, folder);
+    if (other >= 0) {
+        const int otherKey = table->at(other).KeyID;
+        if (otherKey == key || !DeleteKey(*table, otherKey))
+            return false;
+    }
+    FileRow values = *table->rowByKey(key);
+    if (!newFolder.isEmpty()) {
+        values.Path = folder;
+        values.PathID = -5;
+    }
+    if (!newName.isEmpty())
+        values.Filename = newName;
+    if (!table->updateRow(key, values))
+        return false;
+    table->locateKey(key);
+    return true;
+}
+
+QString FileTables::GetFavoriteFullName() const
+{
+    const int cur = favoritesTable.currentIndex();
+    return cur < 0 ? QString() : fullNameOf(favoritesTable.at(cur));
+}
+
+// The row `into` (keeping its KeyID and PathID) carrying the file of `moved`.
+FileRow FileTables::rowValues(const FileRow& into, const FileRow& moved) const
+{
+    FileRow r = into;
+    r.FileID = moved.FileID;
+    r.Filename = moved.Filename;
+    r.Path = moved.Path;
+    r.StorageMethod = moved.StorageMethod;
+    r.FileDate = moved.FileDate;
+    r.FileSize = moved.FileSize;
+    r.OriginalExtension = storedExtension(moved.Filename);
+    r.FRNFileType = fileKindToFrnType(formats_.getfrntype(moved.Filename));
+    return r;
+}
+
+bool FileTables::MoveFavorite(bool up)
+{
+    FileTable& t = favoritesTable;
+    const int cur = t.currentIndex();
+    const int neighbour = up ? cur - 1 : cur + 1;
+    if (cur < 0 || neighbour < 0 || neighbour >= t.count()) {
+        taskBeep();
+        return false;
+    }
+    freeze();
+    const FileRow first = t.at(cur);
+    const FileRow second = t.at(neighbour);
+    bool moved = false;
+    if (first.Filename == second.Filename && first.Path == second.Path) {
+        taskBeep();
+    } else if (t.updateRow(second.KeyID, rowValues(second, first)) &&
+               t.updateRow(first.KeyID, rowValues(first, second))) {
+        t.setCurrentIndex(neighbour);
+        moved = true;
+    } else {
+        messages_.warn(QStringLiteral("An error was encountered moving your Bookmark!"));
+    }
+    release(true);
+    return moved;
+}
+
+int FileTables::RemoveMissingFavorites()
+{
+    freeze();
+    const int removed = favoritesTable.removeIf([this](const FileRow& row) {
+        const QString full = fullNameOf(row);
+        if (existsAsFile(full))
+            return false;
+        return !(isOnRemovableDrive ? isOnRemovableDrive(full) : defaultIsOnRemovableDrive(row.Path, full));
+    });
+    if (removed > 0)
+        Q_EMIT bookmarkFileChanged(true);
+    release(true);
+    return removed;
+}
+
+// ---- filter
+
+void FileTables::SetTableFilter(bool filtered, const QString& filterText, bool refreshGrid)
+{
+    FileTable* t = GetTable(currentMode_);
+    if (!t || !t->isOpen())
+        return;
+    if (refreshGrid)
+        freeze();
+    if (!filterText.isEmpty())
+        t->setFilterText(filterText);
+    t->setFiltered(filtered);
+    if (refreshGrid)
+        release(true);
+}
+
+bool FileTables::IsTableFiltered() const
+{
+    const FileTable* t = currentMode_ == 3 ? &folderTable : currentMode_ == 4 ? &favoritesTable : nullptr;
+    return t && t->isFiltered();
+}
+
+bool FileTables::memMode3FilterRecord(const FileTable& table, const FileRow& row)
+{
+    const QString& text = table.filterText();
+    if (!table.isFiltered() || text.isEmpty())
+        return true;
+    if (text.contains(u'<'))
+        return row.FRNFileType != -1;
+    bool ok = false;
+    const int kind = text.mid(text.indexOf(u'=') + 1).trimmed().toInt(&ok);
+    return !ok || row.FRNFileType == kind;
+}
+
+// ---- keeping the focus across deletions
+
+void FileTables::BeforeTableDelete(FileTable& table, int key)
+{
+    focus_ = FocusMemory{};
+    if (rememberFocusNeighbour) {
+        FocusMemory m;
+        if (rememberFocusNeighbour(table, key, m))
+            focus_ = m;
+        return;
+    }
+    const int cur = table.currentIndex();
+    if (cur < 0)
+        return;
+    // Another row than the focused one is going: the focus stays where it is.
+    const int target = table.at(cur).KeyID != key ? cur : cur + 1 < table.count() ? cur + 1 : cur - 1;
+    if (target < 0)
+        return;
+    focus_.key = QString::number(table.at(target).KeyID);
+    focus_.topIndex = 0;
+}
+
+void FileTables::AfterTableDelete(FileTable& table, int)
+{
+    if (dialogBracketOpen && dialogBracketOpen())
+        return;
+    RestoreRememberedFocus(table);
+}
+
+void FileTables::RestoreRememberedFocus(FileTable& table)
+{
+    if (restoreFocus) {
+        restoreFocus(table, focus_);
+        return;
+    }
+    if (focus_.topIndex == -1)
+        return;
+    bool ok = false;
+    const int key = focus_.key.toInt(&ok);
+    if (!ok || !table.locateKey(key))
+        table.setCurrentIndex(0);
+}
+
+// ---- Favorites List files
+
+bool FileTables::SaveFavoritesFile(const QString& fileName)
+{
+    QStringList lines;
+    lines.reserve(favoritesTable.count());
+    for (int i = 0; i < favoritesTable.count(); ++i)
+        lines << fullNameOf(favoritesTable.at(i));
+    if (!lines.isEmpty()) {
+        if (!TextFile::writeLines(fileName, lines)) {
+            messages_.warn("Error encoutnered saving the file " + fileName);
+            return false;
+        }
+        Q_EMIT bookmarkFileChanged(false);
+        return true;
+    }
+    if (QFileInfo::exists(fileName)) {
+        const auto answer = messages_.show(MessageService::Confirmation,
+                                           "There are no bookmarks to be saved!  Do you want to delete the "
+                                           "bookmark file, " +
+                                               fileName + "?",
+                                           MessageService::Buttons(MessageService::Yes) | MessageService::No);
+        if (answer == MessageService::Yes && QFile::remove(fileName) && dropThumbnail)
+            dropThumbnail(fileName);
+    } else {
+        messages_.inform(QStringLiteral("There are no bookmarks to be saved!"));
+    }
+    Q_EMIT bookmarkFileChanged(false);
+    return true;
+}
+
+bool FileTables::LoadFavoritesFile(const QString& fileName, bool merge)
+{
+    if (!merge)
+        ClearTable(favoritesTable);
+    freeze();
+    QStringList lines;
+    if (!TextFile::readLines(fileName, lines)) {
+        if (configurationMode_ && !isDefaultList(fileName))
+            messages_.warn("An error was encoutered loading the file, " + fileName +
+                           ".  Please ensure that it is still available!");
+        release(currentMode_ == 4);
+        return false;
+    }
+    Q_EMIT bookmarkFileChanged(false);
+    for (const QString& line : std::as_const(lines))
+        AddFavoritesLine(line, true, merge);
+    release(currentMode_ == 4);
+    return true;
+}
+
+bool FileTables::AddFavoritesLine(const QString& line, bool append, bool skipListed)
+{
+    if (line.startsWith(QLatin1String("BLOB#"), Qt::CaseInsensitive))
+        return true;
+    if (skipListed && favoritesTable.findFile(namePart(line), normaliseFolder(folderPart(line))) >= 0)
+        return true;
+    return AddFile(favoritesTable, line, append);
+}

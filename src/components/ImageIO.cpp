@@ -1,0 +1,609 @@
+#include "ImageIO.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSet>
+
+#include "components/ImageHeaderReader.h"
+#include "components/ImageMagickDecoder.h"
+#include "components/PictureGeometry.h"
+#include "components/RawDecoder.h"
+
+namespace {
+// Enough for the headers of every format we read bits from.
+constexpr qint64 kHeadBytes = 64 * 1024;
+
+QString upperExtension(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.isEmpty() ? QString() : "." + suffix.toUpper();
+}
+
+bool inMaskList(const QString& fileName, const QString& list)
+{
+    const QString ext = upperExtension(fileName);
+    return !ext.isEmpty() && (";" + list.toUpper()).contains(";*" + ext + ";");
+}
+
+QByteArray headOf(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.read(kHeadBytes) : QByteArray();
+}
+
+int fileTypeOfQtFormat(const QByteArray& format, const QByteArray& head)
+{
+    const QByteArray f = format.toLower();
+    if (f == "jpeg" || f == "jpg") return ioJPEG;
+    if (f == "png") return ioPNG;
+    if (f == "gif") return ioGIF;
+    if (f == "bmp" || f == "dib") return ioBMP;
+    if (f == "tif" || f == "tiff") return ioTIFF;
+    if (f == "ico" || f == "cur")
+        return head.size() > 3 && head[2] == 2 ? ioCUR : ioICO; // the directory's type field
+    if (f == "tga") return ioTGA;
+    if (f == "pbm" || f == "pgm" || f == "ppm") return ioPXM;
+    if (f == "webp") return ioWEBP;
+    if (f == "svg" || f == "svgz") return ioSVG;
+    return ioOtherQt;
+}
+
+// What Qt would hand out, as stored bits: its 32-bit RGB holds 24 bits of colour.
+int bitsOfQtFormat(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_Invalid: return 0;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: return 1;
+    case QImage::Format_RGB32:
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888: return 24;
+    case QImage::Format_RGB16:
+    case QImage::Format_RGB555: return 16;
+    case QImage::Format_RGBX64: return 48;
+    default: return QImage::toPixelFormat(format).bitsPerPixel();
+    }
+}
+
+// Formats whose files carry EXIF (orientation, camera data).
+bool mayCarryExif(int fileType)
+{
+    return fileType == ioJPEG || fileType == ioTIFF || fileType == ioPNG || fileType == ioWEBP || fileType == ioRAW;
+}
+
+int rotationOfOrientation(int orientation)
+{
+    return orientation == 6 ? 2 : orientation == 8 ? 1 : 0;
+}
+
+int orientationOf(const QString& fileName)
+{
+    ExifReader exif;
+    return exif.load(fileName) ? exif.data().Orientation : 0;
+}
+
+bool qtReadsExtension(const QString& upperExt)
+{
+    static const QSet<QString> formats = [] {
+        QSet<QString> set;
+        for (const QByteArray& f : QImageReader::supportedImageFormats())
+            set.insert("." + QString::fromLatin1(f).toUpper());
+        return set;
+    }();
+    return formats.contains(upperExt);
+}
+
+void describe(ImageProperties& p, int fileType, const QSize& stored, int bits, int scale, int orientation)
+{
+    p.FileType = fileType;
+    p.FormatName = ImageIO::FormatNameOf(fileType);
+    p.Width = stored.width();
+    p.Height = stored.height();
+    p.BitsPerPixel = qint16(bits == 15 ? 16 : bits);
+    p.ColorText = ImageIO::ColorText(p.BitsPerPixel);
+    p.Scale = qint16(scale);
+    p.Rotation = quint8(rotationOfOrientation(orientation));
+}
+
+// The reader format that the file's bytes call for, whatever its name says.
+QByteArray formatByContent(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QImageReader::imageFormat(&file);
+}
+
+// Reads frame `index` of an animation by stepping through the frames before it (the GIF reader
+// cannot jump, and each frame is drawn over the previous ones).
+QImage readFrame(QImageReader& reader, int index)
+{
+    QImage image;
+    for (int i = 0; i <= index; ++i) {
+        image = reader.read();
+        if (image.isNull())
+            return {};
+    }
+    return image;
+}
+} // namespace
+
+ImageIO::ImageIO(QObject* parent) : QObject(parent)
+{
+    RegisterPlugins();
+}
+
+void ImageIO::RegisterPlugins(const QString& folder)
+{
+    QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    if (!dir.isEmpty() && QFileInfo(dir + "/imageformats").isDir())
+        QCoreApplication::addLibraryPath(QDir(dir).absolutePath());
+    // Camera raw decoding is always linked in; the further formats come with ImageMagick.
+    pluginInstalled_ = ImageMagickDecoder::available();
+}
+
+bool ImageIO::fail(const QString& text)
+{
+    lastError_ = text;
+    Q_EMIT OnErrorLog(text);
+    return false;
+}
+
+bool ImageIO::isFalseExtension(const QString& fileName) const
+{
+    return !FalseExtensionformats.isEmpty() && inMaskList(fileName, FalseExtensionformats);
+}
+
+bool ImageIO::LoadFile(QImage& bitmap, const QString& fileName, bool progress, bool autoOrient, int width,
+                            int height)
+{
+    return load(bitmap, fileName, Route::ByExtension, progress, autoOrient, QSize(width, height));
+}
+
+bool ImageIO::LoadByContent(QImage& bitmap, const QString& fileName, bool autoOrient, int width, int height)
+{
+    return load(bitmap, fileName, Route::ByContent, false, autoOrient, QSize(width, height));
+}
+
+bool ImageIO::load(QImage& bitmap, const QString& fileName, Route route, bool progress, bool autoOrient,
+                        const QSize& box)
+{
+    abort_ = false;
+    lastError_.clear();
+    loaded_ = ImageProperties();
+    if (progress)
+        Q_EMIT OnProgress(0); // a handler may ask for an abort here
+    QImage picture;
+    bool ok = !abort_ && decode(picture, fileName, route, autoOrient, box);
+    if (abort_ || (ok && picture.isNull())) {
+        ok = fail(QStringLiteral("Invalid Image"));
+        loaded_ = ImageProperties();
+    }
+    if (ok)
+        bitmap = picture;
+    if (progress) {
+        if (ok)
+            Q_EMIT OnProgress(100);
+        Q_EMIT OnProgressEnd();
+    }
+    return ok;
+}
+
+bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool autoOrient, const QSize& box)
+{
+    if (!QFileInfo(fileName).isFile())
+        return fail(QStringLiteral("Error loading ") + fileName);
+    if (route == Route::ByExtension && !isFalseExtension(fileName)) {
+        const QString ext = upperExtension(fileName);
+        if (IsRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box))
+            return true;
+        if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
+            decodeWithMagick(bitmap, fileName, box))
+            return true;
+    }
+    // By content: Qt's readers look at the bytes, whatever the name says.
+    const QString firstError = lastError_;
+    if (decodeWithQt(bitmap, fileName, autoOrient, box)) {
+        lastError_.clear();
+        return true;
+    }
+    if (!firstError.isEmpty())
+        lastError_ = firstError; // the named decoder's complaint says more
+    if (route == Route::ByContent || isFalseExtension(fileName)) {
+        RawInfo info;
+        QString error;
+        if (RawDecoder::readInfo(fileName, info, error))
+            return decodeRaw(bitmap, fileName, autoOrient, box);
+    }
+    return false;
+}
+
+bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box)
+{
+    const QByteArray format = formatByContent(fileName);
+    if (format.isEmpty())
+        return fail(QStringLiteral("Unknown image type"));
+    QImageReader reader(fileName, format);
+    reader.setAutoTransform(false); // orientation comes from exiv2, the same for every format
+    const bool jumped = imageIndex_ > 0 && reader.jumpToImage(imageIndex_);
+    if (imageIndex_ > 0 && !jumped && !reader.supportsAnimation())
+        return fail(QStringLiteral("Load Error: no picture ") + QString::number(imageIndex_) + " in " + fileName);
+    const QByteArray head = headOf(fileName);
+    const int fileType = fileTypeOfQtFormat(format, head);
+    const int orientation = mayCarryExif(fileType) ? orientationOf(fileName) : 0;
+    const QSize stored = reader.size();
+    // The box holds the picture as shown, so a turned picture is measured turned.
+    const QSize shown = autoOrient ? PictureGeometry::orientedSize(stored, orientation) : stored;
+    const int reduction = stored.isValid() ? PictureGeometry::reductionToFit(shown, box) : 1;
+    const QSize decoded = PictureGeometry::reducedSize(stored, reduction);
+    // JPEG is reduced while decoding; other formats are decoded whole, then reduced.
+    const QSize allocated = fileType == ioJPEG ? decoded : stored;
+    if (stored.isValid() && !PictureGeometry::fitsDecodeLimit(allocated))
+        return fail(QStringLiteral("Load Error: ") + QString::number(stored.width()) + "x" +
+                    QString::number(stored.height()) + " is too large");
+    if (reduction > 1)
+        reader.setScaledSize(decoded);
+
+    const QImage image = imageIndex_ > 0 && !jumped ? readFrame(reader, imageIndex_) : reader.read();
+    if (image.isNull())
+        return fail((fileType == ioJPEG ? QStringLiteral("JPEG Load Error: ") : QStringLiteral("Load Error: ")) +
+                    reader.errorString());
+    bitmap = autoOrient && orientation > 1 ? PictureGeometry::oriented(image, orientation) : image;
+    int bits = ImageHeaderReader::storedBitsPerPixel(head);
+    if (bits == 0)
+        bits = bitsOfQtFormat(reader.imageFormat() != QImage::Format_Invalid ? reader.imageFormat() : image.format());
+    const QSize size = stored.isValid() ? stored : image.size() * reduction;
+    describe(loaded_, fileType, size, bits, reduction, orientation);
+    return true;
+}
+
+bool ImageIO::decodeRaw(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box)
+{
+    RawInfo info;
+    QString error;
+    if (!RawDecoder::readInfo(fileName, info, error))
+        return fail(error);
+    int reduction = 1;
+    if (!RawDecoder::decode(fileName, box, autoOrient, AutoSetBestRawDisplay, bitmap, reduction, error))
+        return fail(error);
+    describe(loaded_, ioRAW, info.Size, 24, reduction, info.Orientation);
+    return true;
+}
+
+bool ImageIO::decodeWithMagick(QImage& bitmap, const QString& fileName, const QSize& box)
+{
+    QSize stored;
+    int bits = 0;
+    int reduction = 1;
+    QString error;
+    if (!ImageMagickDecoder::readInfo(fileName, stored, bits, error) ||
+        !ImageMagickDecoder::decode(fileName, box, bitmap, reduction, error))
+        return fail(error);
+    describe(loaded_, upperExtension(fileName) == ".PCX" ? ioPCX : ioImageMagick, stored, bits, reduction, 0);
+    return true;
+}
+
+bool ImageIO::GetImageProperties(const QString& fileName, ImageProperties& properties)
+{
+    properties = ImageProperties();
+    lastError_.clear();
+    if (!QFileInfo(fileName).isFile())
+        return fail(QStringLiteral("Get Params Error: ") + fileName);
+    const QString ext = upperExtension(fileName);
+    QString error;
+    if (IsRawExtension(fileName)) {
+        RawInfo info;
+        if (RawDecoder::readInfo(fileName, info, error)) {
+            describe(properties, ioRAW, info.Size, 24, 1, info.Orientation);
+            return true;
+        }
+    } else if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) && !isFalseExtension(fileName)) {
+        QSize size;
+        int bits = 0;
+        if (!ImageMagickDecoder::readInfo(fileName, size, bits, error))
+            return fail(error);
+        describe(properties, ext == ".PCX" ? ioPCX : ioImageMagick, size, bits, 1, 0);
+        return true;
+    }
+    const QByteArray format = formatByContent(fileName);
+    if (format.isEmpty())
+        return fail(QStringLiteral("Unknown File type error: ") + fileName);
+    QImageReader reader(fileName, format);
+    reader.setAutoTransform(false);
+    const QByteArray head = headOf(fileName);
+    const int fileType = fileTypeOfQtFormat(format, head);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return fail(QStringLiteral("Get Params Error: ") + fileName);
+    int bits = ImageHeaderReader::storedBitsPerPixel(head);
+    if (bits == 0)
+        bits = bitsOfQtFormat(reader.imageFormat());
+    describe(properties, fileType, size, bits, 1, mayCarryExif(fileType) ? orientationOf(fileName) : 0);
+    return true;
+}
+
+bool ImageIO::GetCameraData(const QString& fileName, CameraData& data)
+{
+    ExifReader exif;
+    const bool ok = exif.load(fileName);
+    data = exif.data();
+    if (!ok)
+        lastError_ = exif.errorText();
+    return ok && data.HasExif;
+}
+
+int ImageIO::GetGIFFrameCount(const QString& fileName)
+{
+    if (!IsGIFExtension(fileName))
+        return 0;
+    QFile file(fileName);
+    QList<int> delays;
+    if (!file.open(QIODevice::ReadOnly) || !ImageHeaderReader::gifFrameDelays(file.readAll(), delays))
+        return 0;
+    return int(delays.size());
+}
+
+int ImageIO::GetGIFFrameDelay(const QString& fileName, int index)
+{
+    const QFileInfo info(fileName);
+    const qint64 stamp = info.lastModified().toMSecsSinceEpoch() ^ info.size();
+    if (fileName != delaysFile_ || stamp != delaysStamp_) {
+        delaysFile_.clear();
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly) || !ImageHeaderReader::gifFrameDelays(file.readAll(), delays_))
+            return -1;
+        delaysFile_ = fileName;
+        delaysStamp_ = stamp;
+    }
+    return index >= 0 && index < delays_.size() ? delays_[index] : -1;
+}
+
+int ImageIO::GetTIFFPageCount(const QString& fileName)
+{
+    QImageReader reader(fileName, "tiff");
+    if (!reader.canRead())
+        return 0;
+    return std::max(0, reader.imageCount());
+}
+
+QString ImageIO::ColorText(int bits)
+{
+    switch (bits) {
+    case 1: return QStringLiteral("Monochrome");
+    case 2: return QStringLiteral("4 colors");
+    case 3: return QStringLiteral("8 colors");
+    case 4: return QStringLiteral("16 colors");
+    case 5: return QStringLiteral("32 colors");
+    case 6: return QStringLiteral("64 colors");
+    case 7: return QStringLiteral("128 colors");
+    case 8: return QStringLiteral("256 colors");
+    case 16: return QStringLiteral("65,536 colors");
+    default: return QString::asprintf("%d bit color", bits);
+    }
+}
+
+QString ImageIO::FormatNameOf(int fileType)
+{
+    switch (fileType) {
+    case ioTIFF: return QStringLiteral("TIFF Image");
+    case ioGIF: return QStringLiteral("Compuserve GIF");
+    case ioJPEG: return QStringLiteral("JPEG Image");
+    case ioPCX: return QStringLiteral("PCX Image");
+    case ioBMP: return QStringLiteral("Windows Bitmap");
+    case ioICO: return QStringLiteral("Icon Resource");
+    case ioCUR: return QStringLiteral("Windows Cursor");
+    case ioPNG: return QStringLiteral("PNG Image");
+    case ioWMF: return QStringLiteral("Windows Metafile");
+    case ioEMF: return QStringLiteral("Enhanced Windows Metafile");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+bool ImageIO::IsJPEGExtension(const QString& fileName)
+{
+    return inMaskList(fileName, "*.JPG;*.JPEG;*.JPE;*.XJPG;*.XJPEG;*.XJP;");
+}
+
+bool ImageIO::IsTIFFExtension(const QString& fileName)
+{
+    return inMaskList(fileName, "*.TIFF;*.TIF;*.XIF;");
+}
+
+bool ImageIO::IsGIFExtension(const QString& fileName)
+{
+    return inMaskList(fileName, "*.GIF;");
+}
+
+bool ImageIO::IsAVIExtension(const QString& fileName)
+{
+    return inMaskList(fileName, "*.AVI;");
+}
+
+bool ImageIO::IsRawExtension(const QString& fileName)
+{
+    return inMaskList(fileName, RawExtensions());
+}
+
+bool ImageIO::IsVideoExtension(const QString& fileName)
+{
+    return inMaskList(fileName, VideoExtensions());
+}
+
+QString ImageIO::RawExtensions()
+{
+    // The design's list, then the newer camera formats LibRaw also reads.
+    return QStringLiteral("*.DNG;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;*.ORF;*.MRW;*.SRF;*.DCR;"
+                          "*.CR3;*.NRW;*.RW2;*.SRW;*.KDC;*.3FR;*.ERF;*.MOS;*.SR2;*.IIQ;*.MEF;");
+}
+
+QString ImageIO::VideoExtensions()
+{
+    return QStringLiteral(
+        "*.mpg;*.mpeg;*.mpe;*.avi;*.mov;*.qt;*.dat;*.wmv;*.mp4;*.flic;*.fli;*.flc;*.m1v;*.m2v;*.flv;*.rm;*.mod;");
+}
+
+QString ImageIO::PluginExtensions()
+{
+    return QStringLiteral("*.CUT;*.MAT;*.PIX;*.PWP;*.RLA;*.TTF;*.JBG;*.JBIG;*.BIE;*.PCD;*.AVS;*.CIN;*.DOT;*.DPX;"
+                          "*.FITS;*.FPX;*.HDF;*.MIFF;*.MTV;*.PALM;*.PCL;*.PICT;*.SGI;*.SUN;*.SVG;*.VICAR;*.VIFF;"
+                          "*.XBM;*.XCF;*.XPM;");
+}
+
+QString ImageIO::SupportedImageExtensions()
+{
+    static const QString list = [] {
+        QStringList masks;
+        QSet<QString> seen;
+        auto add = [&](const QString& ext) {
+            const QString e = ext.toUpper();
+            if (!e.isEmpty() && !seen.contains(e)) {
+                seen.insert(e);
+                masks << "*." + e + ";";
+            }
+        };
+        for (const QByteArray& f : QImageReader::supportedImageFormats())
+            add(QString::fromLatin1(f));
+        for (const char* jpeg : {"jpe", "jfif"})
+            add(QString::fromLatin1(jpeg));
+        for (const QString& list : {RawExtensions(), ImageMagickDecoder::readableExtensions()})
+            for (const QString& mask : list.split(';', Qt::SkipEmptyParts))
+                add(mask.mid(2));
+        return masks.join(QString());
+    }();
+    return list;
+}
+
+bool ImageIO::NeedsPlugin(const QString& fileName) const
+{
+    return !pluginInstalled_ && inMaskList(fileName, PluginExtensions()) &&
+           !inMaskList(fileName, SupportedImageExtensions());
+}
+
+bool ImageIO::SaveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality)
+{
+    lastError_.clear();
+    QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (IsJPEGExtension(fileName))
+        format = "jpeg";
+    else if (IsTIFFExtension(fileName))
+        format = "tiff";
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        return fail(QStringLiteral("Save Unknown Extension Error"));
+    if (bitmap.isNull())
+        return fail(QStringLiteral("Error saving to ") + fileName);
+
+    const QFileInfo before(fileName);
+    const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
+    // Written beside the target and renamed over it: a failed save leaves the old file whole.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Error saving to ") + fileName);
+    QImageWriter writer(&file, format);
+    if (format == "jpeg")
+        writer.setQuality(std::clamp(JPEGQuality, 1, 100));
+    if (!writer.write(bitmap)) {
+        file.cancelWriting();
+        return fail(QString::asprintf("Error #%d saving to %s", int(writer.error()), qUtf8Printable(fileName)));
+    }
+    if (file.size() == 0) {
+        file.cancelWriting();
+        return fail(QStringLiteral("Null file created when saving to ") + fileName);
+    }
+    if (!file.commit())
+        return fail(QStringLiteral("Error saving to ") + fileName);
+    if (MaintainFileDates && oldTime.isValid()) {
+        QFile saved(fileName);
+        if (saved.open(QIODevice::ReadWrite))
+            saved.setFileTime(oldTime, QFileDevice::FileModificationTime);
+    }
+    return true;
+}
+
+bool ImageIO::TileBitmap(QImage& target, const QImage& source)
+{
+    if (source.isNull() || source.width() == 0 || source.height() == 0)
+        return fail(QStringLiteral("Invalid Source Bitmap"));
+    if (target.isNull())
+        return true;
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int y = 0; y < target.height(); y += source.height())
+        for (int x = 0; x < target.width(); x += source.width())
+            painter.drawImage(x, y, source);
+    return true;
+}
+
+bool ImageIO::ApplyFrame(QImage& bitmap, const QString& frameFile, int borderWidth)
+{
+    QImage frame;
+    const int savedIndex = imageIndex_;
+    imageIndex_ = 0;
+    const bool loaded = LoadFile(frame, frameFile, false, false, 0, 0);
+    imageIndex_ = savedIndex;
+    if (!loaded)
+        return fail(QStringLiteral("Frame Load Error"));
+    frame = frame.convertToFormat(QImage::Format_RGB32);
+    if (bitmap.isNull())
+        return fail(QStringLiteral("Frame Load Error"));
+    bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
+
+    int b = borderWidth;
+    if (b < 1) {
+        // "Oak - 40" frames a picture with a 40-pixel border.
+        const QString base = QFileInfo(frameFile).completeBaseName();
+        const qsizetype dash = base.indexOf(QStringLiteral("- "), 0, Qt::CaseInsensitive);
+        bool ok = false;
+        b = dash < 0 ? 0 : base.mid(dash + 2).trimmed().toInt(&ok);
+        if (!ok || b < 1)
+            return fail(QStringLiteral("Frame Load Error: no border width in ") + frameFile);
+    }
+    const int fw = frame.width();
+    const int fh = frame.height();
+    if (2 * b >= fw || 2 * b >= fh)
+        return fail(QStringLiteral("Frame Load Error: border wider than the frame"));
+
+    QImage framed(bitmap.width() + 2 * b, bitmap.height() + 2 * b, QImage::Format_RGB32);
+    if (framed.isNull())
+        return fail(QStringLiteral("Bitmap resize error"));
+    framed.fill(Qt::black);
+    const int pw = framed.width();
+    const int ph = framed.height();
+    QPainter painter(&framed);
+    painter.drawImage(b, b, bitmap);
+
+    struct Piece
+    {
+        QRect from;
+        QRect to;
+    };
+    const Piece edges[] = {
+        {QRect(QPoint(b, 0), QPoint(fw - b - 1, b - 1)), QRect(QPoint(b, 0), QPoint(pw - b - 1, b - 1))},
+        {QRect(QPoint(b, fh - b), QPoint(fw - b - 1, fh - 1)), QRect(QPoint(b, ph - b), QPoint(pw - b - 1, ph - 1))},
+        {QRect(QPoint(0, b), QPoint(b - 1, fh - b - 1)), QRect(QPoint(0, b), QPoint(b - 1, ph - b - 1))},
+        {QRect(QPoint(fw - b, b), QPoint(fw - 1, fh - b - 1)), QRect(QPoint(pw - b, b), QPoint(pw - 1, ph - b - 1))},
+    };
+    for (const Piece& edge : edges) {
+        if (edge.to.isEmpty())
+            continue;
+        QImage tiled(edge.to.size(), QImage::Format_RGB32);
+        if (!TileBitmap(tiled, frame.copy(edge.from)))
+            return false;
+        painter.drawImage(edge.to.topLeft(), tiled);
+    }
+    const QPoint corners[][2] = {{{0, 0}, {0, 0}},
+                                 {{fw - b, 0}, {pw - b, 0}},
+                                 {{0, fh - b}, {0, ph - b}},
+                                 {{fw - b, fh - b}, {pw - b, ph - b}}};
+    for (const auto& corner : corners)
+        painter.drawImage(corner[1], frame, QRect(corner[0], QSize(b, b)));
+    painter.end();
+    bitmap = framed;
+    return true;
+}

@@ -1,0 +1,416 @@
+#include "ConfigurationWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "display/CaptionPainter.h"
+#include "display/ui/MultiImageView.h"
+#include "display/ui/PictureView.h"
+#include "display/ui/PictureViewTarget.h"
+#include "display/ui/MemoryWallSettingsDialog.h"
+#include "display/ui/MultiShowSettingsDialog.h"
+#include "display/ui/PhotoPileSettingsDialog.h"
+#include "transitions/ui/SlideshowOptionsDialog.h"
+#include "platform/PasswordCheck.h"
+#include "session/SessionPassword.h"
+#include "session/ui/ScreenSaverTarget.h"
+#include "session/ui/ScreenSaverWindow.h"
+#include "settings/ui/DataFolderDialog.h"
+
+namespace {
+const char* const kModeCaptions[4] = {"Full Screen Display", "Multiple Photo Display", "Photo Pile Effect",
+                                      "Memory Wall Effect"};
+} // namespace
+
+ConfigurationWindow::ConfigurationWindow(int runMode, QWidget* parent)
+    : QWidget(parent), engine_(std::make_unique<DisplayEngine>(runMode))
+{
+    setWindowTitle("Kivro Multimedia Screen Saver");
+    ss_ = std::make_unique<ScreenSaverWindow>(*this);
+    target_ = std::make_unique<ScreenSaverTarget>(*ss_, engine_->transitions);
+    engine_->transitions.setScreenSaverWindow([this] { return ss_->isVisible(); }, [this] { ss_->close(); });
+    engine_->onLayoutForSession = [this] { ss_->LayoutScreenSaver(true); };
+    engine_->onShowCursor = [this](bool visible) { ss_->showCursor(visible); };
+    ss_->ieSS()->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
+        const KivroSettings& s = engine_->settings;
+        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
+        CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
+                                     s.SSBottomTextFontBold};
+        CaptionPainter::draw(painter, rect, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
+    };
+    wireMultiShow();
+    engine_->folders.showDataFolderDialog = [this](const QString& selected) -> std::optional<QString> {
+        // Asked only while the configuration window is in use, never over a running screen saver.
+        if (this->runMode() != 2 && !isVisible()) return std::nullopt;
+        DataFolderDialog dialog(engine_->folders, this);
+        dialog.SetDirectory(selected);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.GetDirectory();
+    };
+    created_ = engine_->startFolders();
+    engine_->display.showPreview = [this] { return chkshowpreview_ && chkshowpreview_->isChecked(); };
+    if (!created_)
+        MessageService::instance().warn("Form creation error!: the data folder cannot be created.");
+    buildPages();
+    previewTarget_ = std::make_unique<PictureViewTarget>(*iePreview_, engine_->transitions);
+    engine_->setTarget(previewTarget_.get());
+}
+
+ConfigurationWindow::~ConfigurationWindow()
+{
+    ss_.reset();
+}
+
+void ConfigurationWindow::ensureSetup()
+{
+    if (engine_->isSetUp())
+        return;
+    SettingsEnvironment env;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        env.screenSize = screen->size();
+        env.screenDepth = screen->depth();
+    }
+    env.monitorCount = int(QGuiApplication::screens().size());
+    env.windowSize = size();
+    env.windowFontName = font().family();
+    env.configureMode = runMode() == 2;
+    engine_->onApplyWindowBounds = [this](const QRect& bounds, bool maximised) {
+        if (bounds.isValid()) {
+            move(bounds.topLeft());
+            resize(bounds.size());
+        }
+        if (maximised) setWindowState(windowState() | Qt::WindowMaximized); // shows nothing while hidden
+    };
+    engine_->onCaptureWindowBounds = [this](KivroSettings& s) {
+        s.KivroMax = isMaximized();
+        if (s.KivroMax) return; // the last normal bounds are written again
+        s.KivroLeft = x();
+        s.KivroTop = y();
+        s.KivroWidth = width();
+        s.KivroHeight = height();
+    };
+    engine_->Setup(env);
+    LoadSettingsToControls();
+    SetModeCaption();
+    if (runMode() == 2)
+        engine_->display.LoadFile(QString(), 1); // the focused file in the preview
+}
+
+void ConfigurationWindow::buildPages()
+{
+    auto* column = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setTabPosition(QTabWidget::West);
+    column->addWidget(tabs, 1);
+
+    auto* display = new QWidget;
+    auto* dl = new QVBoxLayout(display);
+    dl->addWidget(new QLabel("Display one of the following modes (at random):"));
+    for (int i = 0; i < 4; ++i) {
+        auto* modeRow = new QHBoxLayout;
+        modeBoxes_[i] = new QCheckBox(kModeCaptions[i]);
+        modeBoxes_[i]->setObjectName(QStringList{"rdbslideshow", "rdbmultishow", "rdbPileOfPix", "rdbMemoryWall"}[i]);
+        modeRow->addWidget(modeBoxes_[i], 1);
+        auto* settingsButton = new QPushButton("Settings...");
+        settingsButton->setObjectName(QStringList{"btnSSOptions", "btnMSSettings", "btnPileOfPix", "btnMemoryWall"}[i]);
+        modeRow->addWidget(settingsButton);
+        modeSettings_[i] = settingsButton;
+        connect(modeBoxes_[i], &QCheckBox::toggled, settingsButton, &QWidget::setEnabled);
+        dl->addLayout(modeRow);
+    }
+    connect(modeSettings_[0], &QPushButton::clicked, this, &ConfigurationWindow::btnSSOptionsClick);
+    connect(modeSettings_[1], &QPushButton::clicked, this, &ConfigurationWindow::btnMSSettingsClick);
+    connect(modeSettings_[2], &QPushButton::clicked, this, &ConfigurationWindow::btnPileOfPixClick);
+    connect(modeSettings_[3], &QPushButton::clicked, this, &ConfigurationWindow::btnMemoryWallClick);
+    chkRandom_ = new QCheckBox("Display photos in random order");
+    dl->addWidget(chkRandom_);
+    dl->addStretch(1);
+    tabs->addTab(display, "Display");
+
+    auto* files = new QWidget;
+    auto* fl = new QVBoxLayout(files);
+    fl->addWidget(new QLabel("Specify the location of your photos and multimedia:"));
+    auto* row = new QHBoxLayout;
+    edtFolder_ = new QLineEdit;
+    edtFolder_->setObjectName("DirTree");
+    auto* browse = new QPushButton("Browse...");
+    row->addWidget(edtFolder_, 1);
+    row->addWidget(browse);
+    fl->addLayout(row);
+    chkSubfolders_ = new QCheckBox("Include sub-folders");
+    fl->addWidget(chkSubfolders_);
+    lblStatus_ = new QLabel;
+    fl->addWidget(lblStatus_);
+    chkshowpreview_ = new QCheckBox("Preview");
+    chkshowpreview_->setObjectName("chkshowpreview");
+    fl->addWidget(chkshowpreview_);
+    iePreview_ = new PictureView;
+    iePreview_->setObjectName("iePreview");
+    iePreview_->setMinimumSize(320, 240);
+    iePreview_->setFocusPolicy(Qt::StrongFocus);
+    fl->addWidget(iePreview_, 1);
+    tabs->addTab(files, "Files");
+
+    auto* buttons = new QHBoxLayout;
+    btnTest_ = new QPushButton("Preview Screen Saver");
+    btnTest_->setObjectName("btnTest");
+    auto* ok = new QPushButton("OK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel");
+    buttons->addWidget(btnTest_);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+
+    connect(btnTest_, &QPushButton::clicked, this, &ConfigurationWindow::btnTestClick);
+    connect(ok, &QPushButton::clicked, this, &ConfigurationWindow::btnOKClick);
+    connect(cancel, &QPushButton::clicked, this, &ConfigurationWindow::btnCancelClick);
+    connect(browse, &QPushButton::clicked, this, &ConfigurationWindow::btnDirBrowseClick);
+    resize(795, 572);
+}
+
+void ConfigurationWindow::wireMultiShow()
+{
+    PictureView* ieSS = ss_->ieSS();
+    auto* grid = new MultiImageView(engine_->multishow.grid());
+    grid->coverView(ieSS);
+    // Clicks and moves on the grid count as they would on the view it covers.
+    connect(grid, &MultiImageView::mousePressed, ieSS, &PictureView::mousePressed);
+    connect(grid, &MultiImageView::mouseMoved, ieSS, &PictureView::mouseMoved);
+    grid->onDrawCanvas = ieSS->onDrawCanvas;
+    grid->canvasRegion = [this](const QRect& area) {
+        const KivroSettings& s = engine_->settings;
+        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
+        CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
+                                     s.SSBottomTextFontBold};
+        return CaptionPainter::region(area, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
+    };
+    grid->onResized = [this] { engine_->multishow.viewResized(); };
+    MultiShow& multishow = engine_->multishow;
+    multishow.viewSize = [grid] { return grid->size(); };
+    multishow.mainBackground = [ieSS] { return std::pair{ieSS->backgroundTop(), ieSS->backgroundBottom()}; };
+    auto captions = multishow.setCaptions;
+    multishow.setCaptions = [captions, grid](const FileRecord& r) {
+        captions(r);
+        grid->captionsChanged();
+    };
+}
+
+void ConfigurationWindow::btnMSSettingsClick()
+{
+    MultiShowSettingsDialog dialog(engine_->settings, engine_->folders.GetFolder(DataFolders::ProgramFolder), this);
+    dialog.exec();
+}
+
+void ConfigurationWindow::btnPileOfPixClick()
+{
+    PhotoPileSettingsDialog dialog(engine_->settings, engine_->folders.GetFolder(DataFolders::WallpaperFolder), {}, this);
+    dialog.exec();
+}
+
+void ConfigurationWindow::btnMemoryWallClick()
+{
+    MemoryWallSettingsDialog dialog(engine_->settings, engine_->frames,
+                                  engine_->folders.GetFolder(DataFolders::WallpaperFolder), {}, this);
+    dialog.exec();
+}
+
+void ConfigurationWindow::LoadSettingsToControls()
+{
+    const KivroSettings& s = engine_->settings;
+    for (int i = 0; i < 4; ++i) {
+        modeBoxes_[i]->setChecked(s.modeEnabled(i + 1));
+        modeSettings_[i]->setEnabled(modeBoxes_[i]->isChecked());
+    }
+    chkRandom_->setChecked(s.SlideshowDirection == 2);
+    edtFolder_->setText(s.LastDir);
+    chkSubfolders_->setChecked(s.SubFolders);
+    chkshowpreview_->setChecked(s.ShowPreview);
+    iePreview_->setBackground(s.BackgroundColour,
+                              s.BackgroundColour2 != QColor(Qt::black) ? s.BackgroundColour2 : s.BackgroundColour);
+    iePreview_->setZoomQuality(s.ImageZoomQuality);
+    lblStatus_->setText(QString("%1 files").arg(engine_->controller.RecordCount()));
+}
+
+void ConfigurationWindow::ApplyControlsToSettings()
+{
+    KivroSettings& s = engine_->settings;
+    QString modes;
+    for (QCheckBox* box : modeBoxes_)
+        modes += box->isChecked() ? '1' : '0';
+    s.SlideshowMode = modes;
+    s.SlideshowDirection = chkRandom_->isChecked() ? 2 : 0;
+    engine_->controller.SetSlideshowMethod(s.SlideshowDirection);
+    const bool folderChanged = s.LastDir != edtFolder_->text() || s.SubFolders != chkSubfolders_->isChecked();
+    s.LastDir = edtFolder_->text();
+    s.SubFolders = chkSubfolders_->isChecked();
+    s.ShowPreview = chkshowpreview_->isChecked();
+    if (folderChanged && s.Mode == 3)
+        engine_->SetDirectory(s.LastDir);
+    lblStatus_->setText(QString("%1 files").arg(engine_->controller.RecordCount()));
+    SetModeCaption();
+}
+
+void ConfigurationWindow::SetModeCaption()
+{
+    const KivroSettings& s = engine_->settings;
+    QString caption = s.Mode == 3 ? "Kivro - Folder: " + s.LastDir
+                                  : "Kivro - Favorites List: " +
+                                        QFileInfo(engine_->favorites.GetCurrentBookmarkListFilename()).fileName();
+    setWindowTitle(caption);
+}
+
+void ConfigurationWindow::btnDirBrowseClick()
+{
+    const QString dir = QFileDialog::getExistingDirectory(this, QString(), edtFolder_->text());
+    if (!dir.isEmpty()) {
+        edtFolder_->setText(dir);
+        ApplyControlsToSettings();
+    }
+}
+
+void ConfigurationWindow::btnSSOptionsClick()
+{
+    SlideshowOptionsDialog dialog(engine_->settings, this);
+    dialog.setProgramFolder(engine_->folders.GetFolder(DataFolders::ProgramFolder));
+    dialog.exec();
+}
+
+void ConfigurationWindow::btnTestClick()
+{
+    // Over a running session a second one could not be ended by any input.
+    if (ss_->isVisible()) return;
+    ApplyControlsToSettings();
+    if (!engine_->HasFiles()) {
+        MessageService::instance().inform(
+            "There are no files to display.  Please select a folder or favorites list which contains some "
+            "multimedia files.");
+        return;
+    }
+    ss_->exec();
+    engine_->display.UnloadDisplayedImage();
+}
+
+void ConfigurationWindow::btnOKClick()
+{
+    ApplyControlsToSettings();
+    engine_->store.writereg();
+    engine_->SaveGridLayout();
+    engine_->favorites.writeKnownLists();
+    engine_->frames.writeFramesInUse(engine_->folders.GetFolder(DataFolders::DataFolder));
+    confirmed_ = true;
+    close();
+}
+
+void ConfigurationWindow::btnCancelClick()
+{
+    confirmed_ = true; // closing by Cancel writes nothing
+    close();
+}
+
+void ConfigurationWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ensureSetup();
+}
+
+void ConfigurationWindow::closeEvent(QCloseEvent* event)
+{
+    // Closed neither by OK nor by Cancel: the settings are applied and written all the same.
+    if (!confirmed_ && runMode() == 2 && engine_->isSetUp()) {
+        ApplyControlsToSettings();
+        engine_->store.writereg();
+        engine_->favorites.writeKnownLists();
+        engine_->frames.writeFramesInUse(engine_->folders.GetFolder(DataFolders::DataFolder));
+    }
+    event->accept();
+}
+
+void ConfigurationWindow::setScreenSaverRunning(bool running)
+{
+    // The file display draws into the screen-saver window while a session runs, else into the
+    // preview.
+    if (running) {
+        engine_->setTarget(target_.get());
+        inhibitor_.inhibit();
+    } else {
+        engine_->setTarget(previewTarget_.get());
+        inhibitor_.release();
+    }
+}
+
+void ConfigurationWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Opened over a session the window is a dialog: Esc cancels it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && flags().ConfigWindowOpen) {
+        btnCancelClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ConfigurationWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (engine_->FormKeyUp(event->key(), event->modifiers()))
+        event->accept();
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+bool ConfigurationWindow::GetPassword()
+{
+    return SessionPassword::GetPassword(static_cast<unsigned char>(runMode()), [this] {
+        PasswordCheck check;
+        return check.verify([this](const QString& prompt, bool echo) -> std::optional<QByteArray> {
+            QInputDialog dialog(ss_.get());
+            dialog.setWindowTitle("Kivro");
+            dialog.setLabelText(prompt.isEmpty() ? "Password:" : prompt);
+            dialog.setTextEchoMode(echo ? QLineEdit::Normal : QLineEdit::Password);
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            QString typed = dialog.textValue();
+            QByteArray bytes = typed.toUtf8();
+            typed.fill(QChar(0));
+            dialog.setTextValue(QString());
+            return bytes;
+        });
+    });
+}
+
+void ConfigurationWindow::openConfiguration()
+{
+    LoadSettingsToControls();
+    setOverSession(true);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    while (isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    setOverSession(false);
+}
+
+void ConfigurationWindow::setOverSession(bool over)
+{
+    // The session's window stays above all others; this one must stay above it while open.
+    setWindowFlag(Qt::WindowStaysOnTopHint, over);
+    setWindowModality(over ? Qt::ApplicationModal : Qt::NonModal);
+    btnTest_->setVisible(!over);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+#include "display/DisplayEngine.h"
+#include "platform/ScreenSaverInhibitor.h"
+#include "session/ScreenSaverSession.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class PictureView;
+class PictureViewTarget;
+class ScreenSaverTarget;
+class ScreenSaverWindow;
+
+// The configuration window. It owns the engine in every run mode (hidden while the screen saver
+// plays) and the screen-saver window, and answers that window's requests.
+class ConfigurationWindow : public QWidget, public ScreenSaverSession
+{
+    Q_OBJECT
+public:
+    explicit ConfigurationWindow(int runMode, QWidget* parent = nullptr);
+    ~ConfigurationWindow() override;
+
+    bool created() const { return created_; }
+    DisplayEngine& engine() { return *engine_; }
+    ScreenSaverWindow& screenSaver() { return *ss_; }
+    void SetModeCaption();
+
+    // ScreenSaverSession
+    KivroSettings& settings() override { return engine_->settings; }
+    SlideshowFlags& flags() override { return engine_->flags; }
+    int runMode() const override { return engine_->RunMode(); }
+    void ensureSetup() override;
+    int currentDisplayMode() override { return engine_->scheduler.CurrentDisplayMode(); }
+    bool HasFiles() override { return engine_->HasFiles(); }
+    void ActivateSlideshow(bool active) override { engine_->scheduler.ActivateSlideshow(active); }
+    void userStep(bool previous) override { engine_->scheduler.userStep(previous); }
+    bool stepTimerArmed() override { return engine_->stepTimer.isEnabled(); }
+    void setStepTimerEnabled(bool on) override { engine_->stepTimer.setEnabled(on); }
+    void slideshowtimerTimer() override { engine_->scheduler.slideshowtimerTimer(); }
+    void UnloadDisplayedImage() override { engine_->display.UnloadDisplayedImage(); }
+    void requestAbortLoad() override { engine_->display.requestAbortLoad(); }
+    int CurrentIndex() override { return engine_->controller.CurrentIndex(); }
+    void setScreenSaverRunning(bool running) override;
+    bool GetPassword() override;
+    void openConfiguration() override;
+    void DeletePOPFile() override { engine_->DeletePOPFile(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPages();
+    void LoadSettingsToControls();
+    void ApplyControlsToSettings();
+    void btnTestClick();
+    void btnOKClick();
+    void btnCancelClick();
+    void setOverSession(bool over);
+    void btnDirBrowseClick();
+    void btnSSOptionsClick();
+    // Display mode 2: the grid over the screen-saver view, its settings dialog.
+    void wireMultiShow();
+    void btnMSSettingsClick();
+    void btnPileOfPixClick();
+    void btnMemoryWallClick();
+
+    std::unique_ptr<DisplayEngine> engine_;
+    std::unique_ptr<ScreenSaverWindow> ss_;
+    std::unique_ptr<ScreenSaverTarget> target_;
+    std::unique_ptr<PictureViewTarget> previewTarget_;
+    PictureView* iePreview_ = nullptr;
+    QCheckBox* chkshowpreview_ = nullptr;
+    ScreenSaverInhibitor inhibitor_;
+    bool created_ = false;
+    bool confirmed_ = false;
+    QCheckBox* modeBoxes_[4] = {};
+    QPushButton* modeSettings_[4] = {};
+    QLineEdit* edtFolder_ = nullptr;
+    QCheckBox* chkSubfolders_ = nullptr;
+    QCheckBox* chkRandom_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    QPushButton* btnTest_ = nullptr;
+};

@@ -1,0 +1,530 @@
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "catalogue/FormatCatalogue.h"
+#include "components/ImageMagickDecoder.h"
+#include "components/ImageIO.h"
+
+namespace {
+bool near(QRgb a, QRgb b, int tolerance = 40)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The orientation fixtures all show this once turned the right way: red | green over blue | white.
+void expectReference(const QImage& image, const std::string& what)
+{
+    ASSERT_EQ(image.size(), QSize(64, 32)) << what;
+    EXPECT_TRUE(near(image.pixel(16, 8), qRgb(255, 0, 0))) << what << " top left";
+    EXPECT_TRUE(near(image.pixel(48, 8), qRgb(0, 255, 0))) << what << " top right";
+    EXPECT_TRUE(near(image.pixel(16, 24), qRgb(0, 0, 255))) << what << " bottom left";
+    EXPECT_TRUE(near(image.pixel(48, 24), qRgb(255, 255, 255))) << what << " bottom right";
+}
+
+// A picture with a smooth pattern, so both lossless and JPEG copies can be compared.
+QImage pattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 128));
+    return image;
+}
+
+long maxResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+} // namespace
+
+TEST(IEFunctions, AppliesEveryCameraOrientation)
+{
+    ImageIO ie;
+    for (int n = 1; n <= 8; ++n) {
+        const QString file = testDataPath(QString("orient%1.jpg").arg(n));
+        QImage image;
+        ASSERT_TRUE(ie.LoadFile(image, file, false, true)) << n << ie.LastError().toStdString();
+        expectReference(image, "orient" + std::to_string(n));
+        // Reduced loads are turned the same way.
+        ASSERT_TRUE(ie.LoadFile(image, file, false, true, 32, 16)) << n;
+        EXPECT_EQ(image.size(), QSize(32, 16)) << n;
+    }
+}
+
+TEST(IEFunctions, LeavesStoredPixelsAloneWithoutAutoOrient)
+{
+    ImageIO ie;
+    QImage image;
+    ASSERT_TRUE(ie.LoadFile(image, testDataPath("orient6.jpg"), false, false));
+    EXPECT_EQ(image.size(), QSize(32, 64));
+    ImageProperties p;
+    ie.GetLoadedProperties(p);
+    EXPECT_EQ(p.Width, 32);
+    EXPECT_EQ(p.Height, 64);
+    EXPECT_EQ(p.Rotation, 2);
+}
+
+TEST(IEFunctions, LoadsPicturesByContentWhateverTheirExtension)
+{
+    struct Case { const char* file; bool falseExtensionList; int fileType; };
+    const Case cases[] = {
+        {"jpeg-with-png-extension.png", false, ioJPEG},
+        {"png-with-jpeg-extension.jpg", false, ioPNG},
+        {"jpeg-with-frn-extension.frn", true, ioJPEG},
+        {"jpeg-with-frn-extension.frn", false, ioJPEG},
+    };
+    for (const Case& c : cases) {
+        ImageIO ie;
+        if (c.falseExtensionList)
+            ie.FalseExtensionformats = "*.FRN;*.JFF;*.THM;";
+        for (bool byContent : {false, true}) {
+            QImage image;
+            const bool ok = byContent ? ie.LoadByContent(image, testDataPath(c.file))
+                                      : ie.LoadFile(image, testDataPath(c.file), false, true);
+            ASSERT_TRUE(ok) << c.file << " " << ie.LastError().toStdString();
+            expectReference(image, c.file);
+            ImageProperties p;
+            ie.GetLoadedProperties(p);
+            EXPECT_EQ(p.FileType, c.fileType) << c.file;
+        }
+    }
+}
+
+TEST(IEFunctions, LoadsReducedByPowersOfTwoAndReportsTheScale)
+{
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath("photo.jpg");
+    const QString png = dir.filePath("photo.png");
+    ASSERT_TRUE(pattern(400, 300).save(jpeg, "JPEG", 90));
+    ASSERT_TRUE(pattern(400, 300).save(png, "PNG"));
+    struct Case { int w, h; QSize loaded; int scale; };
+    const Case cases[] = {
+        {0, 0, {400, 300}, 1},     // full size
+        {1920, 1080, {400, 300}, 1}, // smaller than the box: never enlarged here
+        {300, 300, {400, 300}, 1}, // a reduction of 2 would show less than the fit needs
+        {200, 150, {200, 150}, 2},
+        {190, 150, {200, 150}, 2}, // still at least what the fit shows
+        {100, 75, {100, 75}, 4},
+        {30, 30, {50, 38}, 8},     // at most 8
+    };
+    ImageIO ie;
+    for (const QString& file : {jpeg, png}) {
+        for (const Case& c : cases) {
+            QImage image;
+            ASSERT_TRUE(ie.LoadFile(image, file, false, true, c.w, c.h)) << c.w;
+            EXPECT_EQ(image.size(), c.loaded) << file.toStdString() << " box " << c.w << "x" << c.h;
+            ImageProperties p;
+            ie.GetLoadedProperties(p);
+            EXPECT_EQ(p.Scale, c.scale) << c.w;
+            EXPECT_EQ(QSize(p.Width, p.Height), QSize(400, 300)); // the stored size
+            // The reduced picture is the same picture.
+            const QImage full = pattern(400, 300);
+            EXPECT_TRUE(near(image.pixel(image.width() / 4, image.height() / 4),
+                             full.pixel(full.width() / 4, full.height() / 4), 16))
+                << c.w;
+        }
+    }
+}
+
+TEST(IEFunctions, ReadsPropertiesWithoutDecoding)
+{
+    struct Case { const char* file; int type; const char* name; int w, h, bits; const char* colors; int rotation; };
+    const Case cases[] = {
+        {"orient1.jpg", ioJPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
+        {"orient6.jpg", ioJPEG, "JPEG Image", 32, 64, 24, "24 bit color", 2},
+        {"orient8.jpg", ioJPEG, "JPEG Image", 32, 64, 24, "24 bit color", 1},
+        {"orient3.jpg", ioJPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
+        {"jpeg-with-png-extension.png", ioJPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
+        {"plain-rgb.png", ioPNG, "PNG Image", 40, 30, 24, "24 bit color", 0},
+        {"rgba.png", ioPNG, "PNG Image", 40, 30, 32, "32 bit color", 0},
+        {"gray.png", ioPNG, "PNG Image", 40, 30, 8, "256 colors", 0},
+        {"indexed.png", ioPNG, "PNG Image", 40, 30, 8, "256 colors", 0},
+        {"mono.png", ioPNG, "PNG Image", 40, 30, 1, "Monochrome", 0},
+        {"rgb24.bmp", ioBMP, "Windows Bitmap", 40, 30, 24, "24 bit color", 0},
+        {"rgb555.bmp", ioBMP, "Windows Bitmap", 40, 30, 16, "65,536 colors", 0},
+        {"rgb.tif", ioTIFF, "TIFF Image", 40, 30, 24, "24 bit color", 0},
+        {"animated.gif", ioGIF, "Compuserve GIF", 20, 10, 5, "32 colors", 0}, // a 32-entry table
+        {"huge-header.png", ioPNG, "PNG Image", 30000, 30000, 32, "32 bit color", 0},
+        {"linear-raw.dng", ioRAW, "Unknown", 48, 24, 24, "24 bit color", 0},
+    };
+    ImageIO ie;
+    for (const Case& c : cases) {
+        ImageProperties p;
+        ASSERT_TRUE(ie.GetImageProperties(testDataPath(c.file), p)) << c.file << ie.LastError().toStdString();
+        EXPECT_EQ(p.FileType, c.type) << c.file;
+        EXPECT_EQ(p.FormatName, c.name) << c.file;
+        EXPECT_EQ(QSize(p.Width, p.Height), QSize(c.w, c.h)) << c.file;
+        EXPECT_EQ(p.BitsPerPixel, c.bits) << c.file;
+        EXPECT_EQ(p.ColorText, c.colors) << c.file;
+        EXPECT_EQ(p.Scale, 1) << c.file;
+        EXPECT_EQ(p.Rotation, c.rotation) << c.file;
+    }
+}
+
+TEST(IEFunctions, BrokenFilesFailCleanly)
+{
+    const char* files[] = {"zero-byte.jpg", "not-an-image.jpg", "no-such-file.jpg", "huge-header.png",
+                           "huge-header.jpg"};
+    ImageIO ie;
+    QStringList logged;
+    QObject::connect(&ie, &ImageIO::OnErrorLog, [&](const QString& text) { logged << text; });
+    const long before = maxResidentKiB();
+    for (const char* file : files) {
+        QImage image = pattern(5, 5); // a failed load leaves the caller's picture alone
+        EXPECT_FALSE(ie.LoadFile(image, testDataPath(file), false, true)) << file;
+        EXPECT_EQ(image.size(), QSize(5, 5)) << file;
+        EXPECT_FALSE(ie.LastError().isEmpty()) << file;
+        ImageProperties p;
+        ie.GetLoadedProperties(p);
+        EXPECT_EQ(p.Width, 0) << file;
+        EXPECT_EQ(p.FormatName, "Unknown") << file;
+    }
+    // 30000 x 30000 pixels would be gigabytes; the header alone must be refused.
+    EXPECT_LT(maxResidentKiB() - before, 200 * 1024);
+    EXPECT_EQ(logged.size(), std::size(files));
+    for (const char* file : {"zero-byte.jpg", "not-an-image.jpg", "no-such-file.jpg"}) {
+        ImageProperties p;
+        EXPECT_FALSE(ie.GetImageProperties(testDataPath(file), p)) << file;
+        EXPECT_EQ(p.Width, 0) << file;
+    }
+}
+
+TEST(IEFunctions, TruncatedAndCorruptFilesNeverCrash)
+{
+    ImageIO ie;
+    // A JPEG cut off inside its headers is refused; the caller's picture is left as it was.
+    QImage cut(4, 4, QImage::Format_RGB32);
+    cut.fill(Qt::green);
+    ImageProperties p;
+    EXPECT_FALSE(ie.LoadFile(cut, testDataPath("truncated.jpg"), false, true));
+    EXPECT_EQ(cut.size(), QSize(4, 4));
+    EXPECT_EQ(cut.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_FALSE(ie.GetImageProperties(testDataPath("truncated.jpg"), p));
+    EXPECT_EQ(p.Width, 0);
+    // A broken EXIF block costs the camera data, not the picture.
+    QImage image;
+    ASSERT_TRUE(ie.LoadFile(image, testDataPath("corrupt-exif.jpg"), false, true));
+    EXPECT_EQ(image.size(), QSize(48, 32));
+    CameraData data;
+    EXPECT_FALSE(ie.GetCameraData(testDataPath("corrupt-exif.jpg"), data));
+}
+
+TEST(IEFunctions, ReadsCameraDataWithoutLoadingThePicture)
+{
+    ImageIO ie;
+    CameraData data;
+    ASSERT_TRUE(ie.GetCameraData(testDataPath("camera.jpg"), data));
+    EXPECT_EQ(data.DateTaken.date(), QDate(2019, 7, 14));
+    EXPECT_EQ(data.Caption, "Harbour at dawn");
+    for (const char* file : {"plain-rgb.png", "zero-byte.jpg", "no-such-file.jpg"})
+        EXPECT_FALSE(ie.GetCameraData(testDataPath(file), data)) << file;
+}
+
+TEST(IEFunctions, StepsThroughGifFramesWithTheirDelays)
+{
+    ImageIO ie;
+    const QString gif = testDataPath("animated.gif");
+    EXPECT_EQ(ie.GetGIFFrameCount(gif), 3);
+    EXPECT_EQ(ie.GetGIFFrameCount(testDataPath("orient1.jpg")), 0); // not named .gif
+    const int delays[] = {10, 20, 30};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ie.GetGIFFrameDelay(gif, i), delays[i]);
+    EXPECT_EQ(ie.GetGIFFrameDelay(gif, 3), -1);
+    EXPECT_EQ(ie.GetGIFFrameDelay(testDataPath("zero-byte.jpg"), 0), -1);
+
+    for (int i : {0, 2, 1}) {
+        ie.SetImageIndex(i);
+        QImage frame;
+        ASSERT_TRUE(ie.LoadFile(frame, gif, false, true)) << i;
+        EXPECT_EQ(frame.size(), QSize(20, 10));
+        if (i == 0) { // a grey ramp from left to right
+            EXPECT_LT(qGray(frame.pixel(1, 5)), 40);
+            EXPECT_GT(qGray(frame.pixel(18, 5)), 215);
+        } else {
+            EXPECT_TRUE(near(frame.pixel(10, 5), i == 1 ? qRgb(0, 255, 0) : qRgb(0, 0, 255), 8)) << i;
+        }
+    }
+    ie.SetImageIndex(3);
+    QImage frame;
+    EXPECT_FALSE(ie.LoadFile(frame, gif, false, true));
+
+    QTemporaryDir dir;
+    for (const char* broken : {"zero-byte.jpg", "not-an-image.jpg"}) {
+        const QString copy = dir.filePath(QString(broken) + ".gif");
+        QFile::copy(testDataPath(broken), copy);
+        EXPECT_EQ(ie.GetGIFFrameCount(copy), 0) << broken;
+    }
+    QByteArray cut = readFile(gif);
+    cut.chop(4); // the trailer and the end of the last frame
+    writeFile(dir.filePath("cut.gif"), cut);
+    EXPECT_EQ(ie.GetGIFFrameCount(dir.filePath("cut.gif")), 2);
+}
+
+TEST(IEFunctions, OpensTiffPages)
+{
+    ImageIO ie;
+    EXPECT_EQ(ie.GetTIFFPageCount(testDataPath("multipage.tif")), 3);
+    EXPECT_EQ(ie.GetTIFFPageCount(testDataPath("rgb.tif")), 1);
+    EXPECT_EQ(ie.GetTIFFPageCount(testDataPath("zero-byte.jpg")), 0);
+    EXPECT_EQ(ie.GetTIFFPageCount(testDataPath("orient1.jpg")), 0);
+    const QSize sizes[] = {{20, 10}, {30, 15}, {40, 20}};
+    for (int page : {2, 0, 1}) {
+        ie.SetImageIndex(page);
+        QImage image;
+        ASSERT_TRUE(ie.LoadFile(image, testDataPath("multipage.tif"), false, true)) << page;
+        EXPECT_EQ(image.size(), sizes[page]) << page;
+    }
+}
+
+TEST(IEFunctions, DevelopsCameraRaw)
+{
+    ImageIO ie;
+    QImage image;
+    ASSERT_TRUE(ie.LoadFile(image, testDataPath("linear-raw.dng"), false, true, 24, 12)) << ie.LastError().toStdString();
+    EXPECT_EQ(image.size(), QSize(24, 12));
+    ImageProperties p;
+    ie.GetLoadedProperties(p);
+    EXPECT_EQ(p.FileType, ioRAW);
+    EXPECT_EQ(p.Scale, 2);
+    EXPECT_EQ(QSize(p.Width, p.Height), QSize(48, 24));
+}
+
+TEST(IEFunctions, ReportsProgressAndHonoursAnAbort)
+{
+    ImageIO ie;
+    QList<int> progress;
+    int ends = 0;
+    bool abortAtStart = false;
+    QObject::connect(&ie, &ImageIO::OnProgress, [&](int per) {
+        progress << per;
+        if (abortAtStart)
+            ie.Abort();
+    });
+    QObject::connect(&ie, &ImageIO::OnProgressEnd, [&] { ++ends; });
+    QImage image;
+    ASSERT_TRUE(ie.LoadFile(image, testDataPath("orient1.jpg"), true, true));
+    EXPECT_EQ(progress, QList<int>({0, 100}));
+    EXPECT_EQ(ends, 1);
+
+    progress.clear();
+    abortAtStart = true;
+    QImage untouched;
+    EXPECT_FALSE(ie.LoadFile(untouched, testDataPath("orient1.jpg"), true, true));
+    EXPECT_EQ(ie.LastError(), "Invalid Image");
+    EXPECT_TRUE(untouched.isNull());
+    EXPECT_EQ(ends, 2);
+    // An abort is spent by the load it stopped.
+    abortAtStart = false;
+    EXPECT_TRUE(ie.LoadFile(untouched, testDataPath("orient1.jpg"), false, true));
+}
+
+TEST(IEFunctions, SavesInTheFormatOfTheExtension)
+{
+    QTemporaryDir dir;
+    ImageIO ie;
+    const QImage picture = pattern(40, 30);
+    struct Case { const char* name; int type; };
+    const Case saved[] = {{"a.jpg", ioJPEG}, {"a.jpe", ioJPEG}, {"a.png", ioPNG}, {"a.bmp", ioBMP}, {"a.tif", ioTIFF}};
+    for (const Case& c : saved) {
+        const QString file = dir.filePath(c.name);
+        ASSERT_TRUE(ie.SaveFile(picture, file, 80)) << c.name << ie.LastError().toStdString();
+        ImageProperties p;
+        ASSERT_TRUE(ie.GetImageProperties(file, p)) << c.name;
+        EXPECT_EQ(p.FileType, c.type) << c.name;
+        EXPECT_EQ(QSize(p.Width, p.Height), QSize(40, 30)) << c.name;
+    }
+    // A lower JPEG quality gives a smaller file.
+    ASSERT_TRUE(ie.SaveFile(pattern(200, 200), dir.filePath("q95.jpg"), 95));
+    ASSERT_TRUE(ie.SaveFile(pattern(200, 200), dir.filePath("q20.jpg"), 20));
+    EXPECT_LT(QFileInfo(dir.filePath("q20.jpg")).size(), QFileInfo(dir.filePath("q95.jpg")).size());
+
+    for (const char* name : {"a.frn", "a.xyz", "noextension"}) {
+        EXPECT_FALSE(ie.SaveFile(picture, dir.filePath(name), 80)) << name;
+        EXPECT_EQ(ie.LastError(), "Save Unknown Extension Error") << name;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name;
+    }
+    // A failed save leaves the file that was there.
+    const QByteArray old = readFile(dir.filePath("a.png"));
+    EXPECT_FALSE(ie.SaveFile(QImage(), dir.filePath("a.png"), 80));
+    EXPECT_EQ(ie.LastError(), "Error saving to " + dir.filePath("a.png"));
+    EXPECT_EQ(readFile(dir.filePath("a.png")), old);
+    EXPECT_FALSE(ie.SaveFile(picture, dir.filePath("no/such/folder/a.png"), 80));
+}
+
+TEST(IEFunctions, SavingOverAFileCanKeepItsDate)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kept.png");
+    ImageIO ie;
+    ASSERT_TRUE(ie.SaveFile(pattern(10, 10), file, 80));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-30);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    ie.MaintainFileDates = true;
+    ASSERT_TRUE(ie.SaveFile(pattern(12, 12), file, 80));
+    EXPECT_LE(std::abs(QFileInfo(file).lastModified().secsTo(old)), 1);
+    ie.MaintainFileDates = false;
+    ASSERT_TRUE(ie.SaveFile(pattern(12, 12), file, 80));
+    EXPECT_GT(QFileInfo(file).lastModified().secsTo(QDateTime::currentDateTime()), -5);
+    EXPECT_GT(old.secsTo(QFileInfo(file).lastModified()), 3600);
+}
+
+TEST(IEFunctions, ColorTextNamesTheDepth)
+{
+    const std::pair<int, const char*> cases[] = {
+        {1, "Monochrome"}, {2, "4 colors"},   {3, "8 colors"},   {4, "16 colors"},      {5, "32 colors"},
+        {6, "64 colors"},  {7, "128 colors"}, {8, "256 colors"}, {16, "65,536 colors"}, {24, "24 bit color"},
+        {32, "32 bit color"}, {48, "48 bit color"}, {0, "0 bit color"}, {12, "12 bit color"},
+    };
+    for (const auto& [bits, text] : cases)
+        EXPECT_EQ(ImageIO::ColorText(bits), text) << bits;
+}
+
+TEST(IEFunctions, TilesFromTheTopLeftCorner)
+{
+    ImageIO ie;
+    QImage source(3, 2, QImage::Format_RGB32);
+    for (int i = 0; i < 6; ++i)
+        source.setPixel(i % 3, i / 3, qRgb(40 * i, 0, 0));
+    QImage target(10, 7, QImage::Format_RGB32);
+    target.fill(Qt::green);
+    ASSERT_TRUE(ie.TileBitmap(target, source));
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(target.pixel(x, y), source.pixel(x % 3, y % 2)) << x << "," << y;
+    EXPECT_FALSE(ie.TileBitmap(target, QImage()));
+    EXPECT_EQ(ie.LastError(), "Invalid Source Bitmap");
+    EXPECT_FALSE(ie.TileBitmap(target, QImage(0, 5, QImage::Format_RGB32)));
+}
+
+TEST(IEFunctions, FramesAPictureWithPiecesOfTheFramePicture)
+{
+    ImageIO ie;
+    const QString frame = testDataPath("frame-border-in-name - 4.png");
+    QImage picture(10, 6, QImage::Format_ARGB32);
+    picture.fill(qRgb(50, 60, 70));
+    ASSERT_TRUE(ie.ApplyFrame(picture, frame, 0)) << ie.LastError().toStdString();
+    ASSERT_EQ(picture.size(), QSize(18, 14)); // border 4 read from the name
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    const int pw = 18, ph = 14;
+    struct Probe { int x, y; QRgb colour; const char* piece; };
+    const Probe probes[] = {
+        {0, 0, qRgb(255, 0, 0), "top-left corner"},       {pw - 1, 0, qRgb(0, 255, 0), "top-right corner"},
+        {0, ph - 1, qRgb(0, 0, 255), "bottom-left corner"}, {pw - 1, ph - 1, qRgb(255, 255, 0), "bottom-right corner"},
+        {4, 1, qRgb(255, 0, 255), "top edge"},            {pw - 5, 2, qRgb(255, 0, 255), "top edge, tiled"},
+        {9, ph - 2, qRgb(0, 255, 255), "bottom edge"},    {1, 6, qRgb(128, 0, 0), "left edge"},
+        {pw - 2, ph - 5, qRgb(0, 128, 0), "right edge, tiled"}, {9, 7, qRgb(50, 60, 70), "the picture"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(picture.pixel(p.x, p.y), p.colour, 2)) << p.piece;
+
+    QImage other(10, 6, QImage::Format_RGB32);
+    other.fill(Qt::white);
+    ASSERT_TRUE(ie.ApplyFrame(other, frame, 2)); // an explicit width wins over the name
+    EXPECT_EQ(other.size(), QSize(14, 10));
+}
+
+TEST(IEFunctions, FrameFailuresLeaveThePictureAlone)
+{
+    QTemporaryDir dir;
+    QFile::copy(testDataPath("frame-border-in-name - 4.png"), dir.filePath("Oak.png"));
+    struct Case { QString frame; int border; };
+    const Case cases[] = {
+        {dir.filePath("Oak.png"), 0},                              // no width in the name
+        {testDataPath("no-such-frame - 4.png"), 0},                // no frame picture
+        {testDataPath("zero-byte.jpg"), 4},                         // not a picture
+        {testDataPath("frame-border-in-name - 4.png"), 6},         // wider than half the frame
+    };
+    ImageIO ie;
+    for (const Case& c : cases) {
+        QImage picture(10, 6, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        EXPECT_FALSE(ie.ApplyFrame(picture, c.frame, c.border)) << c.frame.toStdString();
+        EXPECT_EQ(picture.size(), QSize(10, 6));
+        EXPECT_TRUE(ie.LastError().startsWith("Frame Load Error")) << ie.LastError().toStdString();
+    }
+}
+
+TEST(IEFunctions, ExtensionTests)
+{
+    struct Case { const char* file; bool jpeg, tiff, gif, avi, raw, video; };
+    const Case cases[] = {
+        {"a.jpg", true, false, false, false, false, false}, {"A.JPEG", true, false, false, false, false, false},
+        {"a.xjp", true, false, false, false, false, false}, {"a.jpe", true, false, false, false, false, false},
+        {"a.xif", false, true, false, false, false, false}, {"a.Tiff", false, true, false, false, false, false},
+        {"a.gif", false, false, true, false, false, false}, {"a.avi", false, false, false, true, false, true},
+        {"a.nef", false, false, false, false, true, false}, {"a.DCR", false, false, false, false, true, false},
+        {"a.mp4", false, false, false, false, false, true},  {"a.pg", false, false, false, false, false, false},
+        {"jpg", false, false, false, false, false, false},   {"dir.jpg/a", false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ImageIO::IsJPEGExtension(c.file), c.jpeg) << c.file;
+        EXPECT_EQ(ImageIO::IsTIFFExtension(c.file), c.tiff) << c.file;
+        EXPECT_EQ(ImageIO::IsGIFExtension(c.file), c.gif) << c.file;
+        EXPECT_EQ(ImageIO::IsAVIExtension(c.file), c.avi) << c.file;
+        EXPECT_EQ(ImageIO::IsRawExtension(c.file), c.raw) << c.file;
+        EXPECT_EQ(ImageIO::IsVideoExtension(c.file), c.video) << c.file;
+    }
+}
+
+TEST(IEFunctions, SupportedListIsWhatTheDecodersRead)
+{
+    const QString list = ImageIO::SupportedImageExtensions();
+    for (const char* ext : {"*.JPG;", "*.JPEG;", "*.JPE;", "*.PNG;", "*.GIF;", "*.BMP;", "*.TIF;", "*.TIFF;", "*.ICO;",
+                            "*.CUR;", "*.TGA;", "*.WEBP;", "*.SVG;", "*.DNG;", "*.NEF;", "*.CR2;", "*.ARW;"})
+        EXPECT_TRUE(list.contains(ext)) << ext;
+    EXPECT_FALSE(list.contains("*.FRN;"));
+    EXPECT_EQ(FormatCatalogue::readableImageFormats(), list);
+    // Every listed extension but the raw ones has a decoder that accepts its files by name.
+    ImageIO ie;
+    EXPECT_EQ(list.contains("*.PCX;"), ie.PluginInstalled());
+    EXPECT_FALSE(ie.NeedsPlugin("a.png"));
+    EXPECT_FALSE(ie.NeedsPlugin("a.svg")); // Qt reads it without the plug-in
+    EXPECT_EQ(ie.NeedsPlugin("a.sgi"), !ie.PluginInstalled());
+}
+
+TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
+{
+    if (!ImageMagickDecoder::available())
+        GTEST_SKIP() << "built without the imagemagick decoder";
+    ImageIO ie;
+    ASSERT_TRUE(ie.PluginInstalled());
+    struct Case { const char* file; int type; };
+    for (const Case& c : {Case{"sample.pcx", ioPCX}, Case{"sample.sgi", ioImageMagick}}) {
+        QImage image;
+        ASSERT_TRUE(ie.LoadFile(image, testDataPath(c.file), false, true)) << c.file << ie.LastError().toStdString();
+        expectReference(image, c.file);
+        ImageProperties p;
+        ASSERT_TRUE(ie.GetImageProperties(testDataPath(c.file), p)) << c.file;
+        EXPECT_EQ(p.FileType, c.type) << c.file;
+        EXPECT_EQ(QSize(p.Width, p.Height), QSize(64, 32)) << c.file;
+        ASSERT_TRUE(ie.LoadFile(image, testDataPath(c.file), false, true, 16, 8)) << c.file;
+        EXPECT_EQ(image.size(), QSize(16, 8)) << c.file;
+        ie.GetLoadedProperties(p);
+        EXPECT_EQ(p.Scale, 4) << c.file;
+    }
+    // Content that is not what the extension names is never handed to another ImageMagick coder.
+    QTemporaryDir dir;
+    QFile::copy(testDataPath("not-an-image.jpg"), dir.filePath("fake.sgi"));
+    QFile::copy(testDataPath("orient1.jpg"), dir.filePath("jpeg.pcx"));
+    QImage image;
+    EXPECT_FALSE(ie.LoadFile(image, dir.filePath("fake.sgi"), false, true));
+    // A picture under a wrong name still loads by its content.
+    ASSERT_TRUE(ie.LoadFile(image, dir.filePath("jpeg.pcx"), false, true)) << ie.LastError().toStdString();
+    expectReference(image, "jpeg.pcx");
+}
