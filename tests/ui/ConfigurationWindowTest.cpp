@@ -104,7 +104,7 @@ TEST_F(ConfigurationWindowTest, ConfigurationStartAsksWithTheDataFolderDialog)
     };
     ConfigurationWindow main(2);
     EXPECT_TRUE(main.created());
-    EXPECT_EQ(watcher.seen, QStringList({"TdlgDataFolder"}));
+    EXPECT_EQ(watcher.seen, QStringList({"DataFolderDialog"}));
     EXPECT_TRUE(kivroSelected); // the default folder, made ready, is offered
     EXPECT_EQ(main.engine().folders.dataFolder(), defaultDataFolder());
 }

@@ -31,7 +31,7 @@ ScreenSaverWindow::ScreenSaverWindow(ScreenSaverSession& session, QWidget* paren
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), session_(session)
 {
     setWindowTitle("Frmscreensaver");
-    setObjectName("TdlgScreenSaver");
+    setObjectName("ScreenSaverWindow");
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::black));
 
