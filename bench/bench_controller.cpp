@@ -33,9 +33,9 @@ std::vector<FileRow> makeRows(int n)
     const QDateTime date(QDate(2024, 1, 1), QTime(12, 0));
     for (int i = 0; i < n; ++i) {
         FileRow& r = rows[size_t(i)];
-        r.Filename = QString("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
-        r.Path = QString("/home/kim/Pictures/%1").arg(i / 500);
-        r.OriginalExtension = ".JPG";
+        r.filename = QString("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
+        r.path = QString("/home/kim/Pictures/%1").arg(i / 500);
+        r.originalExtension = ".JPG";
         r.FRNFileType = 1;
         r.FileDate = date.addSecs(i);
         r.FileSize = 100000 + i;
@@ -63,14 +63,14 @@ struct Session
         for (const FileRow& r : makeRows(n))
             table.append(r);
         controller.model()->setTable(&table);
-        controller.SetFileDisplayMode(0);
-        controller.FirstFile(true);
+        controller.setFileDisplayMode(0);
+        controller.firstFile(true);
         std::mt19937 engine(1);
-        controller.SetRandomGenerator([engine](int k) mutable {
+        controller.setRandomGenerator([engine](int k) mutable {
             return std::uniform_int_distribution<int>(0, k - 1)(engine);
         });
-        controller.SetSlideshowMethod(2);
-        controller.StartPlayOrder();
+        controller.setSlideshowMethod(2);
+        controller.startPlayOrder();
     }
     FileTable table{"memMode3"};
     FileListController controller;
@@ -98,16 +98,16 @@ void BM_Refill(benchmark::State& state)
     FileTable table("memMode3");
     FileListController controller;
     controller.model()->setTable(&table);
-    controller.SetFileDisplayMode(0);
+    controller.setFileDisplayMode(0);
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        controller.BeginUpdate();
+        controller.beginUpdate();
         table.clear();
         for (const FileRow& r : rows)
             table.append(r);
-        controller.EndUpdate(); // one model rebuild, focus on the first file
-        benchmark::DoNotOptimize(controller.RecordCount());
+        controller.endUpdate(); // one model rebuild, focus on the first file
+        benchmark::DoNotOptimize(controller.recordCount());
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
     report(state, Refill, seconds, false);
@@ -149,7 +149,7 @@ void BM_Shuffle(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        s.controller.BuildPlayOrder(false, 2);
+        s.controller.buildPlayOrder(false, 2);
         benchmark::DoNotOptimize(s.controller.PlayOrder().data());
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
@@ -180,11 +180,11 @@ void BM_PlayNextWalk(benchmark::State& state)
     Session s(n);
     double seconds = 0;
     for (auto _ : state) {
-        s.controller.BuildPlayOrder(false, 2);
+        s.controller.buildPlayOrder(false, 2);
         const auto t0 = Clock::now();
         for (int i = 0; i < n; ++i)
-            s.controller.PlayNext();
-        benchmark::DoNotOptimize(s.controller.FocusedKeyID());
+            s.controller.playNext();
+        benchmark::DoNotOptimize(s.controller.focusedKeyId());
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
     report(state, Walk, seconds, false);

@@ -38,13 +38,13 @@ void BM_ShowOnScreen(benchmark::State& state)
     ImageIO ie;
     for (auto _ : state) {
         QImage image;
-        ie.LoadFile(image, photo(), false, true, kScreen.width(), kScreen.height());
+        ie.loadFile(image, photo(), false, true, kScreen.width(), kScreen.height());
         // What the view then does at "Normal" zoom quality: a linear fit into the screen.
         QImage shown = image.scaled(kScreen, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(shown.bits());
     }
     ImageProperties p;
-    ie.GetLoadedProperties(p);
+    ie.getLoadedProperties(p);
     state.counters["scale"] = p.Scale;
 }
 } // namespace

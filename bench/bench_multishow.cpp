@@ -46,12 +46,12 @@ void BM_CellPicture(benchmark::State& state)
     ImageIO ie;
     for (auto _ : state) {
         QImage image;
-        ie.LoadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
+        ie.loadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
         QImage sprite = MultiShowCellPicture::make(image, cell(), true);
         benchmark::DoNotOptimize(sprite.bits());
     }
     ImageProperties p;
-    ie.GetLoadedProperties(p);
+    ie.getLoadedProperties(p);
     state.counters["scale"] = p.Scale;
 }
 // The fit and the shadow alone, from the reduced picture: what the worker adds to the load.
@@ -59,7 +59,7 @@ void BM_FitAndShadow(benchmark::State& state)
 {
     ImageIO ie;
     QImage image;
-    ie.LoadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
+    ie.loadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
     for (auto _ : state) {
         QImage sprite = MultiShowCellPicture::make(image, cell(), true);
         benchmark::DoNotOptimize(sprite.bits());

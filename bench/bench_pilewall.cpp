@@ -71,7 +71,7 @@ void decodeAt(benchmark::State& state, const QSize& box)
     ImageIO ie;
     for (auto _ : state) {
         QImage image;
-        ie.LoadFile(image, photo(), false, true, box.width(), box.height());
+        ie.loadFile(image, photo(), false, true, box.width(), box.height());
         benchmark::DoNotOptimize(image.bits());
     }
 }
@@ -86,8 +86,8 @@ void BM_AddToPile(benchmark::State& state)
     pile.setScreenSize(kScreen);
     for (auto _ : state) {
         QImage shown;
-        if (!pile.CreatePileOfPixFile(photo(), kScreen.width(), kScreen.height(), &shown))
-            state.SkipWithError(pile.LastError().toUtf8().constData());
+        if (!pile.createPileOfPixFile(photo(), kScreen.width(), kScreen.height(), &shown))
+            state.SkipWithError(pile.lastError().toUtf8().constData());
         benchmark::DoNotOptimize(shown.bits());
     }
 }
@@ -104,7 +104,7 @@ void BM_WallPicture(benchmark::State& state)
     for (auto _ : state) {
         QImage shown;
         if (!wall.wallPicture(photo(), output, kScreen.width(), kScreen.height(), direction % 4 + 1, &shown))
-            state.SkipWithError(wall.LastError().toUtf8().constData());
+            state.SkipWithError(wall.lastError().toUtf8().constData());
         ++direction;
         benchmark::DoNotOptimize(shown.bits());
     }

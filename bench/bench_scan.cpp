@@ -61,7 +61,7 @@ struct Catalogue
         catalogue.setProgramFolder(QCoreApplication::applicationDirPath() + "/../src/");
         SilentMessages silent;
         catalogue.setMessages(&silent);
-        catalogue.SetDefaultFormats(false);
+        catalogue.setDefaultFormats(false);
         catalogue.setMessages(nullptr);
         settings.SoundOn = settings.TextOn = true;
     }
@@ -72,14 +72,14 @@ FolderScan::AddFoundFileFn addFoundFile(FileTable& table, const FormatCatalogue&
 {
     return [&table, &catalogue](const DirEntry& e, const QString& folder) {
         if (e.isDir || e.isHidden || e.isSystem || e.name == "." || e.name == ".." ||
-            catalogue.IgnoreFileType(e.name))
+            catalogue.ignoreFileType(e.name))
             return;
         FileRow row;
-        row.Filename = e.name;
-        row.Path = folder.chopped(1);
+        row.filename = e.name;
+        row.path = folder.chopped(1);
         const qsizetype dot = e.name.lastIndexOf('.');
-        row.OriginalExtension = dot < 0 ? QString() : e.name.mid(dot).toUpper().left(5);
-        row.FRNFileType = fileKindToFrnType(catalogue.getfrntype(e.name));
+        row.originalExtension = dot < 0 ? QString() : e.name.mid(dot).toUpper().left(5);
+        row.FRNFileType = fileKindToFrnType(catalogue.fileKindOf(e.name));
         row.FileDate = e.lastWrite();
         row.FileSize = qint32(quint32(quint64(e.size)));
         table.append(std::move(row));
@@ -105,7 +105,7 @@ int runScan(const Catalogue& c)
 {
     FileTable table("memMode3");
     FolderScan scan(addFoundFile(table, c.catalogue));
-    scan.FillFolderTable(treePath(), c.catalogue.GetCurrentFilter(), true);
+    scan.fillFolderTable(treePath(), c.catalogue.getCurrentFilter(), true);
     return table.count();
 }
 
@@ -162,7 +162,7 @@ void BM_ScanWithoutTable(benchmark::State& state)
     for (auto _ : state) {
         int n = 0;
         FolderScan scan([&n](const DirEntry&, const QString&) { ++n; });
-        scan.FillFolderTable(treePath(), c.catalogue.GetCurrentFilter(), true);
+        scan.fillFolderTable(treePath(), c.catalogue.getCurrentFilter(), true);
         benchmark::DoNotOptimize(n);
     }
 }

@@ -94,7 +94,7 @@ void BM_LoadFavoritesList(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        if (!e.db.LoadFavoritesFile(file, false)) state.SkipWithError("list not read");
+        if (!e.db.loadFavoritesFile(file, false)) state.SkipWithError("list not read");
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
     if (e.db.favoritesTable.count() != rows) state.SkipWithError("rows lost");
@@ -108,12 +108,12 @@ void BM_MergeListIntoItself(benchmark::State& state)
     const QString& file = ListFixture::listOf(rows);
     const double baseline = secondsToReadLines(file);
     Engine e;
-    e.db.LoadFavoritesFile(file, false);
+    e.db.loadFavoritesFile(file, false);
     const int before = e.db.favoritesTable.count();
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        e.db.LoadFavoritesFile(file, true);
+        e.db.loadFavoritesFile(file, true);
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
     if (e.db.favoritesTable.count() != before) state.SkipWithError("merge added duplicates");
@@ -130,10 +130,10 @@ void BM_RemoveMissingFavorites(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        e.db.LoadFavoritesFile(file, false);
+        e.db.loadFavoritesFile(file, false);
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        e.db.RemoveMissingFavorites();
+        e.db.removeMissingFavorites();
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
     if (e.db.favoritesTable.count() != rows / 10) state.SkipWithError("wrong rows removed");

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     if (lock.acquire() == InstanceLock::Result::HeldElsewhere)
         return 0; // a preview, a configuration window or a screen saver runs already
 
-    if (cmd.CmdArg1 == "/UNINSTALL") {
+    if (cmd.cmdArg1 == "/UNINSTALL") {
         // An uninstall run only takes the tray launcher out of the automatic start and ends.
         QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                       "/autostart/KivroTray.desktop");
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     if (cmd.RunMode == CommandLine::Preview) {
         QGuiApplication app(argc, argv);
         DataFolders folders;
-        PreviewAnimation preview(folders.GetFolder(DataFolders::ProgramFolder));
+        PreviewAnimation preview(folders.folder(DataFolders::ProgramFolder));
         preview.run(cmd);
         return 0;
     }

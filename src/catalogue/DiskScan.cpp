@@ -33,7 +33,7 @@ bool inTempFolder(const QString& upper)
 struct ScanFinishGuard
 {
     DiskScan* scan;
-    ~ScanFinishGuard() { Q_EMIT scan->OnScanFinish(scan); }
+    ~ScanFinishGuard() { Q_EMIT scan->onScanFinish(scan); }
 };
 } // namespace
 
@@ -108,7 +108,7 @@ void DiskScan::scanFolder(const QString& folder)
     }
     // Critical-error boxes of the system have no counterpart here: an unreadable folder simply
     // lists nothing.
-    if (RecurseDirectories) Q_EMIT OnDirFound(this, folder);
+    if (RecurseDirectories) Q_EMIT onDirFound(this, folder);
     QCoreApplication::processEvents();
 
     std::vector<DirEntry> entries;
@@ -118,14 +118,14 @@ void DiskScan::scanFolder(const QString& folder)
         for (const DirEntry& e : entries)
             if (DirectoryListing::matchesMask(e.name, FileMask) &&
                 passesAttributeTest(e.isDir, e.isHidden, e.isSystem))
-                Q_EMIT OnFileFound(this, childPath(folder, e.name));
+                Q_EMIT onFileFound(this, childPath(folder, e.name));
     }
     if (!(RecurseDirectories || everyFile)) return;
     for (const DirEntry& e : entries) {
         if (e.isDir) {
             if (RecurseDirectories && !e.name.startsWith('.')) scanFolder(childPath(folder, e.name));
         } else if (everyFile && passesAttributeTest(e.isDir, e.isHidden, e.isSystem)) {
-            Q_EMIT OnFileFound(this, childPath(folder, e.name));
+            Q_EMIT onFileFound(this, childPath(folder, e.name));
         }
     }
 }

@@ -17,7 +17,7 @@ enum TIgnoreFoldersType
 class DiskScan : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString StartDirectory READ StartDirectory WRITE setStartDirectory)
+    Q_PROPERTY(QString StartDirectory READ startDirectory WRITE setStartDirectory)
     Q_PROPERTY(QString FileMask MEMBER FileMask)
     Q_PROPERTY(bool RecurseDirectories MEMBER RecurseDirectories)
     Q_PROPERTY(bool IncludeHiddenFiles MEMBER IncludeHiddenFiles)
@@ -31,7 +31,7 @@ class DiskScan : public QObject
 public:
     explicit DiskScan(QObject* parent = nullptr);
 
-    const QString& StartDirectory() const { return startDirectory_; }
+    const QString& startDirectory() const { return startDirectory_; }
     void setStartDirectory(const QString& folder); // a trailing separator is removed
 
     QString FileMask = QStringLiteral("*.*");
@@ -53,9 +53,9 @@ public:
     bool isTemporaryFolder(const QString& folder) const;
 
 Q_SIGNALS:
-    void OnFileFound(DiskScan* sender, const QString& fileName);
-    void OnDirFound(DiskScan* sender, const QString& folder);
-    void OnScanFinish(DiskScan* sender);
+    void onFileFound(DiskScan* sender, const QString& fileName);
+    void onDirFound(DiskScan* sender, const QString& folder);
+    void onScanFinish(DiskScan* sender);
 
 private:
     void scanFolder(const QString& folder);

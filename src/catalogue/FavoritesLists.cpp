@@ -25,7 +25,7 @@ private:
 FavoritesLists::FavoritesLists(FileTables& db, MessageService& messages, QObject* parent)
     : QObject(parent), db_(db), messages_(messages)
 {
-    connect(&db_, &FileTables::bookmarkFileChanged, this, &FavoritesLists::SetBookmarkFileChanged);
+    connect(&db_, &FileTables::bookmarkFileChanged, this, &FavoritesLists::setBookmarkFileChanged);
 }
 
 QString FavoritesLists::defaultListText()
@@ -91,18 +91,18 @@ QString FavoritesLists::itemText(int index) const
     return text;
 }
 
-QString FavoritesLists::GetCurrentBookmarkListFilename() const
+QString FavoritesLists::getCurrentBookmarkListFilename() const
 {
     const QString item = selected_ >= 0 && selected_ < items_.size() ? items_.at(selected_) : defaultListText();
     return resolved(item);
 }
 
-void FavoritesLists::SetBookmarkFileChanged(bool changed)
+void FavoritesLists::setBookmarkFileChanged(bool changed)
 {
-    changedName_ = changed ? GetCurrentBookmarkListFilename() : QString();
+    changedName_ = changed ? getCurrentBookmarkListFilename() : QString();
 }
 
-void FavoritesLists::AddtoBookmarkListAndPosition(const QString& name)
+void FavoritesLists::addToBookmarkListAndPosition(const QString& name)
 {
     if (name.isEmpty())
         return;
@@ -116,9 +116,9 @@ void FavoritesLists::AddtoBookmarkListAndPosition(const QString& name)
     Q_EMIT itemsChanged();
 }
 
-bool FavoritesLists::LoadBookmarkFile(const QString& name)
+bool FavoritesLists::loadBookmarkFile(const QString& name)
 {
-    AddtoBookmarkListAndPosition(name);
+    addToBookmarkListAndPosition(name);
     return cmbBookmarkFileChange();
 }
 
@@ -140,38 +140,38 @@ bool FavoritesLists::cmbBookmarkFileChange()
         return false;
     if (stopPreview)
         stopPreview();
-    if (!PromptToSaveBookmarkFileChanges()) {
-        AddtoBookmarkListAndPosition(changedName_);
+    if (!promptToSaveBookmarkFileChanges()) {
+        addToBookmarkListAndPosition(changedName_);
         return false;
     }
-    AddtoBookmarkListAndPosition(chosen);
-    const bool ok = db_.LoadFavoritesFile(resolved(chosen), false);
+    addToBookmarkListAndPosition(chosen);
+    const bool ok = db_.loadFavoritesFile(resolved(chosen), false);
     if (listLoaded)
         listLoaded();
     return ok;
 }
 
-bool FavoritesLists::PromptToSaveBookmarkFileChanges()
+bool FavoritesLists::promptToSaveBookmarkFileChanges()
 {
     if (!configurationMode_ || changedName_.isEmpty())
         return true;
     if (changedName_ == newListText())
-        return SaveBookmarkFileAs(changedName_);
-    return SaveBookmarkfile(changedName_);
+        return saveBookmarkFileAs(changedName_);
+    return saveBookmarkFile(changedName_);
 }
 
-bool FavoritesLists::SaveBookmarkfile(const QString& name)
+bool FavoritesLists::saveBookmarkFile(const QString& name)
 {
     if (name == newListText()) {
-        SaveBookmarkFileAs(name);
+        saveBookmarkFileAs(name);
         return false;
     }
-    if (!db_.SaveFavoritesFile(resolved(name))) {
+    if (!db_.saveFavoritesFile(resolved(name))) {
         const QString shown = changedName_.isEmpty() ? resolved(name) : changedName_;
         messages_.warn("An error was encountered saving the file, " + shown + ".");
         return false;
     }
-    SetBookmarkFileChanged(false);
+    setBookmarkFileChanged(false);
     return true;
 }
 
@@ -184,9 +184,9 @@ QString FavoritesLists::freeListName() const
     return name;
 }
 
-bool FavoritesLists::SaveBookmarkFileAs(const QString& name)
+bool FavoritesLists::saveBookmarkFileAs(const QString& name)
 {
-    const QString start = name.isEmpty() ? GetCurrentBookmarkListFilename() : name;
+    const QString start = name.isEmpty() ? getCurrentBookmarkListFilename() : name;
     const QString proposed = start == newListText() ? freeListName() : resolved(start);
     if (!chooseSaveFileName)
         return false;
@@ -202,34 +202,34 @@ bool FavoritesLists::SaveBookmarkFileAs(const QString& name)
         if (answer != MessageService::Yes)
             return false;
     }
-    AddtoBookmarkListAndPosition(chosen);
-    return SaveBookmarkfile(chosen);
+    addToBookmarkListAndPosition(chosen);
+    return saveBookmarkFile(chosen);
 }
 
-bool FavoritesLists::OpenList(const QString& fileName)
+bool FavoritesLists::openList(const QString& fileName)
 {
-    if (!PromptToSaveBookmarkFileChanges())
+    if (!promptToSaveBookmarkFileChanges())
         return false;
-    return LoadBookmarkFile(fileName);
+    return loadBookmarkFile(fileName);
 }
 
-bool FavoritesLists::MergeList(const QString& fileName)
+bool FavoritesLists::mergeList(const QString& fileName)
 {
-    if (!db_.LoadFavoritesFile(fileName, true))
+    if (!db_.loadFavoritesFile(fileName, true))
         return false;
-    SetBookmarkFileChanged(true);
+    setBookmarkFileChanged(true);
     if (refreshController)
         refreshController();
     return true;
 }
 
-bool FavoritesLists::NewList()
+bool FavoritesLists::newList()
 {
-    if (!PromptToSaveBookmarkFileChanges())
+    if (!promptToSaveBookmarkFileChanges())
         return false;
-    AddtoBookmarkListAndPosition(newListText());
-    db_.ClearTable(db_.favoritesTable);
-    SetBookmarkFileChanged(false);
+    addToBookmarkListAndPosition(newListText());
+    db_.clearTable(db_.favoritesTable);
+    setBookmarkFileChanged(false);
     if (refreshController)
         refreshController();
     return true;
@@ -237,15 +237,15 @@ bool FavoritesLists::NewList()
 
 bool FavoritesLists::canDeleteCurrentList() const
 {
-    const QString current = GetCurrentBookmarkListFilename();
+    const QString current = getCurrentBookmarkListFilename();
     return current != newListText() && !isDefault(current);
 }
 
-bool FavoritesLists::DeleteCurrentList()
+bool FavoritesLists::deleteCurrentList()
 {
     if (!canDeleteCurrentList())
         return false;
-    const QString current = GetCurrentBookmarkListFilename();
+    const QString current = getCurrentBookmarkListFilename();
     items_.removeAt(selected_);
     selected_ = items_.isEmpty() ? -1 : 0;
     Q_EMIT itemsChanged();
@@ -253,13 +253,13 @@ bool FavoritesLists::DeleteCurrentList()
         return false;
     // Its unsaved changes went with it; saving them would bring the file back.
     if (sameList(changedName_, current))
-        SetBookmarkFileChanged(false);
+        setBookmarkFileChanged(false);
     if (items_.isEmpty())
-        return NewList();
+        return newList();
     return chooseItem(0);
 }
 
-bool FavoritesLists::ClearAll()
+bool FavoritesLists::clearAll()
 {
     if (db_.favoritesTable.count() > 30) {
         const auto answer = messages_.show(MessageService::Confirmation,
@@ -269,16 +269,16 @@ bool FavoritesLists::ClearAll()
         if (answer != MessageService::Ok)
             return false;
     }
-    SetBookmarkFileChanged(true);
-    db_.ClearTable(db_.favoritesTable);
+    setBookmarkFileChanged(true);
+    db_.clearTable(db_.favoritesTable);
     if (refreshController)
         refreshController();
     return true;
 }
 
-int FavoritesLists::UpdateList()
+int FavoritesLists::updateList()
 {
-    const int removed = db_.RemoveMissingFavorites();
+    const int removed = db_.removeMissingFavorites();
     if (refreshController)
         refreshController();
     return removed;
@@ -288,10 +288,10 @@ namespace {
 FileRecord recordOf(const QString& fullName)
 {
     FileRecord r;
-    r.FileID = r.PathID = r.StorageMethod = -5;
-    r.FullFilename = fullName;
-    r.Filename = FileTables::namePart(fullName);
-    r.Path = FileTables::folderPart(fullName);
+    r.fileId = r.pathId = r.storageMethod = -5;
+    r.fullFilename = fullName;
+    r.filename = FileTables::namePart(fullName);
+    r.path = FileTables::folderPart(fullName);
     return r;
 }
 } // namespace
@@ -300,7 +300,7 @@ int FavoritesLists::addFiles(const QStringList& fullNames)
 {
     int handled = 0;
     for (const QString& name : fullNames) {
-        if (!db_.AddToFavorites(recordOf(name), -1, true))
+        if (!db_.addToFavorites(recordOf(name), -1, true))
             break;
         ++handled;
     }
@@ -314,7 +314,7 @@ int FavoritesLists::removeFiles(const QList<int>& keys)
 {
     int removed = 0;
     for (int key : keys) {
-        if (!db_.RemoveFavorite(key))
+        if (!db_.removeFavorite(key))
             break;
         ++removed;
     }
@@ -322,7 +322,7 @@ int FavoritesLists::removeFiles(const QList<int>& keys)
     return removed;
 }
 
-bool FavoritesLists::DoBookmarksStrings(const QStringList& names, int positionKey)
+bool FavoritesLists::doBookmarksStrings(const QStringList& names, int positionKey)
 {
     bool ok = true;
     for (const QString& name : names) {
@@ -334,12 +334,12 @@ bool FavoritesLists::DoBookmarksStrings(const QStringList& names, int positionKe
             for (const DirEntry& f : files) {
                 if (f.isDir || f.isHidden || f.isSystem)
                     continue;
-                if (!(ok = db_.AddToFavorites(recordOf(folder + f.name), positionKey, false)))
+                if (!(ok = db_.addToFavorites(recordOf(folder + f.name), positionKey, false)))
                     break;
             }
         } else {
-            SetBookmarkFileChanged(true);
-            ok = db_.AddToFavorites(recordOf(name), positionKey, true);
+            setBookmarkFileChanged(true);
+            ok = db_.addToFavorites(recordOf(name), positionKey, true);
         }
         if (!ok)
             break;
@@ -366,7 +366,7 @@ bool FavoritesLists::writeKnownLists() const
     return TextFile::writeLines(db_.dataFolder() + QStringLiteral("bkmklist.dat"), items_);
 }
 
-bool FavoritesLists::SetToDefaultBookmark()
+bool FavoritesLists::setToDefaultBookmark()
 {
     for (int i = 1; i < items_.size(); ++i) {
         if (isDefault(items_.at(i))) {
@@ -381,11 +381,11 @@ bool FavoritesLists::chooseStartupList()
 {
     // An empty box (first run) starts on the default list.
     if (items_.isEmpty())
-        AddtoBookmarkListAndPosition(db_.defaultListFile());
+        addToBookmarkListAndPosition(db_.defaultListFile());
     const QString top = items_.front();
     selected_ = 0;
     if (!QFileInfo(resolved(top)).isFile() && !isDefault(top))
-        SetToDefaultBookmark();
+        setToDefaultBookmark();
     return cmbBookmarkFileChange();
 }
 
@@ -394,7 +394,7 @@ QString FavoritesLists::bgMusicFile() const
     return db_.dataFolder() + QStringLiteral("BackgroundMusic.fvt");
 }
 
-QStringList FavoritesLists::LoadBGMusicFile() const
+QStringList FavoritesLists::loadBgMusicFile() const
 {
     QStringList lines;
     TextFile::readLines(bgMusicFile(), lines);
@@ -404,22 +404,22 @@ QStringList FavoritesLists::LoadBGMusicFile() const
     return lines;
 }
 
-bool FavoritesLists::SaveBGMusicFile(const QStringList& lines) const
+bool FavoritesLists::saveBgMusicFile(const QStringList& lines) const
 {
     return TextFile::writeLines(bgMusicFile(), lines);
 }
 
-std::optional<QStringList> FavoritesLists::CheckBookmarksModeForBGMusicFile()
+std::optional<QStringList> FavoritesLists::checkBookmarksModeForBgMusicFile()
 {
-    const QString current = GetCurrentBookmarkListFilename();
+    const QString current = getCurrentBookmarkListFilename();
     if (!sameList(current, bgMusicFile()))
         return std::nullopt;
-    SaveBookmarkfile(current);
-    return LoadBGMusicFile();
+    saveBookmarkFile(current);
+    return loadBgMusicFile();
 }
 
-bool FavoritesLists::ReloadBGMusicList()
+bool FavoritesLists::reloadBgMusicList()
 {
-    const QString current = GetCurrentBookmarkListFilename();
-    return sameList(current, bgMusicFile()) && db_.LoadFavoritesFile(current, false);
+    const QString current = getCurrentBookmarkListFilename();
+    return sameList(current, bgMusicFile()) && db_.loadFavoritesFile(current, false);
 }

@@ -45,29 +45,29 @@ public:
     QString itemText(int index) const;
     bool isRearranging() const { return rearranging_; }
 
-    QString GetCurrentBookmarkListFilename() const;
-    void SetBookmarkFileChanged(bool changed);
+    QString getCurrentBookmarkListFilename() const;
+    void setBookmarkFileChanged(bool changed);
     const QString& changedListName() const { return changedName_; }
 
-    void AddtoBookmarkListAndPosition(const QString& name);
-    bool LoadBookmarkFile(const QString& name);
+    void addToBookmarkListAndPosition(const QString& name);
+    bool loadBookmarkFile(const QString& name);
     // The user picked an item of the box.
     bool chooseItem(int index);
     bool cmbBookmarkFileChange();
-    bool PromptToSaveBookmarkFileChanges();
-    bool SaveBookmarkfile(const QString& name);
-    bool SaveBookmarkFileAs(const QString& name);
+    bool promptToSaveBookmarkFileChanges();
+    bool saveBookmarkFile(const QString& name);
+    bool saveBookmarkFileAs(const QString& name);
     // "FavoritesList.fvt" in the data folder, or the first of "FavoritesList 2.fvt", ... not taken.
     QString freeListName() const;
 
     // Commands of the favorites menu, after their file dialogs.
-    bool OpenList(const QString& fileName);
-    bool MergeList(const QString& fileName);
-    bool NewList();
+    bool openList(const QString& fileName);
+    bool mergeList(const QString& fileName);
+    bool newList();
     bool canDeleteCurrentList() const;
-    bool DeleteCurrentList();
-    bool ClearAll();
-    int UpdateList();
+    bool deleteCurrentList();
+    bool clearAll();
+    int updateList();
     // "Favorites": adds files at the end, asking about unsupported formats; stops at the first
     // that answers false. Gives the number of files handled.
     int addFiles(const QStringList& fullNames);
@@ -75,22 +75,22 @@ public:
     int removeFiles(const QList<int>& keys);
     // Names dropped on the grid, inserted before the row with `positionKey` (-1: at the end): a
     // folder adds the files directly in it without the format question, a file with it.
-    bool DoBookmarksStrings(const QStringList& names, int positionKey);
+    bool doBookmarksStrings(const QStringList& names, int positionKey);
 
     // "bkmklist.dat" in the data folder.
     bool readKnownLists();
     bool writeKnownLists() const;
     // The start-up choice of the current list, then reading it.
     bool chooseStartupList();
-    bool SetToDefaultBookmark();
+    bool setToDefaultBookmark();
 
     // The background music list "BackgroundMusic.fvt".
     QString bgMusicFile() const;
-    QStringList LoadBGMusicFile() const;
-    bool SaveBGMusicFile(const QStringList& lines) const;
+    QStringList loadBgMusicFile() const;
+    bool saveBgMusicFile(const QStringList& lines) const;
     // When the music list is the current Favorites List: save it and give its lines.
-    std::optional<QStringList> CheckBookmarksModeForBGMusicFile();
-    bool ReloadBGMusicList();
+    std::optional<QStringList> checkBookmarksModeForBgMusicFile();
+    bool reloadBgMusicList();
 
 Q_SIGNALS:
     void itemsChanged();

@@ -78,7 +78,7 @@ QStringList FileDescriptions::captionLines(const QString& fullName) const
     return text.split(u'\n');
 }
 
-QStringList FileDescriptions::ReadDescriptionLines(const QString& fullName) const
+QStringList FileDescriptions::readDescriptionLines(const QString& fullName) const
 {
     QStringList lines = storedLines(fullName);
     if (lines.isEmpty())
@@ -86,12 +86,12 @@ QStringList FileDescriptions::ReadDescriptionLines(const QString& fullName) cons
     return lines;
 }
 
-QString FileDescriptions::ReadDescriptionText(const QString& fullName) const
+QString FileDescriptions::readDescriptionText(const QString& fullName) const
 {
-    return ReadDescriptionLines(fullName).join(QLatin1String("\r\n"));
+    return readDescriptionLines(fullName).join(QLatin1String("\r\n"));
 }
 
-bool FileDescriptions::WriteDescription(const QString& fullName, const QString& text)
+bool FileDescriptions::writeDescription(const QString& fullName, const QString& text)
 {
     if (path_.isEmpty()) {
         messages_.warn("Your description cannot be changed because your description storage file '" +
@@ -122,15 +122,15 @@ bool FileDescriptions::WriteDescription(const QString& fullName, const QString& 
     return true;
 }
 
-bool FileDescriptions::WriteDescriptionFromBox(const QString& fullName, const QStringList& lines)
+bool FileDescriptions::writeDescriptionFromBox(const QString& fullName, const QStringList& lines)
 {
     const bool hasText = !lines.join(QString()).trimmed().isEmpty();
-    return WriteDescription(fullName, hasText ? CommaText::join(lines) : QString());
+    return writeDescription(fullName, hasText ? CommaText::join(lines) : QString());
 }
 
-bool FileDescriptions::DeleteDescription(const QString& fullName)
+bool FileDescriptions::deleteDescription(const QString& fullName)
 {
     if (path_.isEmpty() || !canBeKey(fullName))
         return true;
-    return WriteDescription(fullName, QString());
+    return writeDescription(fullName, QString());
 }

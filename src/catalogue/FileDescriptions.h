@@ -31,12 +31,12 @@ public:
     // The picture's embedded caption (IPTC Caption/Abstract), empty when it has none.
     std::function<QString(const QString& fullName)> embeddedCaption;
 
-    QStringList ReadDescriptionLines(const QString& fullName) const;
-    QString ReadDescriptionText(const QString& fullName) const; // lines joined with CR LF
+    QStringList readDescriptionLines(const QString& fullName) const;
+    QString readDescriptionText(const QString& fullName) const; // lines joined with CR LF
     // `text` is the stored comma text; empty deletes the key.
-    bool WriteDescription(const QString& fullName, const QString& text);
-    bool WriteDescriptionFromBox(const QString& fullName, const QStringList& lines);
-    bool DeleteDescription(const QString& fullName);
+    bool writeDescription(const QString& fullName, const QString& text);
+    bool writeDescriptionFromBox(const QString& fullName, const QStringList& lines);
+    bool deleteDescription(const QString& fullName);
 
     static bool canBeKey(const QString& fullName);
 

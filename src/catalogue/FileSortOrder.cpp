@@ -125,7 +125,7 @@ int FileSortOrder::naturalCompare(const QString& a, const QString& b)
 void FileSortOrder::sort(QStringList& fullNames, FileSortKey key, bool ascending)
 {
     switch (key) {
-    case FileSortKey::Filename: {
+    case FileSortKey::filename: {
         std::vector<QStringView> keys;
         keys.reserve(size_t(fullNames.size()));
         for (const QString& n : fullNames)

@@ -29,8 +29,8 @@ void FileTable::ensureFileIndex() const
     byFile_.reserve(qsizetype(rows_.size()));
     byFilename_.reserve(qsizetype(rows_.size()));
     for (const FileRow& row : rows_) {
-        byFile_.insert(fileKey(row.Filename, row.Path), row.KeyID);
-        byFilename_.insert(row.Filename, row.KeyID);
+        byFile_.insert(fileKey(row.filename, row.path), row.keyId);
+        byFilename_.insert(row.filename, row.keyId);
     }
     fileIndexValid_ = true;
 }
@@ -39,16 +39,16 @@ void FileTable::indexRow(const FileRow& row)
 {
     if (!fileIndexValid_)
         return;
-    byFile_.insert(fileKey(row.Filename, row.Path), row.KeyID);
-    byFilename_.insert(row.Filename, row.KeyID);
+    byFile_.insert(fileKey(row.filename, row.path), row.keyId);
+    byFilename_.insert(row.filename, row.keyId);
 }
 
 void FileTable::unindexRow(const FileRow& row)
 {
     if (!fileIndexValid_)
         return;
-    byFile_.remove(fileKey(row.Filename, row.Path), row.KeyID);
-    byFilename_.remove(row.Filename, row.KeyID);
+    byFile_.remove(fileKey(row.filename, row.path), row.keyId);
+    byFilename_.remove(row.filename, row.keyId);
 }
 
 void FileTable::touch()
@@ -64,7 +64,7 @@ void FileTable::ensurePositions() const
     positions_.clear();
     positions_.reserve(qsizetype(rows_.size()));
     for (int i = 0; i < int(rows_.size()); ++i)
-        positions_.insert(rows_[size_t(i)].KeyID, i);
+        positions_.insert(rows_[size_t(i)].keyId, i);
     positionsValid_ = true;
 }
 
@@ -82,7 +82,7 @@ const FileRow* FileTable::rowByKey(int key) const
 
 int FileTable::append(FileRow row)
 {
-    const int key = row.KeyID = nextKey_++;
+    const int key = row.keyId = nextKey_++;
     indexRow(row);
     rows_.push_back(std::move(row));
     if (positionsValid_)
@@ -97,13 +97,13 @@ int FileTable::insertAt(int index, FileRow row)
 {
     if (index < 0 || index >= int(rows_.size()))
         return append(std::move(row));
-    row.KeyID = nextKey_++;
+    row.keyId = nextKey_++;
     rows_.insert(rows_.begin() + index, row);
     positionsValid_ = false;
     indexRow(row);
     current_ = index;
     touch();
-    return row.KeyID;
+    return row.keyId;
 }
 
 bool FileTable::updateRow(int key, const FileRow& values)
@@ -114,7 +114,7 @@ bool FileTable::updateRow(int key, const FileRow& values)
     FileRow& r = rows_[size_t(i)];
     unindexRow(r);
     r = values;
-    r.KeyID = key;
+    r.keyId = key;
     indexRow(r);
     touch();
     return true;

@@ -8,24 +8,24 @@
 #include <QObject>
 #include <QString>
 
-// One row of a file table. Field sizes follow the stored list formats: Filename at most 200
-// characters, Path at most 250, OriginalExtension at most 5.
+// One row of a file table. Field sizes follow the stored list formats: filename at most 200
+// characters, path at most 250, originalExtension at most 5.
 struct FileRow
 {
-    qint32 KeyID = 0;
-    qint32 FileID = -5;
-    QString Filename;
-    qint32 PathID = -5;
-    QString Path; // without a trailing separator
-    QString OriginalExtension;
+    qint32 keyId = 0;
+    qint32 fileId = -5;
+    QString filename;
+    qint32 pathId = -5;
+    QString path; // without a trailing separator
+    QString originalExtension;
     qint32 FRNFileType = -1;
     QDateTime FileDate;
     qint32 FileSize = 0;
-    qint32 StorageMethod = -5;
+    qint32 storageMethod = -5;
 };
 
 // An ordered in-memory table of files: row order is playing order; every row gets an
-// auto-incremented KeyID. Look-ups by key and by file are hashed, so per-file operations stay flat
+// auto-incremented keyId. Look-ups by key and by file are hashed, so per-file operations stay flat
 // on large tables. Listeners learn of changes through `changed`.
 class FileTable : public QObject
 {
@@ -44,10 +44,10 @@ public:
     int indexOfKey(int key) const;
     const FileRow* rowByKey(int key) const;
 
-    // Both give the new row's KeyID; the insertion index is clamped to the table.
+    // Both give the new row's keyId; the insertion index is clamped to the table.
     int append(FileRow row);
     int insertAt(int index, FileRow row);
-    // Replaces the values of a row, keeping its KeyID.
+    // Replaces the values of a row, keeping its keyId.
     bool updateRow(int key, const FileRow& values);
     bool removeKey(int key);
     // Removes many rows in one pass, without the per-row delete hooks; gives the number removed.

@@ -46,12 +46,12 @@ FileTables::FileTables(FormatCatalogue& formats, const KivroSettings& settings, 
     : QObject(parent), folderTable(QStringLiteral("memMode3"), this), favoritesTable(QStringLiteral("memMode4"), this),
       formats_(formats), settings_(settings), messages_(messages)
 {
-    OpenTables();
+    openTables();
 }
 
 FileTables::~FileTables()
 {
-    CloseTables();
+    closeTables();
 }
 
 // ---- names and folders
@@ -93,8 +93,8 @@ QString FileTables::joinPath(const QString& folder, const QString& name)
 
 QString FileTables::resolvedFolder(const QString& folder, bool withTrailingSeparator) const
 {
-    if (FixPath)
-        return FixPath(folder, withTrailingSeparator);
+    if (fixPath)
+        return fixPath(folder, withTrailingSeparator);
     QString f = folder.trimmed();
     if (f.isEmpty())
         return f;
@@ -107,7 +107,7 @@ QString FileTables::resolvedFolder(const QString& folder, bool withTrailingSepar
 
 QString FileTables::fullNameOf(const FileRow& row) const
 {
-    return resolvedFolder(row.Path, true) + row.Filename;
+    return resolvedFolder(row.path, true) + row.filename;
 }
 
 void FileTables::setDataFolder(const QString& folder)
@@ -158,20 +158,20 @@ void FileTables::release(bool refresh)
 
 // ---- tables
 
-void FileTables::OpenTables()
+void FileTables::openTables()
 {
     if (open_)
         return;
     for (FileTable* t : {&folderTable, &favoritesTable}) {
         t->open();
         t->filterRecord = &FileTables::memMode3FilterRecord;
-        t->beforeDelete = [this](FileTable& table, int key) { BeforeTableDelete(table, key); };
-        t->afterDelete = [this](FileTable& table, int key) { AfterTableDelete(table, key); };
+        t->beforeDelete = [this](FileTable& table, int key) { beforeTableDelete(table, key); };
+        t->afterDelete = [this](FileTable& table, int key) { afterTableDelete(table, key); };
     }
     open_ = true;
 }
 
-void FileTables::CloseTables()
+void FileTables::closeTables()
 {
     if (!open_)
         return;
@@ -183,12 +183,12 @@ void FileTables::CloseTables()
     open_ = false;
 }
 
-FileTable* FileTables::GetTable(int mode)
+FileTable* FileTables::getTable(int mode)
 {
     return mode == 3 ? &folderTable : mode == 4 ? &favoritesTable : nullptr;
 }
 
-bool FileTables::ClearTable(FileTable& table)
+bool FileTables::clearTable(FileTable& table)
 {
     table.close();
     table.open();
@@ -197,40 +197,40 @@ bool FileTables::ClearTable(FileTable& table)
 
 // ---- adding rows
 
-int FileTables::AddFileRecord(FileTable& table, const QString& name, const QString& folder, qint32 size,
+int FileTables::addFileRecord(FileTable& table, const QString& name, const QString& folder, qint32 size,
                              const QDateTime& date, bool append)
 {
     FileRow r;
-    r.FileID = -5;
-    r.Filename = name;
-    r.PathID = -5;
-    r.Path = normaliseFolder(folder);
-    r.OriginalExtension = storedExtension(name);
-    r.FRNFileType = fileKindToFrnType(formats_.getfrntype(name));
+    r.fileId = -5;
+    r.filename = name;
+    r.pathId = -5;
+    r.path = normaliseFolder(folder);
+    r.originalExtension = storedExtension(name);
+    r.FRNFileType = fileKindToFrnType(formats_.fileKindOf(name));
     r.FileDate = date;
     r.FileSize = size;
-    r.StorageMethod = -5;
+    r.storageMethod = -5;
     return append ? table.append(std::move(r)) : table.insertAt(table.currentIndex(), std::move(r));
 }
 
-bool FileTables::AddFoundFile(FileTable& table, const DirEntry& entry, bool append, const QString& folder)
+bool FileTables::addFoundFile(FileTable& table, const DirEntry& entry, bool append, const QString& folder)
 {
     const bool hidden = hiddenAllowed();
     if (entry.isDir || entry.isSystem || (entry.isHidden && !hidden))
         return false;
     if (entry.name == u"." || entry.name == u"..")
         return false;
-    if (formats_.IgnoreFileType(entry.name))
+    if (formats_.ignoreFileType(entry.name))
         return false;
     const auto size = qint32(quint32(quint64(entry.size) & 0xFFFFFFFFu));
     QDateTime date = entry.lastWrite();
     if (!date.isValid())
         date = QDateTime::currentDateTime();
-    AddFileRecord(table, entry.name, folder, size, date, append);
+    addFileRecord(table, entry.name, folder, size, date, append);
     return true;
 }
 
-bool FileTables::AddFile(FileTable& table, const QString& fullName, bool append)
+bool FileTables::addFile(FileTable& table, const QString& fullName, bool append)
 {
     const QString name = namePart(fullName);
     const QString folder = folderPart(fullName);
@@ -239,22 +239,22 @@ bool FileTables::AddFile(FileTable& table, const QString& fullName, bool append)
     DirEntry entry;
     if (!QDir::isRelativePath(onDisk) && DirectoryListing::stat(onDisk, entry)) {
         entry.name = name; // the name as listed, not as a link target
-        AddFoundFile(table, entry, append, folder);
+        addFoundFile(table, entry, append, folder);
         return true;
     }
-    AddFileRecord(table, name, folder, -9, QDateTime(), append);
+    addFileRecord(table, name, folder, -9, QDateTime(), append);
     return true;
 }
 
-bool FileTables::AddToFavorites(const FileRecord& record, int positionKey, bool ask)
+bool FileTables::addToFavorites(const FileRecord& record, int positionKey, bool ask)
 {
     const QString fullName =
-        record.FullFilename.isEmpty() ? joinPath(record.Path, record.Filename) : record.FullFilename;
+        record.fullFilename.isEmpty() ? joinPath(record.path, record.filename) : record.fullFilename;
     if (favoritesTable.findFile(namePart(fullName), normaliseFolder(folderPart(fullName))) >= 0) {
         taskBeep();
         return true;
     }
-    if (!formats_.checkformatsupported(fullName)) {
+    if (!formats_.checkFormatSupported(fullName)) {
         if (!ask)
             return true;
         const auto answer = messages_.show(
@@ -266,8 +266,8 @@ bool FileTables::AddToFavorites(const FileRecord& record, int positionKey, bool 
         if (answer != MessageService::Yes)
             return false;
     }
-    const bool before = positionKey >= 0 && LocateKey(favoritesTable, positionKey);
-    if (!AddFile(favoritesTable, fullName, !before))
+    const bool before = positionKey >= 0 && locateKey(favoritesTable, positionKey);
+    if (!addFile(favoritesTable, fullName, !before))
         return false;
     Q_EMIT bookmarkFileChanged(true);
     return true;
@@ -275,15 +275,15 @@ bool FileTables::AddToFavorites(const FileRecord& record, int positionKey, bool 
 
 // ---- finding and removing rows
 
-bool FileTables::LocateKey(FileTable& table, int key)
+bool FileTables::locateKey(FileTable& table, int key)
 {
     const int cur = table.currentIndex();
-    if (cur >= 0 && table.at(cur).KeyID == key)
+    if (cur >= 0 && table.at(cur).keyId == key)
         return true;
     return table.locateKey(key);
 }
 
-bool FileTables::LocateFile(FileTable& table, const QString& fullName)
+bool FileTables::locateFile(FileTable& table, const QString& fullName)
 {
     const QString name = namePart(fullName);
     const QString folder = normaliseFolder(folderPart(fullName));
@@ -294,12 +294,12 @@ bool FileTables::LocateFile(FileTable& table, const QString& fullName)
     return true;
 }
 
-int FileTables::GetKeyOfFile(const QString& fullName) const
+int FileTables::getKeyOfFile(const QString& fullName) const
 {
-    return GetKeyOfFile(currentMode_, fullName);
+    return getKeyOfFile(currentMode_, fullName);
 }
 
-int FileTables::GetKeyOfFile(int mode, const QString& fullName) const
+int FileTables::getKeyOfFile(int mode, const QString& fullName) const
 {
     const FileTable* t = mode == 3 ? &folderTable : mode == 4 ? &favoritesTable : nullptr;
     if (!t)
@@ -307,25 +307,25 @@ int FileTables::GetKeyOfFile(int mode, const QString& fullName) const
     const QString name = namePart(fullName);
     const QString folder = normaliseFolder(folderPart(fullName));
     const int i = folder.isEmpty() ? t->findFilename(name) : t->findFile(name, folder);
-    return i < 0 ? -1 : t->at(i).KeyID;
+    return i < 0 ? -1 : t->at(i).keyId;
 }
 
-bool FileTables::DeleteKey(FileTable& table, int key)
+bool FileTables::deleteKey(FileTable& table, int key)
 {
-    return LocateKey(table, key) && table.removeKey(key);
+    return locateKey(table, key) && table.removeKey(key);
 }
 
-bool FileTables::RemoveFavorite(int key)
+bool FileTables::removeFavorite(int key)
 {
-    if (!DeleteKey(favoritesTable, key))
+    if (!deleteKey(favoritesTable, key))
         return false;
     Q_EMIT bookmarkFileChanged(true);
     return true;
 }
 
-bool FileTables::UpdateEntry(int mode, int key, const QString& newFolder, const QString& newName)
+bool FileTables::updateEntry(int mode, int key, const QString& newFolder, const QString& newName)
 {
-    FileTable* table = GetTable(mode);
+    FileTable* table = getTable(mode);
     if (!table) {
         messages_.warn(QStringLiteral("Error no table!"));
         return false;
@@ -334,49 +334,49 @@ bool FileTables::UpdateEntry(int mode, int key, const QString& newFolder, const 
     if (!row)
         return false;
     // The row as it will read after the rename: an empty part keeps the row's own.
-    const QString folder = newFolder.isEmpty() ? row->Path : normaliseFolder(newFolder);
-    const QString name = newName.isEmpty() ? row->Filename : newName;
+    const QString folder = newFolder.isEmpty() ? row->path : normaliseFolder(newFolder);
+    const QString name = newName.isEmpty() ? row->filename : newName;
     const int other = table->findFile(name, folder);
     if (other >= 0) {
-        const int otherKey = table->at(other).KeyID;
-        if (otherKey == key || !DeleteKey(*table, otherKey))
+        const int otherKey = table->at(other).keyId;
+        if (otherKey == key || !deleteKey(*table, otherKey))
             return false;
     }
     FileRow values = *table->rowByKey(key);
     if (!newFolder.isEmpty()) {
-        values.Path = folder;
-        values.PathID = -5;
+        values.path = folder;
+        values.pathId = -5;
     }
     if (!newName.isEmpty())
-        values.Filename = newName;
+        values.filename = newName;
     if (!table->updateRow(key, values))
         return false;
     table->locateKey(key);
     return true;
 }
 
-QString FileTables::GetFavoriteFullName() const
+QString FileTables::getFavoriteFullName() const
 {
     const int cur = favoritesTable.currentIndex();
     return cur < 0 ? QString() : fullNameOf(favoritesTable.at(cur));
 }
 
-// The row `into` (keeping its KeyID and PathID) carrying the file of `moved`.
+// The row `into` (keeping its keyId and pathId) carrying the file of `moved`.
 FileRow FileTables::rowValues(const FileRow& into, const FileRow& moved) const
 {
     FileRow r = into;
-    r.FileID = moved.FileID;
-    r.Filename = moved.Filename;
-    r.Path = moved.Path;
-    r.StorageMethod = moved.StorageMethod;
+    r.fileId = moved.fileId;
+    r.filename = moved.filename;
+    r.path = moved.path;
+    r.storageMethod = moved.storageMethod;
     r.FileDate = moved.FileDate;
     r.FileSize = moved.FileSize;
-    r.OriginalExtension = storedExtension(moved.Filename);
-    r.FRNFileType = fileKindToFrnType(formats_.getfrntype(moved.Filename));
+    r.originalExtension = storedExtension(moved.filename);
+    r.FRNFileType = fileKindToFrnType(formats_.fileKindOf(moved.filename));
     return r;
 }
 
-bool FileTables::MoveFavorite(bool up)
+bool FileTables::moveFavorite(bool up)
 {
     FileTable& t = favoritesTable;
     const int cur = t.currentIndex();
@@ -389,10 +389,10 @@ bool FileTables::MoveFavorite(bool up)
     const FileRow first = t.at(cur);
     const FileRow second = t.at(neighbour);
     bool moved = false;
-    if (first.Filename == second.Filename && first.Path == second.Path) {
+    if (first.filename == second.filename && first.path == second.path) {
         taskBeep();
-    } else if (t.updateRow(second.KeyID, rowValues(second, first)) &&
-               t.updateRow(first.KeyID, rowValues(first, second))) {
+    } else if (t.updateRow(second.keyId, rowValues(second, first)) &&
+               t.updateRow(first.keyId, rowValues(first, second))) {
         t.setCurrentIndex(neighbour);
         moved = true;
     } else {
@@ -402,14 +402,14 @@ bool FileTables::MoveFavorite(bool up)
     return moved;
 }
 
-int FileTables::RemoveMissingFavorites()
+int FileTables::removeMissingFavorites()
 {
     freeze();
     const int removed = favoritesTable.removeIf([this](const FileRow& row) {
         const QString full = fullNameOf(row);
         if (existsAsFile(full))
             return false;
-        return !(isOnRemovableDrive ? isOnRemovableDrive(full) : defaultIsOnRemovableDrive(row.Path, full));
+        return !(isOnRemovableDrive ? isOnRemovableDrive(full) : defaultIsOnRemovableDrive(row.path, full));
     });
     if (removed > 0)
         Q_EMIT bookmarkFileChanged(true);
@@ -419,9 +419,9 @@ int FileTables::RemoveMissingFavorites()
 
 // ---- filter
 
-void FileTables::SetTableFilter(bool filtered, const QString& filterText, bool refreshGrid)
+void FileTables::setTableFilter(bool filtered, const QString& filterText, bool refreshGrid)
 {
-    FileTable* t = GetTable(currentMode_);
+    FileTable* t = getTable(currentMode_);
     if (!t || !t->isOpen())
         return;
     if (refreshGrid)
@@ -433,7 +433,7 @@ void FileTables::SetTableFilter(bool filtered, const QString& filterText, bool r
         release(true);
 }
 
-bool FileTables::IsTableFiltered() const
+bool FileTables::isTableFiltered() const
 {
     const FileTable* t = currentMode_ == 3 ? &folderTable : currentMode_ == 4 ? &favoritesTable : nullptr;
     return t && t->isFiltered();
@@ -453,7 +453,7 @@ bool FileTables::memMode3FilterRecord(const FileTable& table, const FileRow& row
 
 // ---- keeping the focus across deletions
 
-void FileTables::BeforeTableDelete(FileTable& table, int key)
+void FileTables::beforeTableDelete(FileTable& table, int key)
 {
     focus_ = FocusMemory{};
     if (rememberFocusNeighbour) {
@@ -466,21 +466,21 @@ void FileTables::BeforeTableDelete(FileTable& table, int key)
     if (cur < 0)
         return;
     // Another row than the focused one is going: the focus stays where it is.
-    const int target = table.at(cur).KeyID != key ? cur : cur + 1 < table.count() ? cur + 1 : cur - 1;
+    const int target = table.at(cur).keyId != key ? cur : cur + 1 < table.count() ? cur + 1 : cur - 1;
     if (target < 0)
         return;
-    focus_.key = QString::number(table.at(target).KeyID);
+    focus_.key = QString::number(table.at(target).keyId);
     focus_.topIndex = 0;
 }
 
-void FileTables::AfterTableDelete(FileTable& table, int)
+void FileTables::afterTableDelete(FileTable& table, int)
 {
     if (dialogBracketOpen && dialogBracketOpen())
         return;
-    RestoreRememberedFocus(table);
+    restoreRememberedFocus(table);
 }
 
-void FileTables::RestoreRememberedFocus(FileTable& table)
+void FileTables::restoreRememberedFocus(FileTable& table)
 {
     if (restoreFocus) {
         restoreFocus(table, focus_);
@@ -496,7 +496,7 @@ void FileTables::RestoreRememberedFocus(FileTable& table)
 
 // ---- Favorites List files
 
-bool FileTables::SaveFavoritesFile(const QString& fileName)
+bool FileTables::saveFavoritesFile(const QString& fileName)
 {
     QStringList lines;
     lines.reserve(favoritesTable.count());
@@ -525,10 +525,10 @@ bool FileTables::SaveFavoritesFile(const QString& fileName)
     return true;
 }
 
-bool FileTables::LoadFavoritesFile(const QString& fileName, bool merge)
+bool FileTables::loadFavoritesFile(const QString& fileName, bool merge)
 {
     if (!merge)
-        ClearTable(favoritesTable);
+        clearTable(favoritesTable);
     freeze();
     QStringList lines;
     if (!TextFile::readLines(fileName, lines)) {
@@ -540,16 +540,16 @@ bool FileTables::LoadFavoritesFile(const QString& fileName, bool merge)
     }
     Q_EMIT bookmarkFileChanged(false);
     for (const QString& line : std::as_const(lines))
-        AddFavoritesLine(line, true, merge);
+        addFavoritesLine(line, true, merge);
     release(currentMode_ == 4);
     return true;
 }
 
-bool FileTables::AddFavoritesLine(const QString& line, bool append, bool skipListed)
+bool FileTables::addFavoritesLine(const QString& line, bool append, bool skipListed)
 {
     if (line.startsWith(QLatin1String("BLOB#"), Qt::CaseInsensitive))
         return true;
     if (skipListed && favoritesTable.findFile(namePart(line), normaliseFolder(folderPart(line))) >= 0)
         return true;
-    return AddFile(favoritesTable, line, append);
+    return addFile(favoritesTable, line, append);
 }

@@ -19,7 +19,7 @@ struct KivroSettings;
 // that add, find, rename, move and remove their rows, and the reading and writing of Favorites
 // List files. One instance lives for the whole process.
 //
-// Full names are `Path` + "/" + `Filename` (a folder written with "\" keeps "\"); readers accept
+// Full names are `path` + "/" + `filename` (a folder written with "\" keeps "\"); readers accept
 // both separators.
 class FileTables : public QObject
 {
@@ -35,8 +35,8 @@ public:
     // What the rest of the program supplies; every hook may stay unset.
     // The controller's path resolution (removable-drive wildcard, volume label); unset, a folder
     // is only trimmed and given or stripped of its final separator.
-    std::function<QString(const QString& folder, bool withTrailingSeparator)> FixPath;
-    // The file display controller's update bracket (BeginUpdate / EndUpdate(refresh)).
+    std::function<QString(const QString& folder, bool withTrailingSeparator)> fixPath;
+    // The file display controller's update bracket (beginUpdate / endUpdate(refresh)).
     std::function<void()> freezeController;
     std::function<void(bool refresh)> releaseController;
     // Whether a dialog bracket of the configuration window is open.
@@ -47,7 +47,7 @@ public:
     // neighbour. Unset, the table's own order and current row stand in for the grid.
     struct FocusMemory
     {
-        QString key; // the neighbour's KeyID as text
+        QString key; // the neighbour's keyId as text
         int topIndex = -1;
     };
     std::function<bool(FileTable& table, int deletingKey, FocusMemory& memory)> rememberFocusNeighbour;
@@ -66,48 +66,48 @@ public:
     const QString& dataFolder() const { return dataFolder_; }
     QString defaultListFile() const; // the data folder's "Default.fvt"
 
-    void OpenTables();
-    void CloseTables();
-    FileTable* GetTable(int mode);
-    bool ClearTable(FileTable& table);
+    void openTables();
+    void closeTables();
+    FileTable* getTable(int mode);
+    bool clearTable(FileTable& table);
 
-    // Gives the new row's KeyID.
-    int AddFileRecord(FileTable& table, const QString& name, const QString& folder, qint32 size,
+    // Gives the new row's keyId.
+    int addFileRecord(FileTable& table, const QString& name, const QString& folder, qint32 size,
                       const QDateTime& date, bool append);
     // False when the entry was refused.
-    bool AddFoundFile(FileTable& table, const DirEntry& entry, bool append, const QString& folder);
+    bool addFoundFile(FileTable& table, const DirEntry& entry, bool append, const QString& folder);
     // False only when the row could not be added (a refused file is no error).
-    bool AddFile(FileTable& table, const QString& fullName, bool append);
+    bool addFile(FileTable& table, const QString& fullName, bool append);
     // False tells the caller to stop its batch.
-    bool AddToFavorites(const FileRecord& record, int positionKey, bool ask);
+    bool addToFavorites(const FileRecord& record, int positionKey, bool ask);
 
-    bool LocateKey(FileTable& table, int key);
-    bool LocateFile(FileTable& table, const QString& fullName);
-    int GetKeyOfFile(const QString& fullName) const;
-    int GetKeyOfFile(int mode, const QString& fullName) const;
-    bool DeleteKey(FileTable& table, int key);
-    bool RemoveFavorite(int key);
-    bool UpdateEntry(int mode, int key, const QString& newFolder, const QString& newName);
-    QString GetFavoriteFullName() const;
+    bool locateKey(FileTable& table, int key);
+    bool locateFile(FileTable& table, const QString& fullName);
+    int getKeyOfFile(const QString& fullName) const;
+    int getKeyOfFile(int mode, const QString& fullName) const;
+    bool deleteKey(FileTable& table, int key);
+    bool removeFavorite(int key);
+    bool updateEntry(int mode, int key, const QString& newFolder, const QString& newName);
+    QString getFavoriteFullName() const;
     QString fullNameOf(const FileRow& row) const;
-    bool MoveFavorite(bool up);
-    int RemoveMissingFavorites(); // gives the number of rows removed
+    bool moveFavorite(bool up);
+    int removeMissingFavorites(); // gives the number of rows removed
 
-    void SetTableFilter(bool filtered, const QString& filterText, bool refreshGrid);
-    bool IsTableFiltered() const;
+    void setTableFilter(bool filtered, const QString& filterText, bool refreshGrid);
+    bool isTableFiltered() const;
     static bool memMode3FilterRecord(const FileTable& table, const FileRow& row);
 
-    void BeforeTableDelete(FileTable& table, int key);
-    void AfterTableDelete(FileTable& table, int key);
+    void beforeTableDelete(FileTable& table, int key);
+    void afterTableDelete(FileTable& table, int key);
     const FocusMemory& rememberedFocus() const { return focus_; }
-    // The restore of AfterTableDelete, also run at the end of a dialog bracket.
-    void RestoreRememberedFocus(FileTable& table);
+    // The restore of afterTableDelete, also run at the end of a dialog bracket.
+    void restoreRememberedFocus(FileTable& table);
 
     // Favorites List files.
-    bool SaveFavoritesFile(const QString& fileName);
-    bool LoadFavoritesFile(const QString& fileName, bool merge);
+    bool saveFavoritesFile(const QString& fileName);
+    bool loadFavoritesFile(const QString& fileName, bool merge);
     // With skipListed, a file already in the favorites table is not added again (merging).
-    bool AddFavoritesLine(const QString& line, bool append, bool skipListed = false);
+    bool addFavoritesLine(const QString& line, bool append, bool skipListed = false);
 
     // The stored form of a folder: trimmed, without trailing separators.
     static QString normaliseFolder(const QString& folder);

@@ -50,7 +50,7 @@ MessageService& FolderScan::messages() const
     return messages_ ? *messages_ : MessageService::instance();
 }
 
-void FolderScan::FillFolderTable(const QString& folder, const QString& filter, bool includeSubFolders)
+void FolderScan::fillFolderTable(const QString& folder, const QString& filter, bool includeSubFolders)
 {
     const QString normalised = withTrailingSlash(normalisePath ? normalisePath(folder) : folder.trimmed());
     filter_ = ExtensionList(filter);
@@ -58,7 +58,7 @@ void FolderScan::FillFolderTable(const QString& folder, const QString& filter, b
     entered_.clear();
     {
         WaitCursor busy;
-        ScanFolder(normalised, QStringLiteral("*.*"));
+        scanFolder(normalised, QStringLiteral("*.*"));
     }
     QCoreApplication::processEvents();
 }
@@ -78,7 +78,7 @@ bool FolderScan::enterOnce(const QString& folder)
 
 // The process's current directory is left alone: it is shared by every part of the program (and
 // by the libraries it loads), so the scan works with full paths instead of changing into folders.
-void FolderScan::ScanFolder(const QString& folder, const QString& mask)
+void FolderScan::scanFolder(const QString& folder, const QString& mask)
 {
     if (!enterOnce(folder)) return;
     std::vector<DirEntry> entries;
@@ -98,7 +98,7 @@ void FolderScan::ScanFolder(const QString& folder, const QString& mask)
                     break;
                 }
                 if (!entry.name.isEmpty() && entry.name != "." && entry.name != "..")
-                    ScanFolder(folder + entry.name + '/', mask);
+                    scanFolder(folder + entry.name + '/', mask);
             } else if (filter_.contains(entry.name)) {
                 addFoundFile_(entry, folder);
             }

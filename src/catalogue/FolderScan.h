@@ -24,9 +24,9 @@ public:
     // added after it either way.
     std::function<QString(const QString&)> normalisePath;
 
-    void FillFolderTable(const QString& folder, const QString& filter, bool includeSubFolders);
+    void fillFolderTable(const QString& folder, const QString& filter, bool includeSubFolders);
     // One level of the scan; mask is a ";"-separated list of file masks.
-    void ScanFolder(const QString& folder, const QString& mask);
+    void scanFolder(const QString& folder, const QString& mask);
 
     // Whether sub-folders are still searched; a huge folder switches it off for the whole scan.
     bool includeSubFolders() const { return includeSubFolders_; }

@@ -81,7 +81,7 @@ QString FormatCatalogue::extensionOf(const QString& fileName)
     return QStringView(fileName).mid(dot).toString().toUpper();
 }
 
-bool FormatCatalogue::ExtensionInList(const QString& fileName, const QString& list)
+bool FormatCatalogue::extensionInList(const QString& fileName, const QString& list)
 {
     return ExtensionList(list).contains(fileName);
 }
@@ -111,7 +111,7 @@ QString FormatCatalogue::falseExtensions() const
 
 QString FormatCatalogue::readableImageFormats()
 {
-    return ImageIO::SupportedImageExtensions();
+    return ImageIO::supportedImageExtensions();
 }
 
 QString FormatCatalogue::specialImageFormats()
@@ -122,7 +122,7 @@ QString FormatCatalogue::specialImageFormats()
         "*.PWP;*.RLA;*.TTF;");
 }
 
-QString FormatCatalogue::GetImageFormats(int selector) const
+QString FormatCatalogue::getImageFormats(int selector) const
 {
     switch (selector) {
     case 0:
@@ -154,7 +154,7 @@ const ExtensionList& FormatCatalogue::prepared(int slot, const QString& list) co
     return current;
 }
 
-int FormatCatalogue::getfrntype(const QString& fileName) const
+int FormatCatalogue::fileKindOf(const QString& fileName) const
 {
     // First match wins; the switches take no part, so a file of a disabled kind keeps its kind.
     const QString falseExt = falseExtensions();
@@ -179,27 +179,27 @@ int FormatCatalogue::getfrntype(const QString& fileName) const
     return kind;
 }
 
-bool FormatCatalogue::IsFileFalseExt(int kind, const QString& fileName) const
+bool FormatCatalogue::isFileFalseExt(int kind, const QString& fileName) const
 {
     if (kind != 0) return false;
     const QString ext = plainExtension(fileName);
     return !ext.isEmpty() && falseExtensions().toUpper().contains(ext);
 }
 
-bool FormatCatalogue::checkformatsupported(const QString& fileName) const
+bool FormatCatalogue::checkFormatSupported(const QString& fileName) const
 {
-    const int kind = getfrntype(fileName);
-    return IsFileFalseExt(kind, fileName) || kind != 7;
+    const int kind = fileKindOf(fileName);
+    return isFileFalseExt(kind, fileName) || kind != 7;
 }
 
-bool FormatCatalogue::CheckImageFormatSupported(const QString& fileName, bool excludeSpecial) const
+bool FormatCatalogue::checkImageFormatSupported(const QString& fileName, bool excludeSpecial) const
 {
     const QString ext = plainExtension(fileName);
-    if (ext.isEmpty() || !GetImageFormats(0).toUpper().contains(ext)) return false;
+    if (ext.isEmpty() || !getImageFormats(0).toUpper().contains(ext)) return false;
     return !excludeSpecial || !specialImageFormats().contains(ext);
 }
 
-QString FormatCatalogue::GetCurrentFilter() const
+QString FormatCatalogue::getCurrentFilter() const
 {
     QString filter;
     if (settings_.ImageOn) filter += settings_.ImageFormat;
@@ -212,7 +212,7 @@ QString FormatCatalogue::GetCurrentFilter() const
     return anyOn ? filter : QStringLiteral("*.*");
 }
 
-bool FormatCatalogue::IgnoreFileType(const QString& fileName) const
+bool FormatCatalogue::ignoreFileType(const QString& fileName) const
 {
     if (fileName.endsWith(QLatin1String(".LNK"), Qt::CaseInsensitive)) return true;
     return !settings_.ShowTHBFiles && (fileName.contains(QLatin1String("_THB."), Qt::CaseInsensitive) ||
@@ -224,7 +224,7 @@ QString FormatCatalogue::registeredMediaKey()
     return QStringLiteral("SOFTWARE\\Tolvan\\Kivro\\MCI Extensions");
 }
 
-QString FormatCatalogue::DetectMCISupportedFIles() const
+QString FormatCatalogue::detectMediaExtensions() const
 {
     if (mciExtensions_) return *mciExtensions_;
     QString list = MediaExtensions::playable();
@@ -266,7 +266,7 @@ int FormatCatalogue::registerPlayableExtensions(const QStringList& extensions) c
     return count;
 }
 
-bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
+bool FormatCatalogue::setDefaultFormats(bool multimediaTest)
 {
     std::vector<FileFormat> formats;
     const QString file = formatsFile();
@@ -277,7 +277,7 @@ bool FormatCatalogue::SetDefaultFormats(bool multimediaTest)
     } else {
         IniFile ini(file);
         ini.load();
-        const QString mci = DetectMCISupportedFIles();
+        const QString mci = detectMediaExtensions();
         std::optional<bool> webDisplay; // the display is created once for all "TEST" entries
         auto canShowWeb = [&] {
             if (!webDisplay) webDisplay = canCreateWebDisplay && canCreateWebDisplay();

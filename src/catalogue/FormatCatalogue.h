@@ -27,24 +27,24 @@ public:
 
     // Rebuilds the five lists from the formats file; with the multimedia test the user is first
     // asked to poll the system's media support. False when the formats file was missing.
-    bool SetDefaultFormats(bool multimediaTest);
+    bool setDefaultFormats(bool multimediaTest);
     // The extensions the media stack plays plus those registered by an earlier poll, as a
     // lower-case mask list (empty on any error); worked out on first use and kept.
-    QString DetectMCISupportedFIles() const;
+    QString detectMediaExtensions() const;
     // Where the poll registers extensions: the per-user store's key, one value per extension
     // (name without dot, value the media type that plays it).
     static QString registeredMediaKey();
 
     static QString extensionOf(const QString& fileName); // upper case with dot, or ".NOTHING"
-    static bool ExtensionInList(const QString& fileName, const QString& list);
+    static bool extensionInList(const QString& fileName, const QString& list);
 
-    int getfrntype(const QString& fileName) const; // a TFileKind: 0..4 or 7
-    bool IsFileFalseExt(int kind, const QString& fileName) const;
-    bool checkformatsupported(const QString& fileName) const;
-    bool CheckImageFormatSupported(const QString& fileName, bool excludeSpecial) const;
-    QString GetImageFormats(int selector) const;
-    QString GetCurrentFilter() const;
-    bool IgnoreFileType(const QString& fileName) const;
+    int fileKindOf(const QString& fileName) const; // a TFileKind: 0..4 or 7
+    bool isFileFalseExt(int kind, const QString& fileName) const;
+    bool checkFormatSupported(const QString& fileName) const;
+    bool checkImageFormatSupported(const QString& fileName, bool excludeSpecial) const;
+    QString getImageFormats(int selector) const;
+    QString getCurrentFilter() const;
+    bool ignoreFileType(const QString& fileName) const;
 
     // The false-extension list: the image helper's property when set, else the formats file's
     // "Other"/"False_Extensions", else the built-in list; looked up once and kept.
@@ -68,7 +68,7 @@ private:
     MessageService* messages_ = nullptr;
     mutable std::optional<QString> falseExtensions_;
     mutable std::optional<QString> mciExtensions_;
-    // The lists getfrntype reads, made ready for matching and renewed when a list changes, and
+    // The lists fileKindOf reads, made ready for matching and renewed when a list changes, and
     // the kind found for each extension while they stay the same.
     mutable ExtensionList prepared_[6];
     mutable bool preparedReady_[6] = {};

@@ -9,12 +9,12 @@ class DataGridView
 public:
     virtual ~DataGridView() = default;
 
-    virtual void MakeRowVisible(const QModelIndex& row) = 0;
+    virtual void makeRowVisible(const QModelIndex& row) = 0;
     virtual void Repaint() = 0;
-    // The KeyID of the row under a point; -1 when none.
-    virtual int KeyIDAt(int x, int y) const = 0;
-    virtual bool AutoWidth() const = 0;
-    virtual void SetAutoWidth(bool on) = 0;
-    virtual bool CanFocus() const = 0; // enabled and showing
+    // The keyId of the row under a point; -1 when none.
+    virtual int keyIdAt(int x, int y) const = 0;
+    virtual bool autoWidth() const = 0;
+    virtual void setAutoWidth(bool on) = 0;
+    virtual bool canFocus() const = 0; // enabled and showing
     virtual void SetFocus() = 0;
 };

@@ -38,77 +38,77 @@ FileListController::~FileListController() = default;
 
 // ---- View and mode -------------------------------------------------------------------------
 
-void FileListController::SetFileDisplayMode(int mode)
+void FileListController::setFileDisplayMode(int mode)
 {
     if (mode == fileDisplayMode_ || mode < -1 || mode > 5)
         return;
-    Q_EMIT BeforeFileDisplayModeChange(mode);
+    Q_EMIT beforeFileDisplayModeChange(mode);
     applyFileDisplayMode(mode);
-    Q_EMIT AfterDisplayModeChange(mode);
+    Q_EMIT afterDisplayModeChange(mode);
 }
 
-void FileListController::CycleFileDisplayMode()
+void FileListController::cycleFileDisplayMode()
 {
     const int m = fileDisplayMode_;
     // Mode 5 is reached only by choosing it; the cycle goes back to the list from there too.
-    SetFileDisplayMode(m == 2 || m == 4 || m >= 5 ? 0 : m + 1);
+    setFileDisplayMode(m == 2 || m == 4 || m >= 5 ? 0 : m + 1);
 }
 
 void FileListController::applyFileDisplayMode(int mode)
 {
     const bool bracket = thumbs_ && fileDisplayMode_ > 0 && mode > 0;
     if (bracket)
-        thumbs_->BeginUpdate();
-    ClearGrouping(); // grouping never reaches the thumbnail view
+        thumbs_->beginUpdate();
+    clearGrouping(); // grouping never reaches the thumbnail view
     fileDisplayMode_ = mode;
     if (grid_ && thumbs_) {
         if (mode == 0) {
-            thumbs_->SetShown(false);
+            thumbs_->setShown(false);
         } else if (mode > 0) {
             setThumbnailLayout();
-            if (thumbs_->IsShown()) {
-                thumbs_->RedrawCurrentCell();
+            if (thumbs_->isShown()) {
+                thumbs_->redrawCurrentCell();
             } else {
-                thumbs_->RedrawCurrentCell();
-                thumbs_->UpdateScrollBars();
+                thumbs_->redrawCurrentCell();
+                thumbs_->updateScrollBars();
                 thumbs_->Repaint();
-                thumbs_->SetShown(true);
+                thumbs_->setShown(true);
             }
         }
-        MakeCurrentVisible();
+        makeCurrentVisible();
     }
     if (bracket)
-        thumbs_->EndUpdate(true);
+        thumbs_->endUpdate(true);
 }
 
 void FileListController::setThumbnailLayout()
 {
     switch (fileDisplayMode_) {
     case 1:
-        thumbs_->SetThumbnailDisplay(_tdIcon);
+        thumbs_->setThumbnailDisplay(_tdIcon);
         break;
     case 2:
-        thumbs_->SetThumbnailDisplay(_tdHalfSize);
-        thumbs_->SetThumbnailPosition(_tpThumbLeft);
-        thumbs_->SetTextDisplay(showFilenameWithSmallThumbs_ ? _txMultilineDetails : _txNone);
+        thumbs_->setThumbnailDisplay(_tdHalfSize);
+        thumbs_->setThumbnailPosition(_tpThumbLeft);
+        thumbs_->setTextDisplay(showFilenameWithSmallThumbs_ ? _txMultilineDetails : _txNone);
         break;
     case 3:
     case 4:
-        thumbs_->SetThumbnailDisplay(fileDisplayMode_ == 3 ? _tdFullSize : _tdDoubleSize);
-        thumbs_->SetThumbnailPosition(_tpThumbTop);
-        thumbs_->SetTextDisplay(showDetailsWithThumbnails_ ? _txMultilineDetails : _txFilename);
+        thumbs_->setThumbnailDisplay(fileDisplayMode_ == 3 ? _tdFullSize : _tdDoubleSize);
+        thumbs_->setThumbnailPosition(_tpThumbTop);
+        thumbs_->setTextDisplay(showDetailsWithThumbnails_ ? _txMultilineDetails : _txFilename);
         break;
     case 5:
-        thumbs_->SetThumbnailDisplay(_tdImage);
-        thumbs_->SetThumbnailPosition(_tpThumbTop);
-        thumbs_->SetTextDisplay(_txMultilineDetails);
+        thumbs_->setThumbnailDisplay(_tdImage);
+        thumbs_->setThumbnailPosition(_tpThumbTop);
+        thumbs_->setTextDisplay(_txMultilineDetails);
         break;
     default:
         break;
     }
 }
 
-void FileListController::SetShowFilenameWithSmallThumbs(bool on)
+void FileListController::setShowFilenameWithSmallThumbs(bool on)
 {
     if (on == showFilenameWithSmallThumbs_)
         return;
@@ -116,7 +116,7 @@ void FileListController::SetShowFilenameWithSmallThumbs(bool on)
     applyFileDisplayMode(fileDisplayMode_);
 }
 
-void FileListController::SetShowDetailsWithThumbnails(bool on)
+void FileListController::setShowDetailsWithThumbnails(bool on)
 {
     if (on == showDetailsWithThumbnails_)
         return;
@@ -124,22 +124,22 @@ void FileListController::SetShowDetailsWithThumbnails(bool on)
     applyFileDisplayMode(fileDisplayMode_);
 }
 
-FileListController::View FileListController::ActiveView() const
+FileListController::View FileListController::activeView() const
 {
     return fileDisplayMode_ != 0 ? View::ThumbnailGrid : View::DataGrid;
 }
 
-void FileListController::FocusActiveView()
+void FileListController::focusActiveView()
 {
-    if (ActiveView() == View::ThumbnailGrid) {
-        if (thumbs_ && thumbs_->CanFocus())
+    if (activeView() == View::ThumbnailGrid) {
+        if (thumbs_ && thumbs_->canFocus())
             thumbs_->SetFocus();
-    } else if (grid_ && grid_->CanFocus()) {
+    } else if (grid_ && grid_->canFocus()) {
         grid_->SetFocus();
     }
 }
 
-void FileListController::ClearGrouping()
+void FileListController::clearGrouping()
 {
     if (fileDisplayMode_ == 0)
         model_->clearGrouping();
@@ -153,148 +153,148 @@ void FileListController::Repaint()
         grid_->Repaint();
 }
 
-void FileListController::MakeCurrentVisible()
+void FileListController::makeCurrentVisible()
 {
     if (inThumbnailMode())
-        thumbs_->MakeCurrentVisible();
+        thumbs_->makeCurrentVisible();
     else if (fileDisplayMode_ == 0 && grid_)
-        grid_->MakeRowVisible(FocusedNode());
+        grid_->makeRowVisible(focusedNode());
 }
 
-bool FileListController::GridAutoWidth() const
+bool FileListController::gridAutoWidth() const
 {
-    return grid_ && grid_->AutoWidth();
+    return grid_ && grid_->autoWidth();
 }
 
-void FileListController::SetGridAutoWidth(bool on)
+void FileListController::setGridAutoWidth(bool on)
 {
     if (grid_)
-        grid_->SetAutoWidth(on);
+        grid_->setAutoWidth(on);
 }
 
 // ---- Current file and rows -------------------------------------------------------------------
 
-QModelIndex FileListController::FocusedNode() const
+QModelIndex FileListController::focusedNode() const
 {
     const QModelIndex current = selection_->currentIndex();
     return current.isValid() ? current.siblingAtColumn(0) : QModelIndex();
 }
 
-QModelIndex FileListController::FocusedFileNode() const
+QModelIndex FileListController::focusedFileNode() const
 {
-    const QModelIndex f = FocusedNode();
+    const QModelIndex f = focusedNode();
     return model_->isGroupRow(f) ? QModelIndex() : f;
 }
 
-int FileListController::NodeKeyID(const QModelIndex& row) const
+int FileListController::nodeKeyId(const QModelIndex& row) const
 {
     return model_->keyOf(row);
 }
 
 QString FileListController::rowFolder(const FileRow& row) const
 {
-    QString folder = row.Path;
+    QString folder = row.path;
     if (folder.startsWith('%') && wildcardValue_.isEmpty() && GetWildcardValue) {
         const QString withSeparator = endsWithSeparator(folder) ? folder : folder + separatorFor(folder);
-        GetWildcardValue(wildcardValue_, withSeparator + row.Filename);
+        GetWildcardValue(wildcardValue_, withSeparator + row.filename);
     }
-    return FixPath(folder, true);
+    return fixPath(folder, true);
 }
 
-QString FileListController::NodeFilename(const QModelIndex& row) const
+QString FileListController::nodeFilename(const QModelIndex& row) const
 {
     const FileRow* r = model_->fileRow(row);
-    return r ? r->Filename : QString();
+    return r ? r->filename : QString();
 }
 
-QString FileListController::NodePath(const QModelIndex& row) const
+QString FileListController::nodePath(const QModelIndex& row) const
 {
     const FileRow* r = model_->fileRow(row);
     return r ? rowFolder(*r) : QString();
 }
 
-QString FileListController::NodeFullFilename(const QModelIndex& row) const
+QString FileListController::nodeFullFilename(const QModelIndex& row) const
 {
     const FileRow* r = model_->fileRow(row);
-    return r ? rowFolder(*r) + r->Filename : QString();
+    return r ? rowFolder(*r) + r->filename : QString();
 }
 
-QDateTime FileListController::NodeFileDate(const QModelIndex& row) const
+QDateTime FileListController::nodeFileDate(const QModelIndex& row) const
 {
     const FileRow* r = model_->fileRow(row);
     return r ? r->FileDate : QDateTime();
 }
 
-QModelIndex FileListController::FindNodeByKeyID(int id) const
+QModelIndex FileListController::findNodeByKeyId(int id) const
 {
     return model_->findKey(id);
 }
 
-QString FileListController::KeyIDToFilename(int id) const
+QString FileListController::keyIdToFilename(int id) const
 {
-    return NodeFullFilename(FindNodeByKeyID(id));
+    return nodeFullFilename(findNodeByKeyId(id));
 }
 
-bool FileListController::GotoKeyID(int id)
+bool FileListController::gotoKeyId(int id)
 {
-    const QModelIndex row = FindNodeByKeyID(id);
+    const QModelIndex row = findNodeByKeyId(id);
     if (!row.isValid())
         return false;
     const bool thumbs = inThumbnailMode();
     if (thumbs)
-        thumbs_->RememberCurrentCell();
+        thumbs_->rememberCurrentCell();
     focusRow(row);
     if (thumbs)
-        thumbs_->CurrentCellChanged(true);
+        thumbs_->currentCellChanged(true);
     return true;
 }
 
-Fallible<bool> FileListController::GotoKeyIDOrFail(int id)
+Fallible<bool> FileListController::gotoKeyIdOrFail(int id)
 {
-    if (!GotoKeyID(id))
+    if (!gotoKeyId(id))
         return Fallible<bool>::failure(QStringLiteral("Er"));
     return {true, {}};
 }
 
-void FileListController::FillFileRecord(const QModelIndex& row, FileRecord& record) const
+void FileListController::fillFileRecord(const QModelIndex& row, FileRecord& record) const
 {
     const FileRow* r = model_->fileRow(row);
     if (!r) {
-        ClearFileRecord(record);
+        clearFileRecord(record);
         return;
     }
-    record.KeyID = r->KeyID;
-    record.FileID = r->FileID;
-    record.PathID = r->PathID;
-    record.Filename = r->Filename;
-    record.Path = rowFolder(*r);
-    record.FullFilename = record.Path + record.Filename;
-    record.OriginalExtension = r->OriginalExtension;
+    record.keyId = r->keyId;
+    record.fileId = r->fileId;
+    record.pathId = r->pathId;
+    record.filename = r->filename;
+    record.path = rowFolder(*r);
+    record.fullFilename = record.path + record.filename;
+    record.originalExtension = r->originalExtension;
     record.FileKind = frnTypeToFileKind(r->FRNFileType);
-    record.StorageMethod = qint16(r->StorageMethod);
-    record.IsStored = record.StorageMethod > -1;
-    record.IsFalseExtension = false;
-    record.LoadScale = 1;
-    record.Zoom = -1;
+    record.storageMethod = qint16(r->storageMethod);
+    record.isStored = record.storageMethod > -1;
+    record.isFalseExtension = false;
+    record.loadScale = 1;
+    record.zoom = -1;
 }
 
-int FileListController::KeyIDAt(int x, int y) const
+int FileListController::keyIdAt(int x, int y) const
 {
     if (inThumbnailMode())
-        return thumbs_->KeyIDAt(x, y);
+        return thumbs_->keyIdAt(x, y);
     if (fileDisplayMode_ == 0 && grid_)
-        return grid_->KeyIDAt(x, y);
+        return grid_->keyIdAt(x, y);
     return -1;
 }
 
 // ---- Counts and selection --------------------------------------------------------------------
 
-int FileListController::RecordCount() const
+int FileListController::recordCount() const
 {
     return model_->table() ? model_->fileRowCount() : 0;
 }
 
-bool FileListController::HasFiles() const
+bool FileListController::hasFiles() const
 {
     return model_->topLevelCount() > 0;
 }
@@ -320,7 +320,7 @@ void FileListController::rebuildSelectedIDs()
     selectedIDsStale_ = false;
 }
 
-int FileListController::SelectedCount()
+int FileListController::selectedCount()
 {
     if (model_->groupColumnCount() == 0)
         return int(selection_->selectedRows().size());
@@ -328,41 +328,41 @@ int FileListController::SelectedCount()
     return int(selectedIDs_.size());
 }
 
-int FileListController::SelectedFileCount()
+int FileListController::selectedFileCount()
 {
     rebuildSelectedIDs();
     return int(selectedIDs_.size());
 }
 
-QModelIndex FileListController::SelectedNode(int i)
+QModelIndex FileListController::selectedNode(int i)
 {
     if (selectedIDsStale_)
         rebuildSelectedIDs();
     if (i < 0 || i >= selectedIDs_.size())
         return {};
-    return FindNodeByKeyID(selectedIDs_.at(i));
+    return findNodeByKeyId(selectedIDs_.at(i));
 }
 
-Fallible<int> FileListController::SelectedFileKey(int i)
+Fallible<int> FileListController::selectedFileKey(int i)
 {
-    const QModelIndex row = SelectedNode(i);
+    const QModelIndex row = selectedNode(i);
     if (!row.isValid())
         return Fallible<int>::failure(QStringLiteral("Node not found!"));
-    return {NodeKeyID(row), {}};
+    return {nodeKeyId(row), {}};
 }
 
-bool FileListController::HasSelection()
+bool FileListController::hasSelection()
 {
     const QModelIndexList rows = selection_->selectedRows();
     if (rows.size() == 1)
-        return !model_->isGroupRow(FocusedNode());
+        return !model_->isGroupRow(focusedNode());
     if (model_->groupColumnCount() == 0)
         return !rows.isEmpty();
     rebuildSelectedIDs();
     return !selectedIDs_.isEmpty();
 }
 
-bool FileListController::HasMultipleSelection()
+bool FileListController::hasMultipleSelection()
 {
     const QModelIndexList rows = selection_->selectedRows();
     if (model_->groupColumnCount() == 0)
@@ -374,12 +374,12 @@ bool FileListController::HasMultipleSelection()
     return false;
 }
 
-void FileListController::ClearSelection()
+void FileListController::clearSelection()
 {
     selection_->clearSelection();
 }
 
-void FileListController::SelectAll()
+void FileListController::selectAll()
 {
     const int lastColumn = model_->columnCount() - 1;
     QItemSelection all;
@@ -428,7 +428,7 @@ void FileListController::rememberSelection()
 {
     // The model still holds the old rows here; read them without asking for a rebuild.
     savedTable_ = model_->table();
-    const QModelIndex focused = FocusedNode();
+    const QModelIndex focused = focusedNode();
     savedFocusKey_ = focused.isValid() ? focused.data(FileTableModel::KeyRole).toInt() : -1;
     savedSelection_.clear();
     for (const QModelIndex& r : selection_->selectedRows())
@@ -455,29 +455,29 @@ void FileListController::restoreSelection()
     savedFocusKey_ = -1;
 }
 
-int FileListController::CurrentIndex() const
+int FileListController::currentIndex() const
 {
     if (fileDisplayMode_ < 0 || model_->rowsCount() == 0)
         return -1;
-    const QModelIndex f = FocusedNode();
+    const QModelIndex f = focusedNode();
     if (model_->groupColumnCount() > 0)
         return model_->fileRowsBefore(f);
     return model_->absoluteIndex(f);
 }
 
-void FileListController::GotoIndex(int i)
+void FileListController::gotoIndex(int i)
 {
     if (fileDisplayMode_ < 0 || model_->rowsCount() == 0 || i < 0)
         return;
     const QModelIndex first = model_->firstRow();
-    if (i == 0 && model_->absoluteIndex(FocusedFileNode()) == 0)
+    if (i == 0 && model_->absoluteIndex(focusedFileNode()) == 0)
         return;
     const QModelIndex row = stepRows(first, i - 1);
     focusRow(row);
     if (i > 0 && model_->absoluteIndex(row) != model_->rowsCount() - 1)
-        NextFile();
+        nextFile();
     if (thumbs_)
-        thumbs_->RedrawCurrentCell();
+        thumbs_->redrawCurrentCell();
 }
 
 // ---- Navigation ------------------------------------------------------------------------------
@@ -488,7 +488,7 @@ void FileListController::focusRow(const QModelIndex& row)
         return;
     selection_->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (grid_)
-        grid_->MakeRowVisible(row);
+        grid_->makeRowVisible(row);
 }
 
 QModelIndex FileListController::nextFileRow(const QModelIndex& row) const
@@ -523,9 +523,9 @@ bool FileListController::stepFocus(int direction)
     browseDirection_ = direction;
     const bool thumbs = inThumbnailMode();
     if (thumbs)
-        thumbs_->RememberCurrentCell();
+        thumbs_->rememberCurrentCell();
     bool noMove = false;
-    const QModelIndex f = FocusedNode();
+    const QModelIndex f = focusedNode();
     const int end = direction > 0 ? model_->rowsCount() - 1 : 0;
     if (!f.isValid()) {
         QModelIndex first = model_->firstRow();
@@ -541,27 +541,27 @@ bool FileListController::stepFocus(int direction)
         focusRow(to);
     }
     if (thumbs)
-        thumbs_->CurrentCellChanged(true);
+        thumbs_->currentCellChanged(true);
     return noMove;
 }
 
-bool FileListController::NextFile()
+bool FileListController::nextFile()
 {
     return stepFocus(1);
 }
 
-bool FileListController::PreviousFile()
+bool FileListController::previousFile()
 {
     return stepFocus(-1);
 }
 
-bool FileListController::PageForward()
+bool FileListController::pageForward()
 {
     const bool thumbs = inThumbnailMode();
     if (thumbs)
-        thumbs_->RememberCurrentCell();
+        thumbs_->rememberCurrentCell();
     bool noMove = false;
-    const QModelIndex f = FocusedNode();
+    const QModelIndex f = focusedNode();
     const int last = model_->rowsCount() - 1;
     if (!f.isValid()) {
         noMove = last < 0;
@@ -572,20 +572,20 @@ bool FileListController::PageForward()
         const QModelIndex target = stepRows(f, 19);
         focusRow(target);
         if (model_->absoluteIndex(target) != last)
-            NextFile();
+            nextFile();
     }
     if (thumbs)
-        thumbs_->CurrentCellChanged(true);
+        thumbs_->currentCellChanged(true);
     return noMove;
 }
 
-bool FileListController::PageBackward()
+bool FileListController::pageBackward()
 {
     const bool thumbs = inThumbnailMode();
     if (thumbs)
-        thumbs_->RememberCurrentCell();
+        thumbs_->rememberCurrentCell();
     bool noMove = false;
-    const QModelIndex f = FocusedNode();
+    const QModelIndex f = focusedNode();
     if (!f.isValid()) {
         noMove = model_->rowsCount() == 0;
         focusRow(model_->firstRow());
@@ -595,45 +595,45 @@ bool FileListController::PageBackward()
         const QModelIndex target = stepRows(f, -19);
         focusRow(target);
         if (model_->absoluteIndex(target) != 0)
-            PreviousFile();
+            previousFile();
     }
     if (thumbs)
-        thumbs_->CurrentCellChanged(true);
+        thumbs_->currentCellChanged(true);
     return noMove;
 }
 
-bool FileListController::LastFile()
+bool FileListController::lastFile()
 {
     const QModelIndex last = model_->lastRow();
-    if (!last.isValid() || model_->absoluteIndex(FocusedNode()) == model_->absoluteIndex(last))
+    if (!last.isValid() || model_->absoluteIndex(focusedNode()) == model_->absoluteIndex(last))
         return true;
     const bool thumbs = inThumbnailMode();
     if (thumbs)
-        thumbs_->RememberCurrentCell();
+        thumbs_->rememberCurrentCell();
     focusRow(last);
     if (thumbs)
-        thumbs_->CurrentCellChanged(true);
+        thumbs_->currentCellChanged(true);
     return false;
 }
 
-bool FileListController::FirstFile(bool force)
+bool FileListController::firstFile(bool force)
 {
     const QModelIndex first = model_->firstRow();
     if (!first.isValid())
         return false;
     if (!force) {
-        const QModelIndex f = FocusedNode();
+        const QModelIndex f = focusedNode();
         if (model_->absoluteIndex(f) == 0 || (f.isValid() && model_->absoluteIndex(f.parent()) == 0))
             return true;
     }
     const bool thumbs = inThumbnailMode();
     if (thumbs)
-        thumbs_->RememberCurrentCell();
+        thumbs_->rememberCurrentCell();
     focusRow(first);
     if (model_->isGroupRow(first))
-        NextFile();
+        nextFile();
     if (thumbs)
-        thumbs_->CurrentCellChanged(true);
+        thumbs_->currentCellChanged(true);
     return false;
 }
 
@@ -659,21 +659,21 @@ bool FileListController::KeyUp(int key, Qt::KeyboardModifiers shift, bool toThum
         return false;
     }
     switch (key) {
-    case VK_PRIOR: return PageBackward();
-    case VK_NEXT: return PageForward();
-    case VK_END: return LastFile();
-    case VK_HOME: return FirstFile(false);
+    case VK_PRIOR: return pageBackward();
+    case VK_NEXT: return pageForward();
+    case VK_END: return lastFile();
+    case VK_HOME: return firstFile(false);
     case VK_RIGHT:
-    case VK_DOWN: return NextFile();
+    case VK_DOWN: return nextFile();
     case VK_LEFT:
-    case VK_UP: return PreviousFile();
+    case VK_UP: return previousFile();
     default: return false;
     }
 }
 
 // ---- Play order ------------------------------------------------------------------------------
 
-void FileListController::SetSlideshowMethod(int method)
+void FileListController::setSlideshowMethod(int method)
 {
     if (method == slideshowMethod_)
         return;
@@ -681,7 +681,7 @@ void FileListController::SetSlideshowMethod(int method)
     methodChanged_ = true;
 }
 
-void FileListController::SetRandomGenerator(RandomGenerator generator, std::function<void()> reseed)
+void FileListController::setRandomGenerator(RandomGenerator generator, std::function<void()> reseed)
 {
     random_ = std::move(generator);
     reseed_ = std::move(reseed);
@@ -693,13 +693,13 @@ int FileListController::draw(int n)
     return std::clamp(r, 0, n - 1);
 }
 
-void FileListController::StartPlayOrder()
+void FileListController::startPlayOrder()
 {
     playOrderRebuildable_ = true;
-    BuildPlayOrder(true, slideshowMethod_);
+    buildPlayOrder(true, slideshowMethod_);
 }
 
-void FileListController::BuildPlayOrder(bool fromCurrent, int method)
+void FileListController::buildPlayOrder(bool fromCurrent, int method)
 {
     int count = 0;
     if (playOrderRebuildable_) {
@@ -707,7 +707,7 @@ void FileListController::BuildPlayOrder(bool fromCurrent, int method)
         count = int(keys.size());
         playOrder_.clear();
         playOrder_.reserve(count);
-        const int current = fromCurrent ? CurrentIndex() : -1;
+        const int current = fromCurrent ? currentIndex() : -1;
         if (method == 1) {
             const int start = current >= 0 && current < count ? current : count - 1;
             for (int i = start; i >= 0; --i)
@@ -737,7 +737,7 @@ void FileListController::BuildPlayOrder(bool fromCurrent, int method)
     methodChanged_ = false;
 }
 
-bool FileListController::PlayNext(bool* isLast)
+bool FileListController::playNext(bool* isLast)
 {
     const int i = playPosition_ + 1;
     const int lastIndex = int(playOrder_.size()) - 1;
@@ -749,60 +749,60 @@ bool FileListController::PlayNext(bool* isLast)
     if (isLast)
         *isLast = i >= lastIndex && !loopSlideshow_;
     if (playOrderStale_)
-        BuildPlayOrder(false, slideshowMethod_);
+        buildPlayOrder(false, slideshowMethod_);
     if (methodChanged_)
-        BuildPlayOrder(true, slideshowMethod_);
+        buildPlayOrder(true, slideshowMethod_);
     ++playPosition_;
     if (playPosition_ >= playOrder_.size()) {
         playPosition_ = -1; // nothing to play: stop rather than loop over an empty order
         return true;
     }
-    GotoKeyID(playOrder_.at(playPosition_));
+    gotoKeyId(playOrder_.at(playPosition_));
     return endReached;
 }
 
-bool FileListController::PlayPrevious()
+bool FileListController::playPrevious()
 {
     if (playPosition_ - 1 < 0)
         return !loopSlideshow_;
     if (playOrderStale_) {
-        BuildPlayOrder(false, slideshowMethod_);
+        buildPlayOrder(false, slideshowMethod_);
         playPosition_ = 0; // the rebuilt order starts over at its first entry
     } else {
         --playPosition_;
     }
     if (playPosition_ < playOrder_.size())
-        GotoKeyID(playOrder_.at(playPosition_));
+        gotoKeyId(playOrder_.at(playPosition_));
     return false;
 }
 
-void FileListController::SyncPlayPosition()
+void FileListController::syncPlayPosition()
 {
-    const QModelIndex f = FocusedFileNode();
+    const QModelIndex f = focusedFileNode();
     if (!f.isValid() || slideshowMethod_ == 2)
         return;
     if (playOrderStale_)
-        BuildPlayOrder(false, slideshowMethod_);
-    if (const qsizetype at = playOrder_.indexOf(NodeKeyID(f)); at >= 0)
+        buildPlayOrder(false, slideshowMethod_);
+    if (const qsizetype at = playOrder_.indexOf(nodeKeyId(f)); at >= 0)
         playPosition_ = int(at);
 }
 
-QString FileListController::NextPlayFilename() const
+QString FileListController::nextPlayFilename() const
 {
     const int next = playPosition_ + 1;
     if (next < 0 || next >= playOrder_.size() || playOrderStale_ || methodChanged_)
         return {};
-    return KeyIDToFilename(playOrder_.at(next));
+    return keyIdToFilename(playOrder_.at(next));
 }
 
-QString FileListController::NextBrowseFilename() const
+QString FileListController::nextBrowseFilename() const
 {
     if (model_->rowsCount() == 0 || browseDirection_ == 0)
         return {};
-    const QModelIndex f = FocusedNode();
+    const QModelIndex f = focusedNode();
     if (!f.isValid())
         return {};
-    return NodeFullFilename(browseDirection_ == -1 ? previousFileRow(f) : nextFileRow(f));
+    return nodeFullFilename(browseDirection_ == -1 ? previousFileRow(f) : nextFileRow(f));
 }
 
 // ---- Other -----------------------------------------------------------------------------------
@@ -815,38 +815,38 @@ void FileListController::Refresh(bool full)
         model_->ensureBuilt();
         if (grid_)
             grid_->Repaint();
-        if (const QModelIndex f = FocusedNode(); f.isValid())
+        if (const QModelIndex f = focusedNode(); f.isValid())
             focusRow(f);
         else
-            FirstFile(true);
+            firstFile(true);
     }
     if (inThumbnailMode())
-        thumbs_->RefreshThumbnails();
+        thumbs_->refreshThumbnails();
 }
 
-void FileListController::BeginUpdate()
+void FileListController::beginUpdate()
 {
     busy_ = true;
     model_->freeze();
     if (thumbs_)
-        thumbs_->BeginUpdate();
+        thumbs_->beginUpdate();
 }
 
-void FileListController::EndUpdate(bool redraw)
+void FileListController::endUpdate(bool redraw)
 {
     model_->unfreeze();
     Refresh(true);
     if (thumbs_)
-        thumbs_->EndUpdate(redraw);
+        thumbs_->endUpdate(redraw);
     busy_ = false;
 }
 
-bool FileListController::IsBusy() const
+bool FileListController::isBusy() const
 {
-    return busy_ || (thumbs_ && thumbs_->IsBusy());
+    return busy_ || (thumbs_ && thumbs_->isBusy());
 }
 
-void FileListController::SetWildcardValue(const QString& value)
+void FileListController::setWildcardValue(const QString& value)
 {
     if (value == wildcardValue_)
         return;
@@ -862,7 +862,7 @@ void FileListController::SetWildcardValue(const QString& value)
 // name it by drive letter ("E" and "%\a\" give "E:\a\"), and those rules stay so such lists still
 // resolve; on Linux the value is the drive's mount point ("/media/kim/DISC1"), which is longer
 // than one character and so is simply put in front of the rest of the folder.
-QString FileListController::ResolveWildcard(const QString& folder) const
+QString FileListController::resolveWildcard(const QString& folder) const
 {
     if (!folder.startsWith('%'))
         return folder;
@@ -886,7 +886,7 @@ QString FileListController::ResolveWildcard(const QString& folder) const
     return w + rest;
 }
 
-QString FileListController::FixPath(const QString& folder, bool withTrailingBackslash) const
+QString FileListController::fixPath(const QString& folder, bool withTrailingBackslash) const
 {
     QString s = folder.trimmed();
     if (s.isEmpty())
@@ -901,7 +901,7 @@ QString FileListController::FixPath(const QString& folder, bool withTrailingBack
             s.remove(0, close + 1);
     }
     if (s.startsWith('%'))
-        s = ResolveWildcard(s);
+        s = resolveWildcard(s);
     s = s.trimmed();
     if (withTrailingBackslash) {
         if (!endsWithSeparator(s))
@@ -912,7 +912,7 @@ QString FileListController::FixPath(const QString& folder, bool withTrailingBack
     return s;
 }
 
-QModelIndex FileListController::NearestUnselectedNode(const QModelIndex& row) const
+QModelIndex FileListController::nearestUnselectedNode(const QModelIndex& row) const
 {
     const int from = model_->absoluteIndex(row);
     if (from < 0)

@@ -36,106 +36,106 @@ public:
     FileTableModel* model() const { return model_; }
     QItemSelectionModel* selectionModel() const { return selection_; }
 
-    void SetAttachedDXDBGrid(DataGridView* grid) { grid_ = grid; }
-    DataGridView* AttachedDXDBGrid() const { return grid_; }
-    void SetAttachedThumbnailGrid(ThumbnailView* thumbs) { thumbs_ = thumbs; }
-    ThumbnailView* AttachedThumbnailGrid() const { return thumbs_; }
+    void setAttachedDataGrid(DataGridView* grid) { grid_ = grid; }
+    DataGridView* attachedDataGrid() const { return grid_; }
+    void setAttachedThumbnailGrid(ThumbnailView* thumbs) { thumbs_ = thumbs; }
+    ThumbnailView* attachedThumbnailGrid() const { return thumbs_; }
 
     // View and mode. -1 not chosen, 0 "Full Details", 1 "Filenames", 2 "Small Thumbs",
     // 3 "Thumbnails", 4 "Large Thumbnails", 5 "Huge Thumbnails".
-    int FileDisplayMode() const { return fileDisplayMode_; }
-    void SetFileDisplayMode(int mode);
-    void CycleFileDisplayMode();
-    View ActiveView() const;
-    void FocusActiveView();
-    void ClearGrouping();
+    int fileDisplayMode() const { return fileDisplayMode_; }
+    void setFileDisplayMode(int mode);
+    void cycleFileDisplayMode();
+    View activeView() const;
+    void focusActiveView();
+    void clearGrouping();
     void Repaint();
-    void MakeCurrentVisible();
-    bool ShowFilenameWithSmallThumbs() const { return showFilenameWithSmallThumbs_; }
-    void SetShowFilenameWithSmallThumbs(bool on);
-    bool ShowDetailsWithThumbnails() const { return showDetailsWithThumbnails_; }
-    void SetShowDetailsWithThumbnails(bool on);
-    bool GridAutoWidth() const;
-    void SetGridAutoWidth(bool on);
+    void makeCurrentVisible();
+    bool showFilenameWithSmallThumbs() const { return showFilenameWithSmallThumbs_; }
+    void setShowFilenameWithSmallThumbs(bool on);
+    bool showDetailsWithThumbnails() const { return showDetailsWithThumbnails_; }
+    void setShowDetailsWithThumbnails(bool on);
+    bool gridAutoWidth() const;
+    void setGridAutoWidth(bool on);
 
     // Current file and rows.
-    QModelIndex FocusedNode() const; // may be a group row
-    QModelIndex FocusedFileNode() const;
-    int NodeKeyID(const QModelIndex& row) const;
-    int FocusedKeyID() const { return NodeKeyID(FocusedFileNode()); }
-    QString NodeFilename(const QModelIndex& row) const;
-    QString NodePath(const QModelIndex& row) const; // resolved, with a trailing separator
-    QString NodeFullFilename(const QModelIndex& row) const;
-    QString FocusedFullFilename() const { return NodeFullFilename(FocusedFileNode()); }
-    QDateTime NodeFileDate(const QModelIndex& row) const; // invalid when none
-    QModelIndex FindNodeByKeyID(int id) const;
-    QString KeyIDToFilename(int id) const;
-    bool GotoKeyID(int id);
-    Fallible<bool> GotoKeyIDOrFail(int id); // error "Er"
-    void FillFileRecord(const QModelIndex& row, FileRecord& record) const;
-    int KeyIDAt(int x, int y) const;
+    QModelIndex focusedNode() const; // may be a group row
+    QModelIndex focusedFileNode() const;
+    int nodeKeyId(const QModelIndex& row) const;
+    int focusedKeyId() const { return nodeKeyId(focusedFileNode()); }
+    QString nodeFilename(const QModelIndex& row) const;
+    QString nodePath(const QModelIndex& row) const; // resolved, with a trailing separator
+    QString nodeFullFilename(const QModelIndex& row) const;
+    QString focusedFullFilename() const { return nodeFullFilename(focusedFileNode()); }
+    QDateTime nodeFileDate(const QModelIndex& row) const; // invalid when none
+    QModelIndex findNodeByKeyId(int id) const;
+    QString keyIdToFilename(int id) const;
+    bool gotoKeyId(int id);
+    Fallible<bool> gotoKeyIdOrFail(int id); // error "Er"
+    void fillFileRecord(const QModelIndex& row, FileRecord& record) const;
+    int keyIdAt(int x, int y) const;
 
     // Counts and selection.
-    int RecordCount() const;
-    bool HasFiles() const;
-    int SelectedCount();
-    int SelectedFileCount();
-    QModelIndex SelectedNode(int i);
-    Fallible<int> SelectedFileKey(int i); // error "Node not found!"
-    bool HasSelection();
-    bool HasMultipleSelection();
-    void ClearSelection();
-    void SelectAll();
-    int CurrentIndex() const;
-    void GotoIndex(int i);
+    int recordCount() const;
+    bool hasFiles() const;
+    int selectedCount();
+    int selectedFileCount();
+    QModelIndex selectedNode(int i);
+    Fallible<int> selectedFileKey(int i); // error "Node not found!"
+    bool hasSelection();
+    bool hasMultipleSelection();
+    void clearSelection();
+    void selectAll();
+    int currentIndex() const;
+    void gotoIndex(int i);
 
     // Navigation in the configuration window: true when no move was possible.
-    bool NextFile();
-    bool PreviousFile();
-    bool PageForward();
-    bool PageBackward();
-    bool LastFile();
-    bool FirstFile(bool force);
+    bool nextFile();
+    bool previousFile();
+    bool pageForward();
+    bool pageBackward();
+    bool lastFile();
+    bool firstFile(bool force);
     bool KeyUp(int key, Qt::KeyboardModifiers shift, bool toThumbnails);
     bool KeyDown(int key, Qt::KeyboardModifiers shift, bool toThumbnails);
-    int BrowseDirection() const { return browseDirection_; }
-    void SetBrowseDirection(int direction) { browseDirection_ = direction; }
+    int browseDirection() const { return browseDirection_; }
+    void setBrowseDirection(int direction) { browseDirection_ = direction; }
 
     // Play order. 0 display order, 1 reverse display order, 2 random.
-    int SlideshowMethod() const { return slideshowMethod_; }
-    void SetSlideshowMethod(int method);
-    bool LoopSlideshow() const { return loopSlideshow_; }
-    void SetLoopSlideshow(bool on) { loopSlideshow_ = on; }
-    void StartPlayOrder();
-    void BuildPlayOrder(bool fromCurrent, int method);
+    int slideshowMethod() const { return slideshowMethod_; }
+    void setSlideshowMethod(int method);
+    bool loopSlideshow() const { return loopSlideshow_; }
+    void setLoopSlideshow(bool on) { loopSlideshow_ = on; }
+    void startPlayOrder();
+    void buildPlayOrder(bool fromCurrent, int method);
     // True when the end was reached; isLast tells that the file moved to is the last one.
-    bool PlayNext(bool* isLast = nullptr);
-    bool PlayPrevious();
-    void SyncPlayPosition();
-    QString NextPlayFilename() const;
-    QString NextBrowseFilename() const;
+    bool playNext(bool* isLast = nullptr);
+    bool playPrevious();
+    void syncPlayPosition();
+    QString nextPlayFilename() const;
+    QString nextBrowseFilename() const;
     const QList<int>& PlayOrder() const { return playOrder_; }
-    int PlayPosition() const { return playPosition_; }
-    int PlayOrderCount() const { return playOrderCount_; }
+    int playPosition() const { return playPosition_; }
+    int playOrderCount() const { return playOrderCount_; }
     // The generator behind random play orders; reseed (when given) runs before every shuffle.
     // The default is a std::mt19937 reseeded from std::random_device each time.
-    void SetRandomGenerator(RandomGenerator generator, std::function<void()> reseed = {});
+    void setRandomGenerator(RandomGenerator generator, std::function<void()> reseed = {});
 
     // Other.
     void Refresh(bool full = true);
-    void BeginUpdate();
-    void EndUpdate(bool redraw = true);
-    bool IsBusy() const;
-    const QString& WildcardValue() const { return wildcardValue_; }
-    void SetWildcardValue(const QString& value);
+    void beginUpdate();
+    void endUpdate(bool redraw = true);
+    bool isBusy() const;
+    const QString& wildcardValue() const { return wildcardValue_; }
+    void setWildcardValue(const QString& value);
     WildcardHook GetWildcardValue;
-    QString ResolveWildcard(const QString& folder) const;
-    QString FixPath(const QString& folder, bool withTrailingBackslash) const;
-    QModelIndex NearestUnselectedNode(const QModelIndex& row) const;
+    QString resolveWildcard(const QString& folder) const;
+    QString fixPath(const QString& folder, bool withTrailingBackslash) const;
+    QModelIndex nearestUnselectedNode(const QModelIndex& row) const;
 
 Q_SIGNALS:
-    void BeforeFileDisplayModeChange(int newMode);
-    void AfterDisplayModeChange(int newMode);
+    void beforeFileDisplayModeChange(int newMode);
+    void afterDisplayModeChange(int newMode);
 
 private:
     bool inThumbnailMode() const { return fileDisplayMode_ > 0 && thumbs_; }

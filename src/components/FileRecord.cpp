@@ -41,9 +41,9 @@ QString fileKindText(int kind, bool plural)
     return text;
 }
 
-void ClearFileRecord(FileRecord& r)
+void clearFileRecord(FileRecord& r)
 {
-    const qint32 key = r.KeyID;
+    const qint32 key = r.keyId;
     r = FileRecord{};
-    r.KeyID = key;
+    r.keyId = key;
 }

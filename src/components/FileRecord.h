@@ -24,20 +24,20 @@ QString fileKindText(int kind, bool plural = false);
 // configuration window.
 struct FileRecord
 {
-    qint32 FileID = -1;
-    qint32 KeyID = -1;
-    QString Filename;
-    qint32 PathID = -1;
-    QString Path; // with a trailing separator
-    QString FullFilename;
-    QString OriginalExtension;
+    qint32 fileId = -1;
+    qint32 keyId = -1;
+    QString filename;
+    qint32 pathId = -1;
+    QString path; // with a trailing separator
+    QString fullFilename;
+    QString originalExtension;
     TFileKind FileKind = fkUnknown;
-    qint16 StorageMethod = -1;
-    bool IsStored = false;
-    bool IsFalseExtension = false;
-    qint16 LoadScale = 1;
-    qint32 Zoom = -1;
+    qint16 storageMethod = -1;
+    bool isStored = false;
+    bool isFalseExtension = false;
+    qint16 loadScale = 1;
+    qint32 zoom = -1;
 };
 
-// Empties every field but KeyID.
-void ClearFileRecord(FileRecord& record);
+// Empties every field but keyId.
+void clearFileRecord(FileRecord& record);

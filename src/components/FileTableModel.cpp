@@ -112,16 +112,16 @@ int FileTableModel::columnOf(const QString& name) const
 QVariant FileTableModel::rowValue(const FileRow& r, int column) const
 {
     switch (column) {
-    case KeyIDColumn: return r.KeyID;
-    case FileIDColumn: return r.FileID;
-    case FilenameColumn: return r.Filename;
-    case PathIDColumn: return r.PathID;
-    case PathColumn: return r.Path;
-    case OriginalExtensionColumn: return r.OriginalExtension;
+    case KeyIDColumn: return r.keyId;
+    case FileIDColumn: return r.fileId;
+    case FilenameColumn: return r.filename;
+    case PathIDColumn: return r.pathId;
+    case PathColumn: return r.path;
+    case OriginalExtensionColumn: return r.originalExtension;
     case FRNFileTypeColumn: return r.FRNFileType;
     case FileDateColumn: return r.FileDate;
     case FileSizeColumn: return r.FileSize;
-    case StorageMethodColumn: return r.StorageMethod;
+    case StorageMethodColumn: return r.storageMethod;
     default: break;
     }
     const size_t c = size_t(column - TableColumnCount);
@@ -221,9 +221,9 @@ std::vector<FileTableModel::SortKey> FileTableModel::sortKeys(const std::vector<
     for (int i : rows) {
         const FileRow& r = table_->at(i);
         switch (column) {
-        case FilenameColumn: keys.push_back(SortKey::ofText(r.Filename)); break;
-        case PathColumn: keys.push_back(SortKey::ofText(r.Path)); break;
-        case OriginalExtensionColumn: keys.push_back(SortKey::ofText(r.OriginalExtension)); break;
+        case FilenameColumn: keys.push_back(SortKey::ofText(r.filename)); break;
+        case PathColumn: keys.push_back(SortKey::ofText(r.path)); break;
+        case OriginalExtensionColumn: keys.push_back(SortKey::ofText(r.originalExtension)); break;
         case FileDateColumn: keys.push_back(SortKey::ofNumber(SortKey::date(r.FileDate))); break;
         default: keys.push_back(SortKey::of(rowValue(r, column)));
         }
@@ -310,9 +310,9 @@ void FileTableModel::build()
         }
         Node f;
         f.parent = levels > 0 ? open[size_t(levels - 1)] : -1;
-        f.key = r.KeyID;
+        f.key = r.keyId;
         f.tableIndex = rows[size_t(p)];
-        keyToNode_.insert(r.KeyID, addNode(f));
+        keyToNode_.insert(r.keyId, addNode(f));
         ++fileRows_;
     }
 }
@@ -418,7 +418,7 @@ const FileRow* FileTableModel::fileRow(const QModelIndex& row) const
         return nullptr;
     if (n->tableIndex < table_->count()) {
         const FileRow& r = table_->at(n->tableIndex);
-        if (r.KeyID == n->key)
+        if (r.keyId == n->key)
             return &r;
     }
     return table_->rowByKey(n->key); // the table moved on since the last build

@@ -39,7 +39,7 @@ public:
         TableColumnCount
     };
     enum Role {
-        KeyRole = Qt::UserRole + 1, // KeyID of a file row, -1 for a group row
+        KeyRole = Qt::UserRole + 1, // keyId of a file row, -1 for a group row
         IsGroupRole,
         GroupColumnRole, // for a group row, the column it groups by
         GroupValueRole,  // for a group row, the shared value

@@ -103,11 +103,11 @@ bool qtReadsExtension(const QString& upperExt)
 void describe(ImageProperties& p, int fileType, const QSize& stored, int bits, int scale, int orientation)
 {
     p.FileType = fileType;
-    p.FormatName = ImageIO::FormatNameOf(fileType);
+    p.FormatName = ImageIO::formatNameOf(fileType);
     p.Width = stored.width();
     p.Height = stored.height();
     p.BitsPerPixel = qint16(bits == 15 ? 16 : bits);
-    p.ColorText = ImageIO::ColorText(p.BitsPerPixel);
+    p.colorText = ImageIO::colorText(p.BitsPerPixel);
     p.Scale = qint16(scale);
     p.Rotation = quint8(rotationOfOrientation(orientation));
 }
@@ -137,10 +137,10 @@ QImage readFrame(QImageReader& reader, int index)
 
 ImageIO::ImageIO(QObject* parent) : QObject(parent)
 {
-    RegisterPlugins();
+    registerPlugins();
 }
 
-void ImageIO::RegisterPlugins(const QString& folder)
+void ImageIO::registerPlugins(const QString& folder)
 {
     QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
     if (!dir.isEmpty() && QFileInfo(dir + "/imageformats").isDir())
@@ -152,7 +152,7 @@ void ImageIO::RegisterPlugins(const QString& folder)
 bool ImageIO::fail(const QString& text)
 {
     lastError_ = text;
-    Q_EMIT OnErrorLog(text);
+    Q_EMIT onErrorLog(text);
     return false;
 }
 
@@ -161,13 +161,13 @@ bool ImageIO::isFalseExtension(const QString& fileName) const
     return !FalseExtensionformats.isEmpty() && inMaskList(fileName, FalseExtensionformats);
 }
 
-bool ImageIO::LoadFile(QImage& bitmap, const QString& fileName, bool progress, bool autoOrient, int width,
+bool ImageIO::loadFile(QImage& bitmap, const QString& fileName, bool progress, bool autoOrient, int width,
                             int height)
 {
     return load(bitmap, fileName, Route::ByExtension, progress, autoOrient, QSize(width, height));
 }
 
-bool ImageIO::LoadByContent(QImage& bitmap, const QString& fileName, bool autoOrient, int width, int height)
+bool ImageIO::loadByContent(QImage& bitmap, const QString& fileName, bool autoOrient, int width, int height)
 {
     return load(bitmap, fileName, Route::ByContent, false, autoOrient, QSize(width, height));
 }
@@ -179,7 +179,7 @@ bool ImageIO::load(QImage& bitmap, const QString& fileName, Route route, bool pr
     lastError_.clear();
     loaded_ = ImageProperties();
     if (progress)
-        Q_EMIT OnProgress(0); // a handler may ask for an abort here
+        Q_EMIT onProgress(0); // a handler may ask for an abort here
     QImage picture;
     bool ok = !abort_ && decode(picture, fileName, route, autoOrient, box);
     if (abort_ || (ok && picture.isNull())) {
@@ -190,8 +190,8 @@ bool ImageIO::load(QImage& bitmap, const QString& fileName, Route route, bool pr
         bitmap = picture;
     if (progress) {
         if (ok)
-            Q_EMIT OnProgress(100);
-        Q_EMIT OnProgressEnd();
+            Q_EMIT onProgress(100);
+        Q_EMIT onProgressEnd();
     }
     return ok;
 }
@@ -202,7 +202,7 @@ bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool 
         return fail(QStringLiteral("Error loading ") + fileName);
     if (route == Route::ByExtension && !isFalseExtension(fileName)) {
         const QString ext = upperExtension(fileName);
-        if (IsRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box))
+        if (isRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box))
             return true;
         if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
             decodeWithMagick(bitmap, fileName, box))
@@ -290,7 +290,7 @@ bool ImageIO::decodeWithMagick(QImage& bitmap, const QString& fileName, const QS
     return true;
 }
 
-bool ImageIO::GetImageProperties(const QString& fileName, ImageProperties& properties)
+bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& properties)
 {
     properties = ImageProperties();
     lastError_.clear();
@@ -298,7 +298,7 @@ bool ImageIO::GetImageProperties(const QString& fileName, ImageProperties& prope
         return fail(QStringLiteral("Get Params Error: ") + fileName);
     const QString ext = upperExtension(fileName);
     QString error;
-    if (IsRawExtension(fileName)) {
+    if (isRawExtension(fileName)) {
         RawInfo info;
         if (RawDecoder::readInfo(fileName, info, error)) {
             describe(properties, ioRAW, info.Size, 24, 1, info.Orientation);
@@ -329,7 +329,7 @@ bool ImageIO::GetImageProperties(const QString& fileName, ImageProperties& prope
     return true;
 }
 
-bool ImageIO::GetCameraData(const QString& fileName, CameraData& data)
+bool ImageIO::getCameraData(const QString& fileName, CameraData& data)
 {
     ExifReader exif;
     const bool ok = exif.load(fileName);
@@ -339,9 +339,9 @@ bool ImageIO::GetCameraData(const QString& fileName, CameraData& data)
     return ok && data.HasExif;
 }
 
-int ImageIO::GetGIFFrameCount(const QString& fileName)
+int ImageIO::gifFrameCount(const QString& fileName)
 {
-    if (!IsGIFExtension(fileName))
+    if (!isGifExtension(fileName))
         return 0;
     QFile file(fileName);
     QList<int> delays;
@@ -350,7 +350,7 @@ int ImageIO::GetGIFFrameCount(const QString& fileName)
     return int(delays.size());
 }
 
-int ImageIO::GetGIFFrameDelay(const QString& fileName, int index)
+int ImageIO::gifFrameDelay(const QString& fileName, int index)
 {
     const QFileInfo info(fileName);
     const qint64 stamp = info.lastModified().toMSecsSinceEpoch() ^ info.size();
@@ -365,7 +365,7 @@ int ImageIO::GetGIFFrameDelay(const QString& fileName, int index)
     return index >= 0 && index < delays_.size() ? delays_[index] : -1;
 }
 
-int ImageIO::GetTIFFPageCount(const QString& fileName)
+int ImageIO::tiffPageCount(const QString& fileName)
 {
     QImageReader reader(fileName, "tiff");
     if (!reader.canRead())
@@ -373,7 +373,7 @@ int ImageIO::GetTIFFPageCount(const QString& fileName)
     return std::max(0, reader.imageCount());
 }
 
-QString ImageIO::ColorText(int bits)
+QString ImageIO::colorText(int bits)
 {
     switch (bits) {
     case 1: return QStringLiteral("Monochrome");
@@ -389,7 +389,7 @@ QString ImageIO::ColorText(int bits)
     }
 }
 
-QString ImageIO::FormatNameOf(int fileType)
+QString ImageIO::formatNameOf(int fileType)
 {
     switch (fileType) {
     case ioTIFF: return QStringLiteral("TIFF Image");
@@ -406,57 +406,57 @@ QString ImageIO::FormatNameOf(int fileType)
     }
 }
 
-bool ImageIO::IsJPEGExtension(const QString& fileName)
+bool ImageIO::isJpegExtension(const QString& fileName)
 {
     return inMaskList(fileName, "*.JPG;*.JPEG;*.JPE;*.XJPG;*.XJPEG;*.XJP;");
 }
 
-bool ImageIO::IsTIFFExtension(const QString& fileName)
+bool ImageIO::isTiffExtension(const QString& fileName)
 {
     return inMaskList(fileName, "*.TIFF;*.TIF;*.XIF;");
 }
 
-bool ImageIO::IsGIFExtension(const QString& fileName)
+bool ImageIO::isGifExtension(const QString& fileName)
 {
     return inMaskList(fileName, "*.GIF;");
 }
 
-bool ImageIO::IsAVIExtension(const QString& fileName)
+bool ImageIO::isAviExtension(const QString& fileName)
 {
     return inMaskList(fileName, "*.AVI;");
 }
 
-bool ImageIO::IsRawExtension(const QString& fileName)
+bool ImageIO::isRawExtension(const QString& fileName)
 {
-    return inMaskList(fileName, RawExtensions());
+    return inMaskList(fileName, rawExtensions());
 }
 
-bool ImageIO::IsVideoExtension(const QString& fileName)
+bool ImageIO::isVideoExtension(const QString& fileName)
 {
-    return inMaskList(fileName, VideoExtensions());
+    return inMaskList(fileName, videoExtensions());
 }
 
-QString ImageIO::RawExtensions()
+QString ImageIO::rawExtensions()
 {
     // The design's list, then the newer camera formats LibRaw also reads.
     return QStringLiteral("*.DNG;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;*.ORF;*.MRW;*.SRF;*.DCR;"
                           "*.CR3;*.NRW;*.RW2;*.SRW;*.KDC;*.3FR;*.ERF;*.MOS;*.SR2;*.IIQ;*.MEF;");
 }
 
-QString ImageIO::VideoExtensions()
+QString ImageIO::videoExtensions()
 {
     return QStringLiteral(
         "*.mpg;*.mpeg;*.mpe;*.avi;*.mov;*.qt;*.dat;*.wmv;*.mp4;*.flic;*.fli;*.flc;*.m1v;*.m2v;*.flv;*.rm;*.mod;");
 }
 
-QString ImageIO::PluginExtensions()
+QString ImageIO::pluginExtensions()
 {
     return QStringLiteral("*.CUT;*.MAT;*.PIX;*.PWP;*.RLA;*.TTF;*.JBG;*.JBIG;*.BIE;*.PCD;*.AVS;*.CIN;*.DOT;*.DPX;"
                           "*.FITS;*.FPX;*.HDF;*.MIFF;*.MTV;*.PALM;*.PCL;*.PICT;*.SGI;*.SUN;*.SVG;*.VICAR;*.VIFF;"
                           "*.XBM;*.XCF;*.XPM;");
 }
 
-QString ImageIO::SupportedImageExtensions()
+QString ImageIO::supportedImageExtensions()
 {
     static const QString list = [] {
         QStringList masks;
@@ -472,7 +472,7 @@ QString ImageIO::SupportedImageExtensions()
             add(QString::fromLatin1(f));
         for (const char* jpeg : {"jpe", "jfif"})
             add(QString::fromLatin1(jpeg));
-        for (const QString& list : {RawExtensions(), ImageMagickDecoder::readableExtensions()})
+        for (const QString& list : {rawExtensions(), ImageMagickDecoder::readableExtensions()})
             for (const QString& mask : list.split(';', Qt::SkipEmptyParts))
                 add(mask.mid(2));
         return masks.join(QString());
@@ -480,19 +480,19 @@ QString ImageIO::SupportedImageExtensions()
     return list;
 }
 
-bool ImageIO::NeedsPlugin(const QString& fileName) const
+bool ImageIO::needsPlugin(const QString& fileName) const
 {
-    return !pluginInstalled_ && inMaskList(fileName, PluginExtensions()) &&
-           !inMaskList(fileName, SupportedImageExtensions());
+    return !pluginInstalled_ && inMaskList(fileName, pluginExtensions()) &&
+           !inMaskList(fileName, supportedImageExtensions());
 }
 
-bool ImageIO::SaveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality)
+bool ImageIO::saveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality)
 {
     lastError_.clear();
     QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
-    if (IsJPEGExtension(fileName))
+    if (isJpegExtension(fileName))
         format = "jpeg";
-    else if (IsTIFFExtension(fileName))
+    else if (isTiffExtension(fileName))
         format = "tiff";
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
         return fail(QStringLiteral("Save Unknown Extension Error"));
@@ -526,7 +526,7 @@ bool ImageIO::SaveFile(const QImage& bitmap, const QString& fileName, int JPEGQu
     return true;
 }
 
-bool ImageIO::TileBitmap(QImage& target, const QImage& source)
+bool ImageIO::tileBitmap(QImage& target, const QImage& source)
 {
     if (source.isNull() || source.width() == 0 || source.height() == 0)
         return fail(QStringLiteral("Invalid Source Bitmap"));
@@ -540,12 +540,12 @@ bool ImageIO::TileBitmap(QImage& target, const QImage& source)
     return true;
 }
 
-bool ImageIO::ApplyFrame(QImage& bitmap, const QString& frameFile, int borderWidth)
+bool ImageIO::applyFrame(QImage& bitmap, const QString& frameFile, int borderWidth)
 {
     QImage frame;
     const int savedIndex = imageIndex_;
     imageIndex_ = 0;
-    const bool loaded = LoadFile(frame, frameFile, false, false, 0, 0);
+    const bool loaded = loadFile(frame, frameFile, false, false, 0, 0);
     imageIndex_ = savedIndex;
     if (!loaded)
         return fail(QStringLiteral("Frame Load Error"));
@@ -593,7 +593,7 @@ bool ImageIO::ApplyFrame(QImage& bitmap, const QString& frameFile, int borderWid
         if (edge.to.isEmpty())
             continue;
         QImage tiled(edge.to.size(), QImage::Format_RGB32);
-        if (!TileBitmap(tiled, frame.copy(edge.from)))
+        if (!tileBitmap(tiled, frame.copy(edge.from)))
             return false;
         painter.drawImage(edge.to.topLeft(), tiled);
     }

@@ -14,7 +14,7 @@
 // The program's picture operations: loading by extension or by content (reduced to fit a size
 // when asked, turned by the camera orientation), properties without decoding, camera data,
 // animation frames and pages, saving, tiling and framing. Failures answer false, put their text
-// in LastError() and send it to OnErrorLog; nothing is thrown.
+// in lastError() and send it to onErrorLog; nothing is thrown.
 class ImageIO : public QObject
 {
     Q_OBJECT
@@ -32,58 +32,58 @@ public:
 
     // Makes Qt image plug-ins in Folder/imageformats available and switches on the further
     // formats when the "imagemagick" decoder is built in. Folder defaults to the program's folder.
-    void RegisterPlugins(const QString& folder = QString());
-    bool PluginInstalled() const { return pluginInstalled_; }
+    void registerPlugins(const QString& folder = QString());
+    bool pluginInstalled() const { return pluginInstalled_; }
 
     // width/height 0 = full size; otherwise the picture comes reduced by a power of two (JPEG by
     // DCT scaling) as far as a fit into width x height allows; the reduction is the loaded Scale.
-    bool LoadFile(QImage& bitmap, const QString& fileName, bool progress, bool autoOrient, int width = 0,
+    bool loadFile(QImage& bitmap, const QString& fileName, bool progress, bool autoOrient, int width = 0,
                   int height = 0);
-    bool LoadByContent(QImage& bitmap, const QString& fileName, bool autoOrient = true, int width = 0,
+    bool loadByContent(QImage& bitmap, const QString& fileName, bool autoOrient = true, int width = 0,
                        int height = 0);
     // The frame of a GIF or page of a TIFF that the next loads take (0 = the first).
-    void SetImageIndex(int index) { imageIndex_ = index < 0 ? 0 : index; }
-    int ImageIndex() const { return imageIndex_; }
+    void setImageIndex(int index) { imageIndex_ = index < 0 ? 0 : index; }
+    int imageIndex() const { return imageIndex_; }
     // Requests the load in progress to stop; it then fails with "Invalid Image". Any thread.
     void Abort() { abort_ = true; }
 
-    bool GetImageProperties(const QString& fileName, ImageProperties& properties);
-    void GetLoadedProperties(ImageProperties& properties) const { properties = loaded_; }
+    bool getImageProperties(const QString& fileName, ImageProperties& properties);
+    void getLoadedProperties(ImageProperties& properties) const { properties = loaded_; }
     // Date taken, make, model, exposure and the IPTC caption, without loading the picture.
-    bool GetCameraData(const QString& fileName, CameraData& data);
+    bool getCameraData(const QString& fileName, CameraData& data);
 
-    int GetGIFFrameCount(const QString& fileName);              // 0 unless ".GIF"; 0 on any error
-    int GetGIFFrameDelay(const QString& fileName, int index);   // hundredths of a second; -1 on error
-    int GetTIFFPageCount(const QString& fileName);              // 0 on any error
+    int gifFrameCount(const QString& fileName);              // 0 unless ".GIF"; 0 on any error
+    int gifFrameDelay(const QString& fileName, int index);   // hundredths of a second; -1 on error
+    int tiffPageCount(const QString& fileName);              // 0 on any error
 
-    bool SaveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality = 90);
-    bool TileBitmap(QImage& target, const QImage& source);
-    bool ApplyFrame(QImage& bitmap, const QString& frameFile, int borderWidth);
+    bool saveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality = 90);
+    bool tileBitmap(QImage& target, const QImage& source);
+    bool applyFrame(QImage& bitmap, const QString& frameFile, int borderWidth);
 
-    static QString ColorText(int bits);
-    static QString FormatNameOf(int fileType);
+    static QString colorText(int bits);
+    static QString formatNameOf(int fileType);
 
-    static bool IsJPEGExtension(const QString& fileName);
-    static bool IsTIFFExtension(const QString& fileName);
-    static bool IsGIFExtension(const QString& fileName);
-    static bool IsAVIExtension(const QString& fileName);
-    static bool IsRawExtension(const QString& fileName);
-    static bool IsVideoExtension(const QString& fileName);
-    static QString RawExtensions();
-    static QString VideoExtensions();
+    static bool isJpegExtension(const QString& fileName);
+    static bool isTiffExtension(const QString& fileName);
+    static bool isGifExtension(const QString& fileName);
+    static bool isAviExtension(const QString& fileName);
+    static bool isRawExtension(const QString& fileName);
+    static bool isVideoExtension(const QString& fileName);
+    static QString rawExtensions();
+    static QString videoExtensions();
     // The further formats that the converter plug-in adds, as the design lists them.
-    static QString PluginExtensions();
+    static QString pluginExtensions();
     // Every picture extension the decoders of this build read (upper-case mask list).
-    static QString SupportedImageExtensions();
+    static QString supportedImageExtensions();
     // A file of a format that only the absent plug-in would read.
-    bool NeedsPlugin(const QString& fileName) const;
+    bool needsPlugin(const QString& fileName) const;
 
-    const QString& LastError() const { return lastError_; }
+    const QString& lastError() const { return lastError_; }
 
 Q_SIGNALS:
-    void OnProgress(int per);
-    void OnProgressEnd();
-    void OnErrorLog(const QString& sError);
+    void onProgress(int per);
+    void onProgressEnd();
+    void onErrorLog(const QString& sError);
 
 private:
     enum class Route { ByExtension, ByContent };

@@ -37,7 +37,7 @@ struct ImageProperties
     qint32 Width = 0;  // the stored size, before orientation
     qint32 Height = 0;
     qint16 BitsPerPixel = 0;
-    QString ColorText;
+    QString colorText;
     qint16 Scale = 1;  // the reduction at which the picture was loaded; 1 = full size
     quint8 Rotation = 0; // 2 for camera orientation 6, 1 for orientation 8, else 0
 };

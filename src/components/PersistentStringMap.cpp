@@ -27,7 +27,7 @@ bool replaceFile(const QString& path, const QByteArray& data)
 
 PersistentStringMap::PersistentStringMap() : cacheFilename_(QStringLiteral("~ImgeDim.che")) {}
 
-void PersistentStringMap::SetCacheDirectory(const QString& directory)
+void PersistentStringMap::setCacheDirectory(const QString& directory)
 {
     QString dir = directory.trimmed();
     if (!dir.isEmpty() && !dir.endsWith('/') && !dir.endsWith('\\'))
@@ -38,7 +38,7 @@ void PersistentStringMap::SetCacheDirectory(const QString& directory)
     iniLoaded_ = false;
 }
 
-void PersistentStringMap::SetCacheFilename(const QString& filename)
+void PersistentStringMap::setCacheFilename(const QString& filename)
 {
     if (filename == cacheFilename_)
         return;
@@ -61,7 +61,7 @@ IniFile& PersistentStringMap::diskFile()
     return ini_;
 }
 
-QString PersistentStringMap::GetValue(const QString& key)
+QString PersistentStringMap::getValue(const QString& key)
 {
     const auto it = index_.constFind(key.toUpper());
     if (it != index_.constEnd() && !(*it)->value.isEmpty())
@@ -79,7 +79,7 @@ void PersistentStringMap::evictOldest()
     }
 }
 
-bool PersistentStringMap::SetValue(const QString& key, const QString& value)
+bool PersistentStringMap::setValue(const QString& key, const QString& value)
 {
     const QString upper = key.toUpper();
     const auto it = index_.find(upper);
@@ -102,7 +102,7 @@ bool PersistentStringMap::SetValue(const QString& key, const QString& value)
     return replaceFile(ini.path(), ini.toData());
 }
 
-void PersistentStringMap::ClearAll()
+void PersistentStringMap::clearAll()
 {
     entries_.clear();
     index_.clear();

@@ -11,26 +11,26 @@
 // list in memory, oldest first, backed by an INI file. Memory keys are upper-cased; the file keeps
 // keys as given (its look-ups ignore case anyway).
 //
-// The file is read once and then kept in memory; every SetValue rewrites it atomically, so a crash
+// The file is read once and then kept in memory; every setValue rewrites it atomically, so a crash
 // leaves either the old or the new cache and never a torn line with a wrong measurement.
 class PersistentStringMap
 {
 public:
     PersistentStringMap();
 
-    const QString& CacheDirectory() const { return cacheDirectory_; }
+    const QString& cacheDirectory() const { return cacheDirectory_; }
     // Trimmed and given a trailing separator; empty keeps the cache in memory only.
-    void SetCacheDirectory(const QString& directory);
-    const QString& CacheFilename() const { return cacheFilename_; }
-    void SetCacheFilename(const QString& filename);
-    int MemoryCacheCount() const { return memoryCacheCount_; }
+    void setCacheDirectory(const QString& directory);
+    const QString& cacheFilename() const { return cacheFilename_; }
+    void setCacheFilename(const QString& filename);
+    int memoryCacheCount() const { return memoryCacheCount_; }
     // 0 = no limit.
-    void SetMemoryCacheCount(int count) { memoryCacheCount_ = count; }
+    void setMemoryCacheCount(int count) { memoryCacheCount_ = count; }
 
-    QString GetValue(const QString& key);
+    QString getValue(const QString& key);
     // Answers false when the cache file could not be written.
-    bool SetValue(const QString& key, const QString& value);
-    void ClearAll();
+    bool setValue(const QString& key, const QString& value);
+    void clearAll();
 
     QString cacheFilePath() const;
     int memoryCount() const { return int(entries_.size()); }

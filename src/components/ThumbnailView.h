@@ -15,35 +15,35 @@ class ThumbnailView
 public:
     virtual ~ThumbnailView() = default;
 
-    virtual void SetThumbnailDisplay(TThumbnailDisplayType display) = 0;
-    virtual void SetThumbnailPosition(TThumbnailPositionType position) = 0;
-    virtual void SetTextDisplay(TTextDisplayType text) = 0;
+    virtual void setThumbnailDisplay(TThumbnailDisplayType display) = 0;
+    virtual void setThumbnailPosition(TThumbnailPositionType position) = 0;
+    virtual void setTextDisplay(TTextDisplayType text) = 0;
 
     // Shown over the data grid, filling the same area, or hidden.
-    virtual bool IsShown() const = 0;
-    virtual void SetShown(bool shown) = 0;
+    virtual bool isShown() const = 0;
+    virtual void setShown(bool shown) = 0;
 
     // Update bracket: nothing is drawn while one is open.
-    virtual void BeginUpdate() = 0;
-    virtual void EndUpdate(bool redraw) = 0;
+    virtual void beginUpdate() = 0;
+    virtual void endUpdate(bool redraw) = 0;
     // Building thumbnails or recomputing the grid.
-    virtual bool IsBusy() const = 0;
+    virtual bool isBusy() const = 0;
 
-    virtual void RedrawCurrentCell() = 0;
-    virtual void UpdateScrollBars() = 0;
+    virtual void redrawCurrentCell() = 0;
+    virtual void updateScrollBars() = 0;
     virtual void Repaint() = 0;
-    virtual void RefreshThumbnails() = 0;
-    virtual void MakeCurrentVisible() = 0;
+    virtual void refreshThumbnails() = 0;
+    virtual void makeCurrentVisible() = 0;
     // Before a move: note the current cell; after it: scroll to and redraw the old and new cell.
-    virtual void RememberCurrentCell() = 0;
-    virtual void CurrentCellChanged(bool redraw) = 0;
+    virtual void rememberCurrentCell() = 0;
+    virtual void currentCellChanged(bool redraw) = 0;
 
     // The grid's own key handling (page, home, end and arrows over cells).
     virtual void KeyDown(int key, Qt::KeyboardModifiers shift) = 0;
     virtual void KeyUp(int key, Qt::KeyboardModifiers shift) = 0;
-    // The KeyID of the row under a point; -1 when none.
-    virtual int KeyIDAt(int x, int y) const = 0;
+    // The keyId of the row under a point; -1 when none.
+    virtual int keyIdAt(int x, int y) const = 0;
 
-    virtual bool CanFocus() const = 0; // enabled and showing
+    virtual bool canFocus() const = 0; // enabled and showing
     virtual void SetFocus() = 0;
 };

@@ -28,7 +28,7 @@ bool CanvasBackground::loadTexture(const QString& file, QImage& texture)
     if (file.isEmpty())
         return false;
     ImageIO ie; // per call: textures are loaded on the composing thread
-    if (!ie.LoadFile(texture, file, false, false) || texture.width() == 0 || texture.height() == 0) {
+    if (!ie.loadFile(texture, file, false, false) || texture.width() == 0 || texture.height() == 0) {
         texture = QImage();
         return false;
     }

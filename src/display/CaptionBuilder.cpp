@@ -24,7 +24,7 @@ QString trimCameraString(QString s)
 
 bool CaptionBuilder::isPhotoDateExtension(const QString& fileName)
 {
-    return ImageIO::IsJPEGExtension(fileName);
+    return ImageIO::isJpegExtension(fileName);
 }
 
 bool CaptionBuilder::hasCameraFieldsExtension(const QString& fileName)
@@ -80,7 +80,7 @@ QString CaptionBuilder::caption(int kind, const QString& fullName) const
     if (hideFileExt && name.lastIndexOf('.') > 0)
         name = name.left(name.lastIndexOf('.'));
     switch (kind) {
-    case Filename: return name;
+    case filename: return name;
     case Date: return locale.toString(photoDate(fullName).date(), QLocale::LongFormat);
     case FilenameAndDate: return name + ", " + locale.toString(photoDate(fullName).date(), QLocale::ShortFormat);
     case Description: return readDescription ? readDescription(fullName) : QString();

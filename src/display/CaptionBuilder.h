@@ -13,7 +13,7 @@
 class CaptionBuilder
 {
 public:
-    enum Kind { Nothing = 0, Filename = 1, Date = 2, FilenameAndDate = 3, Description = 4, CameraFields = 5,
+    enum Kind { Nothing = 0, filename = 1, Date = 2, FilenameAndDate = 3, Description = 4, CameraFields = 5,
                 FolderAndFilename = 6 };
 
 

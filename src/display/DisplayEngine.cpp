@@ -17,7 +17,7 @@ DisplayEngine::DisplayEngine(int runMode, QObject* parent)
       display(settings, flags, controller, scheduler,
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       transitions(settings, flags, [this](int n) { return random(n); },
-                  [this] { return scheduler.CurrentDisplayMode(); }),
+                  [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       runMode_(runMode), rng_(std::random_device{}())
 {
@@ -27,7 +27,7 @@ DisplayEngine::DisplayEngine(int runMode, QObject* parent)
 DisplayEngine::~DisplayEngine()
 {
     QObject::disconnect(idleHook_);
-    pile.DeletePOPFile(); // the configuration window closes
+    pile.deletePopFile(); // the configuration window closes
 }
 
 int DisplayEngine::random(int n)
@@ -42,44 +42,44 @@ void DisplayEngine::seedRandom()
 
 void DisplayEngine::wire()
 {
-    db.OpenTables();
+    db.openTables();
     db.setConfigurationMode(runMode_ == 2);
-    db.FixPath = [this](const QString& folder, bool trailing) { return controller.FixPath(folder, trailing); };
-    db.freezeController = [this] { controller.BeginUpdate(); };
-    db.releaseController = [this](bool) { controller.EndUpdate(true); };
+    db.fixPath = [this](const QString& folder, bool trailing) { return controller.fixPath(folder, trailing); };
+    db.freezeController = [this] { controller.beginUpdate(); };
+    db.releaseController = [this](bool) { controller.endUpdate(true); };
     favorites.setConfigurationMode(runMode_ == 2);
-    controller.SetRandomGenerator([this](int n) { return random(n); });
+    controller.setRandomGenerator([this](int n) { return random(n); });
     formats.setFalseExtensions(FormatCatalogue::configurationFalseExtensions());
-    ImageDimensionsCache.SetMemoryCacheCount(1000);
+    ImageDimensionsCache.setMemoryCacheCount(1000);
     ie.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
 
     display.completeRecord = [this](FileRecord& r) {
-        r.IsFalseExtension = formats.IsFileFalseExt(r.FileKind, r.Filename);
-        r.Zoom = FileDisplay::SetCurrentZoomToDefault(r, settings.ImageStretch, settings.ImageShrink,
+        r.isFalseExtension = formats.isFileFalseExt(r.FileKind, r.filename);
+        r.zoom = FileDisplay::setCurrentZoomToDefault(r, settings.ImageStretch, settings.ImageShrink,
                                                       settings.VideoStretch, settings.VideoShrink);
     };
     display.gotoFile = [this](const QString& fullName) {
-        int key = db.GetKeyOfFile(fullName);
+        int key = db.getKeyOfFile(fullName);
         if (key < 0 && currentMode_ == 3) {
-            SetDirectory(settings.LastDir);
-            key = db.GetKeyOfFile(fullName);
+            setDirectory(settings.LastDir);
+            key = db.getKeyOfFile(fullName);
         }
-        return key >= 0 && controller.GotoKeyID(key);
+        return key >= 0 && controller.gotoKeyId(key);
     };
     display.captionsFor = [this](const FileRecord& r, QString& top, QString& bottom) {
         captions.hideFileExt = settings.HideFileExt;
-        top = captions.caption(settings.SSTopTextDisplayText, r.FullFilename);
-        bottom = captions.caption(settings.SSBottomTextDisplayText, r.FullFilename);
+        top = captions.caption(settings.SSTopTextDisplayText, r.fullFilename);
+        bottom = captions.caption(settings.SSBottomTextDisplayText, r.fullFilename);
     };
-    display.beep = [this] { Performbeep(); };
+    display.beep = [this] { taskBeep(); };
     display.chooseAlternative = [this] { return transitions.chooseAlternative(); };
     display.chooseTransition = [this] { return transitions.useTransition(flags.SlideshowActive, true); };
 
     captions.readCameraData = [this](const QString& file) {
         CameraData data;
-        return ie.GetCameraData(file, data) ? data : CameraData{};
+        return ie.getCameraData(file, data) ? data : CameraData{};
     };
-    captions.readDescription = [this](const QString& file) { return descriptions.ReadDescriptionText(file); };
+    captions.readDescription = [this](const QString& file) { return descriptions.readDescriptionText(file); };
     captions.fileCreationDate = [](const QString& file) {
         const QFileInfo info(file);
         const QDateTime born = info.birthTime();
@@ -87,7 +87,7 @@ void DisplayEngine::wire()
     };
     descriptions.embeddedCaption = [this](const QString& file) {
         CameraData data;
-        return ie.GetCameraData(file, data) ? data.Caption : QString();
+        return ie.getCameraData(file, data) ? data.Caption : QString();
     };
 
     wireMultiShow();
@@ -95,7 +95,7 @@ void DisplayEngine::wire()
 
     // The step timer is armed from the idle moment after a display, never while one runs.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { doidle(); });
+        idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { onIdle(); });
 }
 
 void DisplayEngine::wireMultiShow()
@@ -109,7 +109,7 @@ void DisplayEngine::wireMultiShow()
         if (display.target())
             display.target()->showCaptions(top, bottom);
     };
-    onHideMultiShow = [this] { multishow.hidemultiss(); };
+    onHideMultiShow = [this] { multishow.hideMultiShow(); };
     onMultiShowRelayoutNeeded = [this] { multishow.setRelayoutNeeded(); };
 }
 
@@ -117,36 +117,36 @@ bool DisplayEngine::startFolders()
 {
     if (!folders.start(registry))
         return false;
-    const QString program = folders.GetFolder(DataFolders::ProgramFolder);
+    const QString program = folders.folder(DataFolders::ProgramFolder);
     formats.setProgramFolder(program);
     favorites.setProgramFolder(program);
-    db.setDataFolder(folders.GetFolder(DataFolders::DataFolder));
-    pile.setTempFolder(folders.GetFolder(DataFolders::TempFolder));
+    db.setDataFolder(folders.folder(DataFolders::DataFolder));
+    pile.setTempFolder(folders.folder(DataFolders::TempFolder));
     // Without a private folder the wall is shown from memory only (the pile then fails).
-    if (!pile.PileOfPixFile().startsWith('~'))
-        wall.setOutputFile(pile.PileOfPixFile());
-    frames.setFramesFolder(folders.GetFolder(DataFolders::FramesFolder));
-    frames.readFramesInUse(folders.GetFolder(DataFolders::DataFolder));
+    if (!pile.pileOfPixFile().startsWith('~'))
+        wall.setOutputFile(pile.pileOfPixFile());
+    frames.setFramesFolder(folders.folder(DataFolders::FramesFolder));
+    frames.readFramesInUse(folders.folder(DataFolders::DataFolder));
     return true;
 }
 
-void DisplayEngine::Setup(const SettingsEnvironment& environment)
+void DisplayEngine::setup(const SettingsEnvironment& environment)
 {
     if (setUp_)
         return;
     setUp_ = true;
     store.setEnvironment(environment);
     store.setHooks(this);
-    store.Setup();
+    store.setup();
     flags.AlternativeSSLoad = settings.AlternativeSSLoad;
-    controller.SetWildcardValue(settings.CDRomDrive);
-    controller.SetSlideshowMethod(settings.SlideshowDirection == 2 ? 2 : 0);
+    controller.setWildcardValue(settings.CDRomDrive);
+    controller.setSlideshowMethod(settings.SlideshowDirection == 2 ? 2 : 0);
     favorites.setSettingsApplied(true);
 }
 
 void DisplayEngine::applyFileDisplayMode(int mode)
 {
-    controller.SetFileDisplayMode(mode);
+    controller.setFileDisplayMode(mode);
 }
 
 void DisplayEngine::loadFavoritesLists(const QString&)
@@ -156,11 +156,11 @@ void DisplayEngine::loadFavoritesLists(const QString&)
 
 void DisplayEngine::selectSourceMode(int mode, int filePosition)
 {
-    SetMode(mode == 3 ? 3 : 4);
-    controller.FirstFile(true);
-    const int index = SlideshowScheduler::resumeIndex(filePosition, runMode_, controller.SlideshowMethod());
+    setMode(mode == 3 ? 3 : 4);
+    controller.firstFile(true);
+    const int index = SlideshowScheduler::resumeIndex(filePosition, runMode_, controller.slideshowMethod());
     if (index > 0)
-        controller.GotoIndex(index);
+        controller.gotoIndex(index);
 }
 
 bool DisplayEngine::currentGridLayout(GridLayout& layout)
@@ -169,9 +169,9 @@ bool DisplayEngine::currentGridLayout(GridLayout& layout)
     return true;
 }
 
-bool DisplayEngine::SaveGridLayout()
+bool DisplayEngine::saveGridLayout()
 {
-    return store.SaveGridLayout(SettingsStore::gridKey(), gridState.current());
+    return store.saveGridLayout(SettingsStore::gridKey(), gridState.current());
 }
 
 void DisplayEngine::applyWindowBounds(const QRect& bounds, bool maximised)
@@ -179,12 +179,12 @@ void DisplayEngine::applyWindowBounds(const QRect& bounds, bool maximised)
     if (onApplyWindowBounds) onApplyWindowBounds(bounds, maximised);
 }
 
-void DisplayEngine::getmainformdimensions(KivroSettings& s)
+void DisplayEngine::mainFormDimensions(KivroSettings& s)
 {
     if (onCaptureWindowBounds) onCaptureWindowBounds(s);
 }
 
-void DisplayEngine::SetMode(int mode)
+void DisplayEngine::setMode(int mode)
 {
     // The folder table's sort is kept across a stay in the favorites, which show in list order.
     if (currentMode_ != 0 && currentMode_ != 4) gridState.captureSort(settings);
@@ -194,33 +194,33 @@ void DisplayEngine::SetMode(int mode)
         gridState.restoreSort(settings);
     currentMode_ = mode;
     db.setCurrentMode(mode);
-    controller.model()->setTable(db.GetTable(mode));
+    controller.model()->setTable(db.getTable(mode));
     if (mode == 3) {
         if (scannedFolder_ != settings.LastDir || db.folderTable.isEmpty())
-            SetDirectory(settings.LastDir);
+            setDirectory(settings.LastDir);
     } else {
         favorites.chooseStartupList();
     }
 }
 
-void DisplayEngine::SetDirectory(const QString& folder)
+void DisplayEngine::setDirectory(const QString& folder)
 {
     // The refill numbers the rows anew, so the position of an unchanged folder is kept by the
     // focused file's name rather than its key.
     const bool keepPosition = folder == scannedFolder_ && currentMode_ == 3;
-    const QString focused = keepPosition ? controller.FocusedFullFilename() : QString();
-    controller.BeginUpdate();
-    db.ClearTable(db.folderTable);
+    const QString focused = keepPosition ? controller.focusedFullFilename() : QString();
+    controller.beginUpdate();
+    db.clearTable(db.folderTable);
     scannedFolder_ = folder;
     if (!folder.isEmpty()) {
         FolderScan scan([this](const DirEntry& entry, const QString& in) {
-            db.AddFoundFile(db.folderTable, entry, true, in);
+            db.addFoundFile(db.folderTable, entry, true, in);
         });
-        scan.FillFolderTable(folder, formats.GetCurrentFilter(), settings.SubFolders);
+        scan.fillFolderTable(folder, formats.getCurrentFilter(), settings.SubFolders);
     }
-    controller.EndUpdate(true);
-    if (!focused.isEmpty() && !controller.GotoKeyID(db.GetKeyOfFile(focused)))
-        controller.FirstFile(true); // it has gone
+    controller.endUpdate(true);
+    if (!focused.isEmpty() && !controller.gotoKeyId(db.getKeyOfFile(focused)))
+        controller.firstFile(true); // it has gone
 }
 
 FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& request) const
@@ -228,32 +228,32 @@ FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& r
     // Runs on a worker thread: its own helper, nothing shared with the user-interface thread.
     ImageIO helper;
     helper.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
-    helper.SetImageIndex(request.imageIndex);
+    helper.setImageIndex(request.imageIndex);
     FileDisplay::Loaded out;
     const int w = request.box.isEmpty() ? 0 : request.box.width();
     const int h = request.box.isEmpty() ? 0 : request.box.height();
-    out.ok = request.byContent ? helper.LoadByContent(out.image, request.file, request.autoOrient, w, h)
-                               : helper.LoadFile(out.image, request.file, false, request.autoOrient, w, h);
+    out.ok = request.byContent ? helper.loadByContent(out.image, request.file, request.autoOrient, w, h)
+                               : helper.loadFile(out.image, request.file, false, request.autoOrient, w, h);
     if (out.ok) {
         ImageProperties props;
-        helper.GetLoadedProperties(props);
+        helper.getLoadedProperties(props);
         out.scale = qMax(1, int(props.Scale));
     }
     if (request.countFrames) {
-        out.frameCount = ImageIO::IsGIFExtension(request.file) ? helper.GetGIFFrameCount(request.file)
-                                                                    : helper.GetTIFFPageCount(request.file);
+        out.frameCount = ImageIO::isGifExtension(request.file) ? helper.gifFrameCount(request.file)
+                                                                    : helper.tiffPageCount(request.file);
     }
     return out;
 }
 
 int DisplayEngine::gifFrameDelay(int frameIndex)
 {
-    return ie.GetGIFFrameDelay(display.CurrentFile().FullFilename, frameIndex);
+    return ie.gifFrameDelay(display.CurrentFile().fullFilename, frameIndex);
 }
 
 void DisplayEngine::postStepMessage()
 {
-    QMetaObject::invokeMethod(this, [this] { scheduler.TriggerSSTimerMessage(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { scheduler.triggerStepMessage(); }, Qt::QueuedConnection);
 }
 
 void DisplayEngine::beep()
@@ -262,7 +262,7 @@ void DisplayEngine::beep()
     MessageService::instance().beep();
 }
 
-void DisplayEngine::Performbeep()
+void DisplayEngine::taskBeep()
 {
     // The task beep: a command had nothing to do.
     if (settings.BeepOnTask)
@@ -287,21 +287,21 @@ void DisplayEngine::showCursor(bool visible)
         onShowCursor(visible);
 }
 
-QString DisplayEngine::GetImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate)
+QString DisplayEngine::getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate)
 {
-    if (formats.getfrntype(fileName) != fkImage)
+    if (formats.fileKindOf(fileName) != fkImage)
         return {};
     const QString key = FileNameHash::of(fileName, fileDate);
     if (useCache) {
-        const QString cached = ImageDimensionsCache.GetValue(key);
+        const QString cached = ImageDimensionsCache.getValue(key);
         if (!cached.isEmpty())
             return cached;
     }
     ImageProperties p;
-    if (!ie.GetImageProperties(fileName, p) || p.Width == 0 || p.Height == 0)
+    if (!ie.getImageProperties(fileName, p) || p.Width == 0 || p.Height == 0)
         return {};
     const QString text = QString("%1x%2x%3bit").arg(p.Width).arg(p.Height).arg(p.BitsPerPixel);
-    ImageDimensionsCache.SetValue(key, text);
+    ImageDimensionsCache.setValue(key, text);
     return text;
 }
 
@@ -311,7 +311,7 @@ void DisplayEngine::hideMultiShow()
         onHideMultiShow();
 }
 
-void DisplayEngine::DeletePOPFile()
+void DisplayEngine::deletePopFile()
 {
     if (onDeletePOPFile)
         onDeletePOPFile();
@@ -337,17 +337,17 @@ void DisplayEngine::wirePileAndWall()
     display.composeForMode = [this](const FileRecord& record, const QSize& view, int mode) {
         FileDisplay::Composed out;
         if (mode == 3) {
-            out.ok = pile.CreatePileOfPixFile(record.FullFilename, view.width(), view.height(), &out.image,
-                                              record.IsFalseExtension);
+            out.ok = pile.createPileOfPixFile(record.fullFilename, view.width(), view.height(), &out.image,
+                                              record.isFalseExtension);
         } else if (mode == 4) {
-            const MemoryWall::Shown shown = wall.showPhoto(record.FullFilename, view, record.IsFalseExtension);
+            const MemoryWall::Shown shown = wall.showPhoto(record.fullFilename, view, record.isFalseExtension);
             out.ok = shown.ok;
             out.image = shown.image;
             out.pushEffect = shown.pushEffect;
         }
         return out;
     };
-    onDeletePOPFile = [this] { pile.DeletePOPFile(); };
+    onDeletePOPFile = [this] { pile.deletePopFile(); };
     onResetWallTileState = [this] {
         // A slideshow starts: the wall's tiling begins at the corner again, measured on this screen.
         wall.resetTileState();
@@ -358,18 +358,18 @@ void DisplayEngine::wirePileAndWall()
     };
 }
 
-void DisplayEngine::doidle()
+void DisplayEngine::onIdle()
 {
-    scheduler.doidle();
+    scheduler.onIdle();
     // Outside a slideshow a request that arrived while a picture loaded is taken up once nothing
     // is busy, so a quick succession of requests ends with the last one shown.
-    if (!flags.SlideshowActive && flags.LoadPending && !display.IsBusy()) {
+    if (!flags.SlideshowActive && flags.LoadPending && !display.isBusy()) {
         flags.LoadPending = false;
-        display.LoadFile(QString(), 1);
+        display.loadFile(QString(), 1);
     }
 }
 
-bool DisplayEngine::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
     const bool previousKey = key == Qt::Key_PageUp || key == Qt::Key_Home || key == Qt::Key_Left || key == Qt::Key_Up;
     const bool nextKey = key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Right || key == Qt::Key_Down;
@@ -380,18 +380,18 @@ bool DisplayEngine::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
     if (!flags.SlideshowActive && (previousKey || nextKey)) {
         bool noMove = false;
         switch (key) {
-        case Qt::Key_PageUp: noMove = controller.PageBackward(); break;
-        case Qt::Key_PageDown: noMove = controller.PageForward(); break;
-        case Qt::Key_End: noMove = controller.LastFile(); break;
-        case Qt::Key_Home: noMove = controller.FirstFile(false); break;
+        case Qt::Key_PageUp: noMove = controller.pageBackward(); break;
+        case Qt::Key_PageDown: noMove = controller.pageForward(); break;
+        case Qt::Key_End: noMove = controller.lastFile(); break;
+        case Qt::Key_Home: noMove = controller.firstFile(false); break;
         case Qt::Key_Left:
-        case Qt::Key_Up: noMove = controller.PreviousFile(); break;
-        default: noMove = controller.NextFile(); break;
+        case Qt::Key_Up: noMove = controller.previousFile(); break;
+        default: noMove = controller.nextFile(); break;
         }
         if (noMove)
-            Performbeep();
+            taskBeep();
         else
-            display.LoadFile(QString(), 1);
+            display.loadFile(QString(), 1);
         return true;
     }
     if (modifiers & Qt::ShiftModifier)
@@ -400,24 +400,24 @@ bool DisplayEngine::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Escape:
         if (!flags.SlideshowActive)
             return false;
-        scheduler.ActivateSlideshow(false);
+        scheduler.activateSlideshow(false);
         return true;
     case Qt::Key_S: scheduler.actSlideshowExecute(); return true;
     case Qt::Key_0:
         if (flags.FileLoading)
             display.requestAbortLoad();
         else
-            display.LoadFile(QString(), 1);
+            display.loadFile(QString(), 1);
         return true;
-    case Qt::Key_F5: SetDirectory(settings.LastDir); return true;
+    case Qt::Key_F5: setDirectory(settings.LastDir); return true;
     default: break;
     }
     if (!flags.SlideshowActive)
         return false;
     if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
         const bool previous = key == Qt::Key_Left || key == Qt::Key_Up;
-        if (!(previous ? controller.PlayPrevious() : controller.PlayNext()))
-            display.LoadFile(QString(), 1);
+        if (!(previous ? controller.playPrevious() : controller.playNext()))
+            display.loadFile(QString(), 1);
         return true;
     }
     if (key == Qt::Key_Comma || key == Qt::Key_Period) {

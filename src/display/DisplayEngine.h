@@ -47,19 +47,19 @@ public:
     // Settles the program and data folders; false when no data folder could be had.
     bool startFolders();
     // Reads the settings once per run and fills the current file table.
-    void Setup(const SettingsEnvironment& environment);
+    void setup(const SettingsEnvironment& environment);
     bool isSetUp() const { return setUp_; }
 
     void setTarget(PictureTarget* target) { display.setTarget(target); }
     // The file table of a mode bound to the controller; the folder table refilled when needed.
-    void SetMode(int mode);
-    void SetDirectory(const QString& folder);
+    void setMode(int mode);
+    void setDirectory(const QString& folder);
     // The idle moment: the scheduler's pacing and pending display requests.
-    void doidle();
+    void onIdle();
     // The configuration window's key handling for stepping through the files and the slideshow
     // inside it; true when the key was used (or swallowed).
-    bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    QString GetImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    QString getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
 
     KivroSettings settings;
     SlideshowFlags flags;
@@ -87,26 +87,26 @@ public:
     FileGridState gridState{controller};
 
     // SchedulerHost
-    bool HasFiles() override { return controller.HasFiles(); }
-    void StartPlayOrder() override { controller.StartPlayOrder(); }
-    void ClearGrouping() override { controller.ClearGrouping(); }
-    bool PlayNext() override { return controller.PlayNext(); }
-    bool PlayPrevious() override { return controller.PlayPrevious(); }
-    bool LoadFile(const QString& fileName, int mode) override { return display.LoadFile(fileName, mode); }
-    bool IsBusy() override { return display.IsBusy(); }
+    bool hasFiles() override { return controller.hasFiles(); }
+    void startPlayOrder() override { controller.startPlayOrder(); }
+    void clearGrouping() override { controller.clearGrouping(); }
+    bool playNext() override { return controller.playNext(); }
+    bool playPrevious() override { return controller.playPrevious(); }
+    bool loadFile(const QString& fileName, int mode) override { return display.loadFile(fileName, mode); }
+    bool isBusy() override { return display.isBusy(); }
     int DisplayMode() override { return display.DisplayMode(); }
     void requestAbortLoad() override { display.requestAbortLoad(); }
     void postStepMessage() override;
     int runMode() const override { return runMode_; }
     void beep() override;
-    void Performbeep();
+    void taskBeep();
     void layoutForSession() override;
     void clearWarningAndCaptions() override;
     void showCursor(bool visible) override;
     int gifFrameDelay(int frameIndex) override;
     bool showGifFrame(int frameIndex) override { return display.showGifFrame(frameIndex); }
     void hideMultiShow() override;
-    void DeletePOPFile() override;
+    void deletePopFile() override;
     void setMultiShowRelayoutNeeded() override;
     void resetWallTileState() override;
 
@@ -115,15 +115,15 @@ public:
     void applyFileDisplayMode(int mode) override;
     void selectSourceMode(int mode, int filePosition) override;
     void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
-    void useCacheFolder(const QString& folder) override { ImageDimensionsCache.SetCacheDirectory(folder); }
+    void useCacheFolder(const QString& folder) override { ImageDimensionsCache.setCacheDirectory(folder); }
     void loadFavoritesLists(const QString& dataFolder) override;
     bool currentGridLayout(GridLayout& layout) override;
     void applyGridLayout(const GridLayout& layout) override { gridState.apply(layout); }
     void captureSort(KivroSettings& s) override { gridState.captureSort(s); }
     void applyWindowBounds(const QRect& bounds, bool maximised) override;
-    void getmainformdimensions(KivroSettings& s) override;
+    void mainFormDimensions(KivroSettings& s) override;
     // Writes the file grid's layout; on OK of the configuration window.
-    bool SaveGridLayout();
+    bool saveGridLayout();
 
     // The display modes' own parts plug in here.
     std::function<void()> onHideMultiShow;

@@ -57,7 +57,7 @@ FileDisplay::RemovableMedium FileDisplay::removableMediumOf(const QString& fullN
     return {QStringLiteral("removable device"), label};
 }
 
-int FileDisplay::GetDisplayMode(const FileRecord& record)
+int FileDisplay::getDisplayMode(const FileRecord& record)
 {
     switch (record.FileKind) {
     case fkImage: return 0;
@@ -69,7 +69,7 @@ int FileDisplay::GetDisplayMode(const FileRecord& record)
     }
 }
 
-int FileDisplay::SetCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
+int FileDisplay::setCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
                                          bool videoStretch, bool videoShrink)
 {
     if (record.FileKind == fkImage)
@@ -79,9 +79,9 @@ int FileDisplay::SetCurrentZoomToDefault(const FileRecord& record, bool imageStr
     return -1;
 }
 
-bool FileDisplay::IsBusy() const
+bool FileDisplay::isBusy() const
 {
-    return flags_.FileLoading || controller_.IsBusy() || (dialogOpen && dialogOpen());
+    return flags_.FileLoading || controller_.isBusy() || (dialogOpen && dialogOpen());
 }
 
 bool FileDisplay::isGif(const QString& name) const
@@ -95,12 +95,12 @@ bool FileDisplay::isTiff(const QString& name) const
     return n.endsWith(".tiff") || n.endsWith(".tif") || n.endsWith(".xif");
 }
 
-bool FileDisplay::LoadFile(const QString& fileName, int mode)
+bool FileDisplay::loadFile(const QString& fileName, int mode)
 {
     if (mode == 1 && showPreview && !showPreview() && !flags_.SSRunning)
         mode = 0;
-    if (IsBusy()) {
-        if (controller_.FocusedKeyID() == CurrentFile_.KeyID && fileName.isEmpty())
+    if (isBusy()) {
+        if (controller_.focusedKeyId() == currentFile_.keyId && fileName.isEmpty())
             return false;
         if (flags_.FileLoading && !flags_.SlideshowActive)
             requestAbortLoad(); // the newer request wins
@@ -108,43 +108,43 @@ bool FileDisplay::LoadFile(const QString& fileName, int mode)
             flags_.LoadPending = true;
         return false;
     }
-    if (!SetCurrentFile(fileName))
+    if (!setCurrentFile(fileName))
         return false;
-    if (CurrentFile_.FullFilename.isEmpty())
+    if (currentFile_.fullFilename.isEmpty())
         return false;
     const bool show = mode != 0 && mode != -1;
-    return ShowFile(show, show);
+    return showFile(show, show);
 }
 
-bool FileDisplay::SetCurrentFile(const QString& fileName)
+bool FileDisplay::setCurrentFile(const QString& fileName)
 {
-    const bool playing = CurrentFile_.FileKind == fkSound || CurrentFile_.FileKind == fkVideo ||
-                         CurrentFile_.FileKind == fkCommonWindows;
-    if (fileName.isEmpty() && playing && controller_.FocusedKeyID() == CurrentFile_.KeyID &&
-        !CurrentFile_.FullFilename.isEmpty())
+    const bool playing = currentFile_.FileKind == fkSound || currentFile_.FileKind == fkVideo ||
+                         currentFile_.FileKind == fkCommonWindows;
+    if (fileName.isEmpty() && playing && controller_.focusedKeyId() == currentFile_.keyId &&
+        !currentFile_.fullFilename.isEmpty())
         return true; // a playing video is not restarted
-    clearcurrentfile();
+    clearCurrentFile();
     if (!fileName.isEmpty() && !(gotoFile && gotoFile(fileName)))
         return false;
-    const QModelIndex row = controller_.FocusedFileNode();
+    const QModelIndex row = controller_.focusedFileNode();
     if (!row.isValid()) {
-        ClearFileRecord(CurrentFile_);
+        clearFileRecord(currentFile_);
         return true;
     }
-    controller_.FillFileRecord(row, CurrentFile_);
+    controller_.fillFileRecord(row, currentFile_);
     if (completeRecord)
-        completeRecord(CurrentFile_);
+        completeRecord(currentFile_);
     if (onCurrentFile)
-        onCurrentFile(CurrentFile_);
+        onCurrentFile(currentFile_);
     return true;
 }
 
-bool FileDisplay::ShowFile(bool interactive, bool show)
+bool FileDisplay::showFile(bool interactive, bool show)
 {
     flags_.FastStep = false;
     if (!target_)
         return false;
-    if (!controller_.HasFiles())
+    if (!controller_.hasFiles())
         return false; // the "no files" warning is the window's
     if (flags_.FileLoading) {
         requestAbortLoad();
@@ -152,46 +152,46 @@ bool FileDisplay::ShowFile(bool interactive, bool show)
     }
     flags_.LoadPending = false;
     flags_.FileLoading = true;
-    if (CurrentFile_.FullFilename.isEmpty()) {
+    if (currentFile_.fullFilename.isEmpty()) {
         if (beep)
             beep();
         finishDisplay();
         return false;
     }
-    if (!QFileInfo(CurrentFile_.FullFilename).isFile()) {
+    if (!QFileInfo(currentFile_.fullFilename).isFile()) {
         // A file deleted since it was listed: an empty view for the whole delay, no fast step.
         // One on a medium that is not mounted asks for the medium instead.
-        const RemovableMedium medium = removableMediumOf(CurrentFile_.FullFilename);
+        const RemovableMedium medium = removableMediumOf(currentFile_.fullFilename);
         if (!medium.kind.isEmpty())
-            target_->showWarning("The file, " + CurrentFile_.Filename + ", is located on a " + medium.kind +
+            target_->showWarning("The file, " + currentFile_.filename + ", is located on a " + medium.kind +
                                  ".  Please insert the " + medium.kind + " into your " + medium.drive.toUpper() +
                                  " drive and select the file again.");
-        UnloadDisplayedImage();
+        unloadDisplayedImage();
         finishDisplay();
         return false;
     }
     flags_.DisplayIncomplete = false;
-    CurrentFile_.Zoom = SetCurrentZoomToDefault(CurrentFile_, settings_.ImageStretch, settings_.ImageShrink,
+    currentFile_.zoom = setCurrentZoomToDefault(currentFile_, settings_.ImageStretch, settings_.ImageShrink,
                                                settings_.VideoStretch, settings_.VideoShrink);
     if (!show) {
         target_->hideWarningAndCaptions();
         finishDisplay();
         return true;
     }
-    const int mode = flags_.SlideshowActive ? scheduler_.CurrentDisplayMode() : 1;
+    const int mode = flags_.SlideshowActive ? scheduler_.currentDisplayMode() : 1;
     if (mode == 2 && showInGrid) {
-        showGridCell(CurrentFile_);
+        showGridCell(currentFile_);
         return true;
     }
     QString top, bottom;
     if (captionsFor)
-        captionsFor(CurrentFile_, top, bottom);
+        captionsFor(currentFile_, top, bottom);
     target_->showCaptions(top, bottom);
-    if (CurrentFile_.FileKind == fkImage) {
+    if (currentFile_.FileKind == fkImage) {
         if ((mode == 3 || mode == 4) && composeForMode)
-            showComposed(CurrentFile_, mode);
+            showComposed(currentFile_, mode);
         else
-            showPicture(CurrentFile_);
+            showPicture(currentFile_);
         return true; // the rest happens when the picture has loaded
     }
     // Videos, sounds, texts and web pages have no display of their own yet: skip them quickly.
@@ -204,7 +204,7 @@ bool FileDisplay::ShowFile(bool interactive, bool show)
 
 PictureFit FileDisplay::currentFit() const
 {
-    const int mode = scheduler_.ChosenDisplayMode;
+    const int mode = scheduler_.chosenDisplayMode;
     const bool forced = flags_.SlideshowActive && (mode == 3 || mode == 4);
     return PictureFit{settings_.ImageStretch || forced, settings_.ImageShrink || forced, 100};
 }
@@ -212,8 +212,8 @@ PictureFit FileDisplay::currentFit() const
 FileDisplay::LoadRequest FileDisplay::requestFor(const FileRecord& record) const
 {
     LoadRequest request;
-    request.file = record.FullFilename;
-    request.byContent = record.IsFalseExtension;
+    request.file = record.fullFilename;
+    request.byContent = record.isFalseExtension;
     // A slideshow loads for the screen, the preview for its own size.
     request.box = flags_.SlideshowActive ? target_->screenSize() : target_->viewSize();
     request.autoOrient = settings_.AutoAdjustOrientation;
@@ -223,14 +223,14 @@ FileDisplay::LoadRequest FileDisplay::requestFor(const FileRecord& record) const
 void FileDisplay::showPicture(const FileRecord& record)
 {
     flags_.AbortLoad = false;
-    gifOrTiff_ = isGif(record.FullFilename) || isTiff(record.FullFilename);
+    gifOrTiff_ = isGif(record.fullFilename) || isTiff(record.fullFilename);
     const bool useTransition = chooseTransition && chooseTransition();
     if (useTransition)
         target_->prepareTransition();
     if (gifOrTiff_) {
-        scheduler_.GIFFrameIndex = 0;
-        scheduler_.GIFFramesShown = 0;
-        scheduler_.GIFFrameCount = 0;
+        scheduler_.gifFrameIndex = 0;
+        scheduler_.gifFramesShown = 0;
+        scheduler_.gifFrameCount = 0;
     }
     LoadRequest request = requestFor(record);
     request.countFrames = gifOrTiff_;
@@ -253,13 +253,13 @@ void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool u
         finishDisplay();
         return;
     }
-    CurrentFile_.LoadScale = qint16(result.scale);
+    currentFile_.loadScale = qint16(result.scale);
     const PictureFit fit = currentFit();
     auto done = [this, generation, frames = result.frameCount] {
         if (generation != generation_)
             return;
         flags_.TransitionRunning = false;
-        if (isGif(CurrentFile_.FullFilename) && frames > 1)
+        if (isGif(currentFile_.fullFilename) && frames > 1)
             scheduler_.startGifAnimation(frames);
         finishDisplay();
     };
@@ -309,9 +309,9 @@ void FileDisplay::composedReady(quint64 generation, const Composed& result, int 
         return;
     }
     // The first wall picture of a slideshow comes without a pan.
-    const bool pan = displayMode == 4 && result.pushEffect > 0 && scheduler_.ShownCount > 0;
+    const bool pan = displayMode == 4 && result.pushEffect > 0 && scheduler_.shownCount > 0;
     if (displayMode == 4)
-        ++scheduler_.ShownCount;
+        ++scheduler_.shownCount;
     if (pan)
         target_->prepareTransition();
     target_->showPicture(result.image, currentFit());
@@ -331,9 +331,9 @@ void FileDisplay::composedReady(quint64 generation, const Composed& result, int 
 
 bool FileDisplay::showGifFrame(int index)
 {
-    if (!target_ || CurrentFile_.FullFilename.isEmpty())
+    if (!target_ || currentFile_.fullFilename.isEmpty())
         return false;
-    LoadRequest request = requestFor(CurrentFile_);
+    LoadRequest request = requestFor(currentFile_);
     request.imageIndex = index;
     const Loaded frame = loader_(request);
     if (!frame.ok)
@@ -346,13 +346,13 @@ void FileDisplay::finishDisplay()
 {
     const bool normal = !flags_.DisplayIncomplete;
     flags_.FileShownOnce = true;
-    FileLoadingCompleted();
+    fileLoadingCompleted();
     if (target_)
         target_->afterDisplay(normal);
     Q_EMIT displayFinished(normal);
 }
 
-void FileDisplay::FileLoadingCompleted()
+void FileDisplay::fileLoadingCompleted()
 {
     flags_.FileLoading = false;
     if (flags_.SlideshowActive)
@@ -373,22 +373,22 @@ void FileDisplay::requestAbortLoad()
         flags_.LoadPending = true;
 }
 
-void FileDisplay::UnloadDisplayedImage()
+void FileDisplay::unloadDisplayedImage()
 {
     scheduler_.stopGifAnimation();
     if (target_)
         target_->clearPicture();
 }
 
-void FileDisplay::clearcurrentfile()
+void FileDisplay::clearCurrentFile()
 {
-    ClearFileRecord(CurrentFile_);
-    CurrentFile_.KeyID = -1;
+    clearFileRecord(currentFile_);
+    currentFile_.keyId = -1;
     if (target_)
         target_->hideWarningAndCaptions();
     // During a slideshow the old picture stays until the new one replaces it: a transition or a
     // pan starts from it, and a picture that loads off this thread would otherwise leave the
     // screen blank while it decodes.
     if (!flags_.SlideshowActive)
-        UnloadDisplayedImage();
+        unloadDisplayedImage();
 }

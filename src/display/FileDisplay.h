@@ -49,17 +49,17 @@ public:
     void setTarget(PictureTarget* target) { target_ = target; }
     PictureTarget* target() const { return target_; }
 
-    bool LoadFile(const QString& fileName, int mode);
-    bool IsBusy() const;
+    bool loadFile(const QString& fileName, int mode);
+    bool isBusy() const;
     int DisplayMode() const { return 0; } // no video, sound, text or web panel is shown
-    void FileLoadingCompleted();
-    void UnloadDisplayedImage();
-    void clearcurrentfile();
+    void fileLoadingCompleted();
+    void unloadDisplayedImage();
+    void clearCurrentFile();
     void requestAbortLoad();
-    const FileRecord& CurrentFile() const { return CurrentFile_; }
+    const FileRecord& CurrentFile() const { return currentFile_; }
     bool showGifFrame(int index);
 
-    static int GetDisplayMode(const FileRecord& record);
+    static int getDisplayMode(const FileRecord& record);
     // The medium a missing file would be on when it lies on a removable medium that is not
     // mounted now; an empty kind otherwise.
     struct RemovableMedium
@@ -68,7 +68,7 @@ public:
         QString drive;
     };
     static RemovableMedium removableMediumOf(const QString& fullName);
-    static int SetCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
+    static int setCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
                                        bool videoStretch, bool videoShrink);
 
     // Display modes 3 and 4 show a composed picture (the photo pile, the memory wall) instead of
@@ -101,8 +101,8 @@ Q_SIGNALS:
     void displayFinished(bool shownNormally);
 
 private:
-    bool SetCurrentFile(const QString& fileName);
-    bool ShowFile(bool interactive, bool show);
+    bool setCurrentFile(const QString& fileName);
+    bool showFile(bool interactive, bool show);
     void showPicture(const FileRecord& record);
     void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition);
     void showComposed(const FileRecord& record, int displayMode);
@@ -120,7 +120,7 @@ private:
     SlideshowScheduler& scheduler_;
     Loader loader_;
     PictureTarget* target_ = nullptr;
-    FileRecord CurrentFile_;
+    FileRecord currentFile_;
     quint64 generation_ = 0;
     bool gifOrTiff_ = false;
 };

@@ -60,7 +60,7 @@ QString FileGridState::gridColumn(int modelColumn)
 GridLayout FileGridState::current() const
 {
     GridLayout layout = kept_;
-    if (controller_.AttachedDXDBGrid()) layout.AutoWidth = controller_.GridAutoWidth();
+    if (controller_.attachedDataGrid()) layout.autoWidth = controller_.gridAutoWidth();
     const FileTableModel& m = model();
     for (GridColumnLayout& c : layout.columns) {
         const int column = modelColumn(c.name);
@@ -77,7 +77,7 @@ GridLayout FileGridState::current() const
 void FileGridState::apply(const GridLayout& layout)
 {
     kept_ = layout;
-    controller_.SetGridAutoWidth(layout.AutoWidth);
+    controller_.setGridAutoWidth(layout.autoWidth);
     int sortColumn = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
     std::vector<std::pair<int, int>> groups; // level, model column

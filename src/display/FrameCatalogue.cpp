@@ -28,7 +28,7 @@ QStringList FrameCatalogue::frameFiles() const
     std::vector<DirEntry> entries;
     if (!DirectoryListing::list(framesFolder(), entries))
         return {};
-    const ExtensionList pictures(ImageIO::SupportedImageExtensions());
+    const ExtensionList pictures(ImageIO::supportedImageExtensions());
     QStringList names;
     for (const DirEntry& e : entries)
         if (!e.isDir && !e.isSystem && pictures.contains(e.name))

@@ -184,7 +184,7 @@ bool MemoryWall::wallPicture(const QString& photo, const QString& output, int wi
     params.screen = screen;
     params.output = output;
     if (!composer.compose(canvas, params)) {
-        lastError_ = composer.LastError();
+        lastError_ = composer.lastError();
         setTileState(before);
         return false;
     }

@@ -52,7 +52,7 @@ public:
     static QSize largestSize(const QSize& area, int percent, int border, bool* framed);
     static int percentOf(int length, int percent); // halves to even
 
-    const QString& LastError() const { return lastError_; }
+    const QString& lastError() const { return lastError_; }
     QString lastFrame() const { return lastFrame_; }
     QRect lastPlacement() const { return lastPlacement_; }
 

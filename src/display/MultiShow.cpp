@@ -43,7 +43,7 @@ void MultiShow::applyLook()
     grid_.setLook(look);
 }
 
-void MultiShow::MultiSSUpate()
+void MultiShow::updateMultiShow()
 {
     grid_.setVisible(false);
     applyLook();
@@ -66,7 +66,7 @@ void MultiShow::viewResized()
 
 void MultiShow::cellUpdate(const FileRecord& record, Done done)
 {
-    if (relayoutNeeded_) MultiSSUpate();
+    if (relayoutNeeded_) updateMultiShow();
     if (record.FileKind != fkImage) {
         done(true); // videos, sounds and documents leave the grid as it is
         return;
@@ -87,8 +87,8 @@ void MultiShow::cellUpdate(const FileRecord& record, Done done)
         return;
     }
     FileDisplay::LoadRequest request;
-    request.file = record.FullFilename;
-    request.byContent = record.IsFalseExtension;
+    request.file = record.fullFilename;
+    request.byContent = record.isFalseExtension;
     request.box = grid_.cellSize() * 2;
     request.autoOrient = settings_.AutoAdjustOrientation;
     const QSize cell = grid_.cellSize();
@@ -129,7 +129,7 @@ void MultiShow::photoLoaded(quint64 epoch, int cell, bool loaded, const QImage& 
     done(true);
 }
 
-void MultiShow::hidemultiss()
+void MultiShow::hideMultiShow()
 {
     ++epoch_;
     grid_.clear();

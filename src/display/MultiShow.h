@@ -35,11 +35,11 @@ public:
     MultiImageGrid& grid() { return grid_; }
     const MultiImageGrid& grid() const { return grid_; }
 
-    void MultiSSUpate();
+    void updateMultiShow();
     // The cell update for one file of a slideshow in mode 2; done comes on this thread, false when
     // the photo could not be shown.
     void cellUpdate(const FileRecord& record, Done done);
-    void hidemultiss();
+    void hideMultiShow();
     void setRelayoutNeeded() { relayoutNeeded_ = true; }
     bool relayoutNeeded() const { return relayoutNeeded_; }
     // The display area changed size: a grid in use is laid out afresh with the next photo.

@@ -25,10 +25,10 @@ bool PhotoComposer::loadPhoto(const Params& params, QImage& photo)
     ImageIO ie;
     const int w = qMax(1, params.largest.width());
     const int h = qMax(1, params.largest.height());
-    const bool ok = params.byContent ? ie.LoadByContent(photo, params.photo, params.autoOrient, w, h)
-                                     : ie.LoadFile(photo, params.photo, false, params.autoOrient, w, h);
+    const bool ok = params.byContent ? ie.loadByContent(photo, params.photo, params.autoOrient, w, h)
+                                     : ie.loadFile(photo, params.photo, false, params.autoOrient, w, h);
     if (!ok || photo.isNull())
-        return fail(ie.LastError().isEmpty() ? QStringLiteral("Load Error") : ie.LastError());
+        return fail(ie.lastError().isEmpty() ? QStringLiteral("Load Error") : ie.lastError());
     photo = photo.convertToFormat(QImage::Format_RGB32);
     return true;
 }
@@ -50,8 +50,8 @@ bool PhotoComposer::compose(QImage& canvas, const Params& params)
         picture = addPrintBorder(picture);
     } else if (!params.border.isEmpty()) {
         ImageIO ie;
-        if (!ie.ApplyFrame(picture, params.border, params.frameBorder))
-            return fail(ie.LastError());
+        if (!ie.applyFrame(picture, params.border, params.frameBorder))
+            return fail(ie.lastError());
     }
     if (params.angle != 0)
         picture = rotateWithKeyedCorners(picture, params.angle);

@@ -43,9 +43,9 @@ public:
     explicit PhotoComposer(Random random);
 
     // Composes onto canvas (24-bit) and writes the output. On false the canvas is as it was and
-    // LastError says why.
+    // lastError says why.
     bool compose(QImage& canvas, const Params& params);
-    const QString& LastError() const { return lastError_; }
+    const QString& lastError() const { return lastError_; }
     // Where the photo's picture (border included) landed on the canvas in the last composition.
     QRect placedRect() const { return placed_; }
 

@@ -29,7 +29,7 @@ void PhotoPile::setScreenSize(const QSize& size)
     screen_ = size;
 }
 
-QString PhotoPile::PileOfPixFile() const
+QString PhotoPile::pileOfPixFile() const
 {
     std::lock_guard lock(mutex_);
     return tempFolder_ + QStringLiteral("~pop.bmp");
@@ -61,7 +61,7 @@ int PhotoPile::photoSize(const QSize& screen, int percent)
     return int(q);
 }
 
-void PhotoPile::DeletePOPFile()
+void PhotoPile::deletePopFile()
 {
     std::lock_guard lock(mutex_);
     ++clears_;
@@ -77,7 +77,7 @@ QImage PhotoPile::startCanvas(int width, int height) const
     if (!settings_.PileOfPixBGFile.isEmpty() && CanvasBackground::loadTexture(settings_.PileOfPixBGFile, texture)) {
         QImage canvas(width, height, QImage::Format_RGB32); // the tiling covers all of it
         ImageIO ie;
-        ie.TileBitmap(canvas, texture);
+        ie.tileBitmap(canvas, texture);
         return canvas;
     }
     // No texture, or one that will not load: the background colours.
@@ -97,20 +97,20 @@ bool PhotoPile::takePile(QImage& canvas)
     // Changed behind our back: whatever picture is there now is the pile.
     ImageIO ie;
     QImage loaded;
-    if (!ie.LoadFile(loaded, file, false, false) || loaded.isNull())
+    if (!ie.loadFile(loaded, file, false, false) || loaded.isNull())
         return false;
     canvas = loaded.convertToFormat(QImage::Format_RGB32);
     return true;
 }
 
-bool PhotoPile::CreatePileOfPixFile(const QString& photo, int width, int height, QImage* shown, bool byContent)
+bool PhotoPile::createPileOfPixFile(const QString& photo, int width, int height, QImage* shown, bool byContent)
 {
     lastError_.clear();
     if (width <= 0 || height <= 0) {
         lastError_ = QStringLiteral("No canvas");
         return false;
     }
-    if (PileOfPixFile().startsWith('~')) {
+    if (pileOfPixFile().startsWith('~')) {
         lastError_ = QStringLiteral("No temporary folder");
         return false;
     }
@@ -149,7 +149,7 @@ bool PhotoPile::CreatePileOfPixFile(const QString& photo, int width, int height,
     params.shadowRadius = 3;
     params.shadowOffset = 2;
     if (!composer.compose(canvas, params)) {
-        lastError_ = composer.LastError();
+        lastError_ = composer.lastError();
         return false;
     }
     lastPlacement_ = composer.placedRect();

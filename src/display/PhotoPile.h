@@ -26,14 +26,14 @@ public:
     // The screen the photo size is measured on; the canvas when unset.
     void setScreenSize(const QSize& size);
 
-    QString PileOfPixFile() const;
+    QString pileOfPixFile() const;
     // Adds one photo and writes the pile file; shown receives the pile as written.
-    bool CreatePileOfPixFile(const QString& photo, int width, int height, QImage* shown = nullptr,
+    bool createPileOfPixFile(const QString& photo, int width, int height, QImage* shown = nullptr,
                              bool byContent = false);
-    void DeletePOPFile();
+    void deletePopFile();
 
     int pileCount() const;
-    const QString& LastError() const { return lastError_; }
+    const QString& lastError() const { return lastError_; }
     // The photo size on a screen: the smaller side times the percentage, halves to even.
     static int photoSize(const QSize& screen, int percent);
     QRect lastPlacement() const { return lastPlacement_; }

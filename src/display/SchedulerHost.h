@@ -11,15 +11,15 @@ public:
     virtual ~SchedulerHost() = default;
 
     // The file display controller.
-    virtual bool HasFiles() = 0;
-    virtual void StartPlayOrder() = 0;
-    virtual void ClearGrouping() = 0;
-    virtual bool PlayNext() = 0;     // true when the end of the play order was reached
-    virtual bool PlayPrevious() = 0; // true when its start was reached
+    virtual bool hasFiles() = 0;
+    virtual void startPlayOrder() = 0;
+    virtual void clearGrouping() = 0;
+    virtual bool playNext() = 0;     // true when the end of the play order was reached
+    virtual bool playPrevious() = 0; // true when its start was reached
 
     // The file display.
-    virtual bool LoadFile(const QString& fileName, int mode) = 0;
-    virtual bool IsBusy() = 0;
+    virtual bool loadFile(const QString& fileName, int mode) = 0;
+    virtual bool isBusy() = 0;
     virtual int DisplayMode() = 0; // the non-image panel on screen; 2 = video or sound
     virtual void requestAbortLoad() = 0;
 
@@ -31,15 +31,15 @@ public:
     // Side effects of starting and stopping.
     virtual void layoutForSession() {}
     virtual void hideMultiShow() {}
-    virtual void DeletePOPFile() {}
+    virtual void deletePopFile() {}
     virtual void setMultiShowRelayoutNeeded() {}
     virtual void resetWallTileState() {}
-    virtual void CheckBookmarksModeForBGMusicFile() {}
-    virtual void PlayBGMusic() {}
-    virtual void StopBGMusic() {}
+    virtual void checkBookmarksModeForBgMusicFile() {}
+    virtual void playBgMusic() {}
+    virtual void stopBgMusic() {}
     virtual void showCursor(bool /*visible*/) {}
     virtual void clearWarningAndCaptions() {}
-    virtual void ChangeWallpaper() {}
+    virtual void changeWallpaper() {}
     virtual void updateStatus() {}
 
     // Animated GIF frames of the picture on screen.

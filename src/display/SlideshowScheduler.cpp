@@ -8,8 +8,8 @@ SlideshowScheduler::SlideshowScheduler(KivroSettings& settings, SlideshowFlags& 
 {
     step_.setEnabled(false);
     gif_.setEnabled(false);
-    step_.onTimeout = [this] { slideshowtimerTimer(); };
-    gif_.onTimeout = [this] { GIFTimerTimer(); };
+    step_.onTimeout = [this] { onSlideshowTimer(); };
+    gif_.onTimeout = [this] { onGifTimer(); };
 }
 
 int SlideshowScheduler::delaySeconds(int position)
@@ -21,7 +21,7 @@ int SlideshowScheduler::delaySeconds(int position)
 void SlideshowScheduler::setDelayTrack(int position)
 {
     settings_.SlideshowDelay = std::clamp(position, 0, 20);
-    SetSlideshowDelay();
+    setSlideshowDelay();
 }
 
 QString SlideshowScheduler::lblDelay() const
@@ -29,7 +29,7 @@ QString SlideshowScheduler::lblDelay() const
     return QString::number(delaySeconds(settings_.SlideshowDelay)) + " sec";
 }
 
-void SlideshowScheduler::SetSlideshowDelay()
+void SlideshowScheduler::setSlideshowDelay()
 {
     const int seconds = delaySeconds(settings_.SlideshowDelay);
     // The timer is armed only once a display has finished, its transition or pan included, so
@@ -37,7 +37,7 @@ void SlideshowScheduler::SetSlideshowDelay()
     int interval;
     if (flags_.FastStep)
         interval = 100;
-    else if (CurrentDisplayMode() == 4)
+    else if (currentDisplayMode() == 4)
         interval = std::max(seconds * 1000, 1);
     else
         interval = seconds * 1000;
@@ -46,52 +46,52 @@ void SlideshowScheduler::SetSlideshowDelay()
     step_.setInterval(interval);
 }
 
-int SlideshowScheduler::CurrentDisplayMode()
+int SlideshowScheduler::currentDisplayMode()
 {
-    if (ChosenDisplayMode >= 1)
-        return ChosenDisplayMode;
+    if (chosenDisplayMode >= 1)
+        return chosenDisplayMode;
     for (int i = 0; i < 1000; ++i) {
         const int r = random_(100) % 4 + 1;
-        ChosenDisplayMode = settings_.modeEnabled(r) ? r : -1;
-        if (ChosenDisplayMode >= 1)
+        chosenDisplayMode = settings_.modeEnabled(r) ? r : -1;
+        if (chosenDisplayMode >= 1)
             break;
     }
-    return ChosenDisplayMode;
+    return chosenDisplayMode;
 }
 
-void SlideshowScheduler::ActivateSlideshow(bool active)
+void SlideshowScheduler::activateSlideshow(bool active)
 {
-    if (active && !host_.HasFiles())
+    if (active && !host_.hasFiles())
         return;
     flags_.PausePending = false;
-    ShownCount = 0;
-    SetSlideshowDelay();
+    shownCount = 0;
+    setSlideshowDelay();
     host_.resetWallTileState();
     if (active == flags_.SlideshowActive)
         return;
     if (active)
-        host_.ClearGrouping();
+        host_.clearGrouping();
 
     flags_.SlideshowActive = active;
-    actSlideshowChecked_ = active && CurrentDisplayMode() != 2;
-    actMultishowChecked_ = active && CurrentDisplayMode() == 2;
+    actSlideshowChecked_ = active && currentDisplayMode() != 2;
+    actMultishowChecked_ = active && currentDisplayMode() == 2;
 
     if (active) {
-        ResetDisplayMode();
+        resetDisplayMode();
         host_.layoutForSession();
-        host_.DeletePOPFile();
+        host_.deletePopFile();
         host_.setMultiShowRelayoutNeeded();
-        host_.StartPlayOrder();
-        host_.CheckBookmarksModeForBGMusicFile();
+        host_.startPlayOrder();
+        host_.checkBookmarksModeForBgMusicFile();
         if (!settings_.SSToolButton)
             host_.showCursor(false);
-        host_.PlayBGMusic();
+        host_.playBgMusic();
         if (!flags_.FileLoading)
-            slideshowtimerTimer();
+            onSlideshowTimer();
         return;
     }
 
-    const bool multishow = CurrentDisplayMode() == 2;
+    const bool multishow = currentDisplayMode() == 2;
     if (multishow)
         host_.hideMultiShow();
     if (!settings_.SSToolButton)
@@ -102,13 +102,13 @@ void SlideshowScheduler::ActivateSlideshow(bool active)
     if (flags_.FileLoading)
         host_.requestAbortLoad();
     host_.clearWarningAndCaptions();
-    host_.StopBGMusic();
-    host_.DeletePOPFile();
+    host_.stopBgMusic();
+    host_.deletePopFile();
     if (multishow)
-        host_.LoadFile(QString(), 0);
+        host_.loadFile(QString(), 0);
 }
 
-void SlideshowScheduler::slideshowtimerTimer()
+void SlideshowScheduler::onSlideshowTimer()
 {
     if (flags_.ConfigWindowOpen)
         return;
@@ -121,32 +121,32 @@ void SlideshowScheduler::slideshowtimerTimer()
         return;
     stopGifAnimation();
     if (flags_.PreviousRequested)
-        host_.PlayPrevious();
+        host_.playPrevious();
     else
-        host_.PlayNext();
+        host_.playNext();
     if (flags_.PreviousRequested || flags_.NextRequested)
         flags_.SkipTransition = true;
     flags_.PreviousRequested = false;
     flags_.NextRequested = false;
     if (settings_.RandomWallpaper && !flags_.WallpaperChanged && flags_.FileShownOnce && host_.runMode() == 3)
-        host_.ChangeWallpaper();
-    host_.LoadFile(QString(), 1);
+        host_.changeWallpaper();
+    host_.loadFile(QString(), 1);
 }
 
-void SlideshowScheduler::doidle()
+void SlideshowScheduler::onIdle()
 {
     if (flags_.DisplayDone && flags_.AlternativeSSLoad && flags_.SlideshowActive) {
         flags_.DisplayDone = false;
-        SetSlideshowDelay();
+        setSlideshowDelay();
         if (flags_.PreviousRequested || flags_.NextRequested)
             host_.postStepMessage();
         else if (host_.DisplayMode() != 2 || flags_.DisplayIncomplete)
             step_.setEnabled(true);
         return;
     }
-    if (!flags_.AlternativeSSLoad && !host_.IsBusy() && !flags_.LoadPending && flags_.SlideshowActive &&
+    if (!flags_.AlternativeSSLoad && !host_.isBusy() && !flags_.LoadPending && flags_.SlideshowActive &&
         !step_.isEnabled() && (host_.DisplayMode() != 2 || flags_.DisplayIncomplete)) {
-        SetSlideshowDelay();
+        setSlideshowDelay();
         step_.setEnabled(true);
     }
 }
@@ -162,26 +162,26 @@ void SlideshowScheduler::userStep(bool previous)
     flags_.NextRequested = false;
     bool reachedEnd;
     if (previous) {
-        reachedEnd = host_.PlayPrevious();
+        reachedEnd = host_.playPrevious();
     } else if (step_.isEnabled()) {
-        slideshowtimerTimer();
+        onSlideshowTimer();
         return;
     } else {
-        reachedEnd = host_.PlayNext();
+        reachedEnd = host_.playNext();
     }
     if (reachedEnd)
         host_.beep();
     else
-        host_.LoadFile(QString(), 1);
+        host_.loadFile(QString(), 1);
 }
 
 void SlideshowScheduler::startGifAnimation(int frameCount)
 {
-    GIFFrameCount = frameCount;
-    GIFFrameIndex = 0;
-    GIFFramesShown = 0;
-    if (GIFFrameCount > 1)
-        setnextGIFDELAY();
+    gifFrameCount = frameCount;
+    gifFrameIndex = 0;
+    gifFramesShown = 0;
+    if (gifFrameCount > 1)
+        setNextGifDelay();
 }
 
 void SlideshowScheduler::stopGifAnimation()
@@ -189,36 +189,36 @@ void SlideshowScheduler::stopGifAnimation()
     gif_.setEnabled(false);
 }
 
-void SlideshowScheduler::setnextGIFDELAY()
+void SlideshowScheduler::setNextGifDelay()
 {
-    if (GIFFrameCount >= 2 && !flags_.AbortLoad) {
-        const int delay = host_.gifFrameDelay(GIFFrameIndex);
+    if (gifFrameCount >= 2 && !flags_.AbortLoad) {
+        const int delay = host_.gifFrameDelay(gifFrameIndex);
         if (delay < 0)
-            GIFFrameCount = 1;
+            gifFrameCount = 1;
         else
             gif_.setInterval(std::max(delay * 10, 1));
     }
-    if (GIFFrameCount > 1)
+    if (gifFrameCount > 1)
         gif_.setEnabled(true);
 }
 
-void SlideshowScheduler::GIFTimerTimer()
+void SlideshowScheduler::onGifTimer()
 {
     gif_.setEnabled(false);
-    if (flags_.SlideshowActive && qint64(GIFFramesShown) * gif_.interval() > qint64(step_.interval())) {
+    if (flags_.SlideshowActive && qint64(gifFramesShown) * gif_.interval() > qint64(step_.interval())) {
         flags_.DisplayDone = true;
         return;
     }
-    GIFFrameIndex = GIFFrameCount > 0 ? (GIFFrameIndex + 1) % GIFFrameCount : 0;
-    ++GIFFramesShown;
+    gifFrameIndex = gifFrameCount > 0 ? (gifFrameIndex + 1) % gifFrameCount : 0;
+    ++gifFramesShown;
     flags_.FileLoading = true;
-    const bool shown = host_.showGifFrame(GIFFrameIndex);
+    const bool shown = host_.showGifFrame(gifFrameIndex);
     flags_.FileLoading = false;
     if (!shown) {
-        GIFFrameCount = 1;
+        gifFrameCount = 1;
         return;
     }
-    setnextGIFDELAY();
+    setNextGifDelay();
 }
 
 int SlideshowScheduler::resumeIndex(int filePosition, int runMode, int slideshowMethod)

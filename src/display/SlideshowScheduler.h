@@ -21,27 +21,27 @@ public:
     SlideshowScheduler(KivroSettings& settings, SlideshowFlags& flags, SchedulerHost& host,
                        SchedulerTimer& stepTimer, SchedulerTimer& gifTimer, Random random);
 
-    void ActivateSlideshow(bool active);
-    void actSlideshowExecute() { ActivateSlideshow(!flags_.SlideshowActive); }
-    void slideshowtimerTimer();
-    void TriggerSSTimerMessage() { slideshowtimerTimer(); }
-    void SetSlideshowDelay();
-    void doidle();
+    void activateSlideshow(bool active);
+    void actSlideshowExecute() { activateSlideshow(!flags_.SlideshowActive); }
+    void onSlideshowTimer();
+    void triggerStepMessage() { onSlideshowTimer(); }
+    void setSlideshowDelay();
+    void onIdle();
 
-    int CurrentDisplayMode();
-    void ResetDisplayMode() { ChosenDisplayMode = -1; }
+    int currentDisplayMode();
+    void resetDisplayMode() { chosenDisplayMode = -1; }
 
     // A previous or next step asked for by the user in the screen-saver window.
     void userStep(bool previous);
 
     // Animated GIFs: called by the picture display once the frame count is known.
     void startGifAnimation(int frameCount);
-    void setnextGIFDELAY();
-    void GIFTimerTimer();
+    void setNextGifDelay();
+    void onGifTimer();
     void stopGifAnimation();
 
     // The delay track's position (0..20) and what it means.
-    int DelayTrack() const { return settings_.SlideshowDelay; }
+    int delayTrack() const { return settings_.SlideshowDelay; }
     void setDelayTrack(int position);
     static int delaySeconds(int position);
     QString lblDelay() const;
@@ -50,14 +50,14 @@ public:
     bool slideshowActionChecked() const { return actSlideshowChecked_; }
     bool multishowActionChecked() const { return actMultishowChecked_; }
 
-    // Resuming: the index to pass to the controller's GotoIndex, or -1 to start at the first file.
+    // Resuming: the index to pass to the controller's gotoIndex, or -1 to start at the first file.
     static int resumeIndex(int filePosition, int runMode, int slideshowMethod);
 
-    int ChosenDisplayMode = 0;
-    int ShownCount = 0;
-    int GIFFrameCount = 0;
-    int GIFFrameIndex = 0;
-    int GIFFramesShown = 0;
+    int chosenDisplayMode = 0;
+    int shownCount = 0;
+    int gifFrameCount = 0;
+    int gifFrameIndex = 0;
+    int gifFramesShown = 0;
 
 private:
     KivroSettings& settings_;

@@ -34,13 +34,13 @@ bool SlideshowTransitions::chooseAlternative() const
     return TransitionChoice::chooseAlternative(settings_.AllowAlternativeTransitions, random_);
 }
 
-void SlideshowTransitions::PrepareTransition(TransitionView& view)
+void SlideshowTransitions::prepareTransition(TransitionView& view)
 {
     view.setRepaintSuspended(true);
     view.transitionEngine().prepare(view.shownImage());
 }
 
-void SlideshowTransitions::RunTransition(TransitionView& view, qint16 effect, bool alternative)
+void SlideshowTransitions::runTransition(TransitionView& view, qint16 effect, bool alternative)
 {
     view.setRepaintSuspended(false);
     TransitionEngine& engine = view.transitionEngine();

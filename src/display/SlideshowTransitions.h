@@ -30,8 +30,8 @@ public:
     // A fair draw when alternatives are allowed.
     bool chooseAlternative() const;
 
-    void PrepareTransition(TransitionView& view);
-    void RunTransition(TransitionView& view, qint16 effect, bool alternative);
+    void prepareTransition(TransitionView& view);
+    void runTransition(TransitionView& view, qint16 effect, bool alternative);
     void ieTransProgress(QObject* sender, double progress, bool& abort);
     void ieTransEnd(QObject* sender);
 

@@ -29,18 +29,18 @@ unsigned char CommandLine::modeOf(const QString& arg1)
 CommandLine CommandLine::parse(const QStringList& arguments)
 {
     CommandLine line;
-    line.CmdArg1 = arguments.value(0).toUpper();
-    line.CmdArg2 = arguments.value(1).toUpper();
-    line.RunMode = modeOf(line.CmdArg1);
+    line.cmdArg1 = arguments.value(0).toUpper();
+    line.cmdArg2 = arguments.value(1).toUpper();
+    line.RunMode = modeOf(line.cmdArg1);
     return line;
 }
 
 std::optional<unsigned long> CommandLine::windowId() const
 {
-    if (!CmdArg2.isEmpty()) return parseWindowId(CmdArg2);
-    const qsizetype colon = CmdArg1.indexOf(':');
+    if (!cmdArg2.isEmpty()) return parseWindowId(cmdArg2);
+    const qsizetype colon = cmdArg1.indexOf(':');
     if (colon > 0 && (RunMode == Preview || RunMode == ChangePassword))
-        return parseWindowId(CmdArg1.mid(colon + 1));
+        return parseWindowId(cmdArg1.mid(colon + 1));
     return std::nullopt;
 }
 

@@ -30,8 +30,8 @@ public:
     static CommandLine parse(const QStringList& arguments);
 
     unsigned char RunMode = Run;
-    QString CmdArg1; // upper-cased
-    QString CmdArg2; // upper-cased
+    QString cmdArg1; // upper-cased
+    QString cmdArg2; // upper-cased
 
     // The window the preview draws into (or the password dialog belongs to); none when the
     // argument is missing, not a number, zero or out of range.

@@ -17,26 +17,26 @@ public:
 
     virtual void ensureSetup() = 0; // reads the settings once per run
     virtual int currentDisplayMode() = 0;
-    virtual bool HasFiles() = 0;
-    virtual void ActivateSlideshow(bool active) = 0;
+    virtual bool hasFiles() = 0;
+    virtual void activateSlideshow(bool active) = 0;
     virtual void userStep(bool previous) = 0;
     virtual bool stepTimerArmed() = 0;
     virtual void setStepTimerEnabled(bool on) = 0;
-    virtual void slideshowtimerTimer() = 0;
-    virtual void UnloadDisplayedImage() = 0;
+    virtual void onSlideshowTimer() = 0;
+    virtual void unloadDisplayedImage() = 0;
     virtual void requestAbortLoad() = 0;
-    virtual int CurrentIndex() = 0;
+    virtual int currentIndex() = 0;
 
     // The screen saver runs: tell the desktop (and stop telling it).
     virtual void setScreenSaverRunning(bool running) = 0;
     // True when the session may end (the password check where the store asks for it).
-    virtual bool GetPassword() = 0;
+    virtual bool getPassword() = 0;
 
     // Features of later display modes and services; they do nothing until those exist.
-    virtual void DeletePOPFile() {}
-    virtual void SetCurrentWallpaper() {}
-    virtual void PlayBGMusic() {}
-    virtual void MuteSound(bool /*mute*/) {}
+    virtual void deletePopFile() {}
+    virtual void setCurrentWallpaper() {}
+    virtual void playBgMusic() {}
+    virtual void muteSound(bool /*mute*/) {}
     virtual bool bgMusicOn() { return false; }
     virtual bool pauseMedia() { return false; }  // true when a playing video or sound was paused
     virtual bool resumeMedia() { return false; } // true when a paused one was resumed

@@ -13,7 +13,7 @@ bool SessionPassword::passwordWanted()
     return ok && use != 0;
 }
 
-bool SessionPassword::GetPassword(unsigned char runMode, const Verifier& verify)
+bool SessionPassword::getPassword(unsigned char runMode, const Verifier& verify)
 {
     if (runMode != CommandLine::Run || !passwordWanted()) return true;
     // A missing password service must not let anyone past a locked session.

@@ -19,7 +19,7 @@ public:
 
     // True when the session may end. The verifier runs the password check (and owns the
     // prompt); it is called only when a password is wanted.
-    static bool GetPassword(unsigned char runMode, const Verifier& verify);
+    static bool getPassword(unsigned char runMode, const Verifier& verify);
 
     // Whether the store asks for a password at all.
     static bool passwordWanted();

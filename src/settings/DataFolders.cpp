@@ -100,27 +100,27 @@ bool DataFolders::start(Registry& registry)
 bool DataFolders::readDataFolder(const QString& storedDataPath)
 {
     QString folder = storedDataPath;
-    if (folder.isEmpty()) folder = GetDatapath({}, false);
-    if (folder.isEmpty()) folder = DefaultKivroDataFolder();
+    if (folder.isEmpty()) folder = getDatapath({}, false);
+    if (folder.isEmpty()) folder = defaultKivroDataFolder();
     for (int asked = 0; !makeFolder(folder); ++asked) {
         if (asked == 3) return false;
-        folder = GetDatapath({}, true);
+        folder = getDatapath({}, true);
     }
     setDataFolder(folder);
     return true;
 }
 
-QString DataFolders::GetDatapath(const QString& proposed, bool ask)
+QString DataFolders::getDatapath(const QString& proposed, bool ask)
 {
     QString result;
     if (isFolder(proposed))
         result = proposed;
-    else if (isFolder(FrondelDataFolder()))
-        result = FrondelDataFolder();
+    else if (isFolder(frondelDataFolder()))
+        result = frondelDataFolder();
     else if (isFolder(QuilletDataFolder()))
         result = QuilletDataFolder();
-    else if (makeFolder(DefaultKivroDataFolder()))
-        result = DefaultKivroDataFolder();
+    else if (makeFolder(defaultKivroDataFolder()))
+        result = defaultKivroDataFolder();
     if ((ask || !isFolder(result)) && showDataFolderDialog) {
         if (const std::optional<QString> chosen = showDataFolderDialog(result)) result = *chosen;
     }
@@ -134,12 +134,12 @@ QString DataFolders::standardDataFolder(const QString& product) const
     return base + "Tolvan/" + product + '/';
 }
 
-QString DataFolders::DefaultKivroDataFolder() const
+QString DataFolders::defaultKivroDataFolder() const
 {
     return standardDataFolder("Kivro");
 }
 
-QString DataFolders::FrondelDataFolder() const
+QString DataFolders::frondelDataFolder() const
 {
     return standardDataFolder("Frondel");
 }
@@ -159,7 +159,7 @@ QString DataFolders::programFolder() const
     return StandardFolders::withSlash(QDir::cleanPath(exe + "../share/kivro"));
 }
 
-QString DataFolders::GetFolder(int kind) const
+QString DataFolders::folder(int kind) const
 {
     switch (kind) {
     case ProgramFolder:
@@ -195,12 +195,12 @@ QString DataFolders::GetFolder(int kind) const
 
 bool DataFolders::ensureCacheFolder() const
 {
-    return makeFolder(GetFolder(CacheFolder));
+    return makeFolder(folder(CacheFolder));
 }
 
 QString DataFolders::getDefaultDir() const
 {
-    const QString pictures = GetFolder(PicturesFolder);
+    const QString pictures = folder(PicturesFolder);
     if (holdsPicture(pictures)) return pictures;
     QStringList candidates;
     if (!subFolders(pictures, candidates))

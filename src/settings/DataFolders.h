@@ -47,10 +47,10 @@ public:
     void setExecutableFolder(const QString& folder);          // default: the running program's
     void setSystemPictureFolders(const QStringList& folders); // default: the distribution's wallpapers
 
-    QString GetFolder(int kind) const; // empty for an unknown kind
-    QString GetDatapath(const QString& proposed, bool ask);
-    QString DefaultKivroDataFolder() const;
-    QString FrondelDataFolder() const;
+    QString folder(int kind) const; // empty for an unknown kind
+    QString getDatapath(const QString& proposed, bool ask);
+    QString defaultKivroDataFolder() const;
+    QString frondelDataFolder() const;
     QString QuilletDataFolder() const;
 
     // Creates the common cache folder when needed; false when it is not there afterwards.

@@ -24,7 +24,7 @@ struct GridLayout
 {
     bool ShowGroupPanel = false;
     bool FlatStyle = false;
-    bool AutoWidth = false;
+    bool autoWidth = false;
     bool AutoPreview = false;
     std::vector<GridColumnLayout> columns; // in the grid's current order
 

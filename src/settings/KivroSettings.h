@@ -93,7 +93,7 @@ struct KivroSettings
     QString MemoryWallBGFile;
     int MemoryWallImageSize = 80;
     int MemoryWallMaxBAndW = 5;
-    int FileDisplayMode = 3;
+    int fileDisplayMode = 3;
     bool ThumbnailButtons = true;
     int ThumbnailHeight = 84;
     int ThumbnailWidth = 92;

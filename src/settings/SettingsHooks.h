@@ -33,7 +33,7 @@ public:
     virtual void applySlideshowMode([[maybe_unused]] const QString& modes) {}
     virtual void setThumbnailFormats([[maybe_unused]] const QString& masks) {}
     virtual void registerFavoritesFileType() {}
-    virtual bool SetDirTreePath([[maybe_unused]] const QString& folder)
+    virtual bool setDirTreePath([[maybe_unused]] const QString& folder)
     {
         return true;
     } // false: the folder failed
@@ -46,7 +46,7 @@ public:
     virtual void selectSourceMode([[maybe_unused]] int mode, [[maybe_unused]] int filePosition) {}
 
     // Saving.
-    virtual void getmainformdimensions([[maybe_unused]] KivroSettings& settings) {}
+    virtual void mainFormDimensions([[maybe_unused]] KivroSettings& settings) {}
     virtual void captureSort([[maybe_unused]] KivroSettings& settings) {}
     // The folder of the file the open-picture dialog holds; empty when it holds none.
     virtual QString openPictureDialogFolder() { return {}; }

@@ -58,7 +58,7 @@ QString SettingsStore::executablePath() const
 
 QString SettingsStore::descriptionsFile() const
 {
-    return folders_.GetFolder(DataFolders::DataFolder) + "descrip.dat";
+    return folders_.folder(DataFolders::DataFolder) + "descrip.dat";
 }
 
 KivroSettings SettingsStore::defaults() const
@@ -68,7 +68,7 @@ KivroSettings SettingsStore::defaults() const
     d.SSTopTextFontName = env_.windowFontName;
     d.SSBottomTextFontName = env_.windowFontName;
     d.DataPath = folders_.dataFolder();
-    d.OpenImageFolder = folders_.GetFolder(DataFolders::WallpaperFolder);
+    d.OpenImageFolder = folders_.folder(DataFolders::WallpaperFolder);
     if (env_.windowSize.isValid()) {
         d.KivroHeight = env_.windowSize.height();
         d.KivroWidth = env_.windowSize.width();
@@ -79,19 +79,19 @@ KivroSettings SettingsStore::defaults() const
     return d;
 }
 
-bool SettingsStore::Setup()
+bool SettingsStore::setup()
 {
     if (setupDone_) return false;
     setupDone_ = true;
 
-    const QString program = folders_.GetFolder(DataFolders::ProgramFolder);
+    const QString program = folders_.folder(DataFolders::ProgramFolder);
     auto present = [](const QString& file) { return QFileInfo(file).isFile() ? file : QString(); };
     hooks_->useGridIcons(present(program + "Missing.ico"), present(program + "OtherFile.ico"));
 
     if (folders_.ensureCacheFolder()) {
-        hooks_->useCacheFolder(folders_.GetFolder(DataFolders::CacheFolder));
+        hooks_->useCacheFolder(folders_.folder(DataFolders::CacheFolder));
         GridLayout layout;
-        if (hooks_->currentGridLayout(layout) && LoadGridLayout(gridKey(), layout))
+        if (hooks_->currentGridLayout(layout) && loadGridLayout(gridKey(), layout))
             hooks_->applyGridLayout(layout);
     }
 
@@ -111,7 +111,7 @@ bool SettingsStore::Setup()
     prepareDataFiles();
     if (allListsEmpty(s_.formats)) rebuildExtensionLists();
     hooks_->applyThumbnailQuality(s_.ThumbQualityHigh && env_.screenDepth >= 16);
-    hooks_->applyFileDisplayMode(s_.FileDisplayMode);
+    hooks_->applyFileDisplayMode(s_.fileDisplayMode);
     hooks_->seedRandom();
     hooks_->selectSourceMode(s_.Mode, s_.FilePosition);
     return true;
@@ -120,9 +120,9 @@ bool SettingsStore::Setup()
 void SettingsStore::rebuildExtensionLists()
 {
     FormatCatalogue catalogue(s_.formats);
-    catalogue.setProgramFolder(folders_.GetFolder(DataFolders::ProgramFolder));
+    catalogue.setProgramFolder(folders_.folder(DataFolders::ProgramFolder));
     catalogue.setMessages(&messages());
-    catalogue.SetDefaultFormats(false);
+    catalogue.setDefaultFormats(false);
 }
 
 void SettingsStore::readValues()
@@ -154,7 +154,7 @@ void SettingsStore::readValues()
     if (folders_.dataFolder().isEmpty()) r.get("DataPath", s_.DataPath);
     if (s_.MemoryWallBGFile.isEmpty() && firstRun_) {
         const QString stripes =
-            folders_.GetFolder(DataFolders::WallpaperFolder) + "Yellow Shaded Stripes.jpg";
+            folders_.folder(DataFolders::WallpaperFolder) + "Yellow Shaded Stripes.jpg";
         if (QFileInfo::exists(stripes)) s_.MemoryWallBGFile = stripes;
     }
     readWindowBounds(d);
@@ -242,7 +242,7 @@ void SettingsStore::checkSourceFolder()
         s_.LastDir.clear();
         return;
     }
-    if (lumenvaleChosen_ && !hooks_->SetDirTreePath(s_.LastDir)) messages().warn("Error #SU11");
+    if (lumenvaleChosen_ && !hooks_->setDirTreePath(s_.LastDir)) messages().warn("Error #SU11");
 }
 
 void SettingsStore::applyWindowBounds()
@@ -254,7 +254,7 @@ void SettingsStore::applyWindowBounds()
 
 void SettingsStore::prepareDataFiles()
 {
-    hooks_->loadFavoritesLists(folders_.GetFolder(DataFolders::DataFolder));
+    hooks_->loadFavoritesLists(folders_.folder(DataFolders::DataFolder));
     const QString descriptions = descriptionsFile();
     if (!QFileInfo::exists(descriptions)) {
         QFile file(descriptions);
@@ -265,7 +265,7 @@ void SettingsStore::prepareDataFiles()
 
 bool SettingsStore::writereg()
 {
-    hooks_->getmainformdimensions(s_);
+    hooks_->mainFormDimensions(s_);
     if (s_.Mode != 4) hooks_->captureSort(s_);
     const QString pickedFolder = hooks_->openPictureDialogFolder();
     if (!pickedFolder.isEmpty()) s_.OpenImageFolder = StandardFolders::withSlash(pickedFolder);
@@ -302,7 +302,7 @@ bool SettingsStore::writeFilePosition(int position)
     return ok;
 }
 
-bool SettingsStore::SaveGridLayout(const QString& keyPath, const GridLayout& layout)
+bool SettingsStore::saveGridLayout(const QString& keyPath, const GridLayout& layout)
 {
     if (!registry_.beginUpdate()) {
         registry_.endUpdate();
@@ -313,7 +313,7 @@ bool SettingsStore::SaveGridLayout(const QString& keyPath, const GridLayout& lay
         StoreValueWriter w(registry_);
         w.put("ShowGroupPanel", layout.ShowGroupPanel);
         w.put("FlatStyle", layout.FlatStyle);
-        w.put("AutoWidth", layout.AutoWidth);
+        w.put("AutoWidth", layout.autoWidth);
         w.put("AutoPreview", layout.AutoPreview);
         for (const GridColumnLayout& c : layout.columns) {
             w.put(c.name + "_Visible", SettingsCodec::boolText(c.visible));
@@ -328,12 +328,12 @@ bool SettingsStore::SaveGridLayout(const QString& keyPath, const GridLayout& lay
     return registry_.endUpdate() && ok;
 }
 
-bool SettingsStore::LoadGridLayout(const QString& keyPath, GridLayout& layout)
+bool SettingsStore::loadGridLayout(const QString& keyPath, GridLayout& layout)
 {
     if (!registry_.openKey(keyPath, true)) return false;
     const StoreValueReader r(registry_);
     r.get("FlatStyle", layout.FlatStyle);
-    r.get("AutoWidth", layout.AutoWidth);
+    r.get("AutoWidth", layout.autoWidth);
     for (GridColumnLayout& c : layout.columns) {
         auto text = [&](const char* suffix) { return registry_.readString(c.name + QLatin1String(suffix)); };
         c.visible = SettingsCodec::readBool(text("_Visible"), c.visible);

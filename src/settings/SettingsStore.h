@@ -26,7 +26,7 @@ struct SettingsEnvironment
 };
 
 // The settings in the per-user store under "SOFTWARE\Tolvan\Kivro": read once per run into
-// KivroSettings (Setup), written back from it (writereg), plus the file grid's layout.
+// KivroSettings (setup), written back from it (writereg), plus the file grid's layout.
 class SettingsStore
 {
 public:
@@ -43,15 +43,15 @@ public:
 
     // Reads every setting, in the order the window's controls depend on; runs once per run and
     // answers false when it had run already.
-    bool Setup();
+    bool setup();
     // Writes every setting that is kept; false (after telling the user) when that failed.
     bool writereg();
     // The play position, written by the screen-saver window when it closes.
     bool writeFilePosition(int position);
 
-    bool SaveGridLayout(const QString& keyPath, const GridLayout& layout);
+    bool saveGridLayout(const QString& keyPath, const GridLayout& layout);
     // Values that are missing or do not read leave the layout's current ones.
-    bool LoadGridLayout(const QString& keyPath, GridLayout& layout);
+    bool loadGridLayout(const QString& keyPath, GridLayout& layout);
 
     // What a missing value gives for every setting, with this environment.
     KivroSettings defaults() const;

@@ -75,7 +75,7 @@ void SettingsTable::readSingleValues(const StoreValueReader& r, KivroSettings& s
     r.get("MemoryWallBGFile", s.MemoryWallBGFile);
     r.get("MemoryWallImageSize", s.MemoryWallImageSize);
     r.get("MemoryWallMaxBAndW", s.MemoryWallMaxBAndW);
-    r.get("FileDisplayMode", s.FileDisplayMode);
+    r.get("FileDisplayMode", s.fileDisplayMode);
     r.get("ThumbnailButtons", s.ThumbnailButtons);
     r.get("ThumbnailHeight", s.ThumbnailHeight);
     r.get("ThumbnailWidth", s.ThumbnailWidth);
@@ -176,7 +176,7 @@ void SettingsTable::write(StoreValueWriter& w, const KivroSettings& s, const Wri
     w.put("MemoryWallBGFile", s.MemoryWallBGFile);
     w.put("MemoryWallImageSize", s.MemoryWallImageSize);
     w.put("MemoryWallMaxBAndW", s.MemoryWallMaxBAndW);
-    w.put("FileDisplayMode", s.FileDisplayMode);
+    w.put("FileDisplayMode", s.fileDisplayMode);
     w.put("ThumbnailButtons", s.ThumbnailButtons);
     w.put("ThumbnailHeight", s.ThumbnailHeight);
     w.put("ThumbnailWidth", s.ThumbnailWidth);

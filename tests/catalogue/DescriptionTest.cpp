@@ -77,85 +77,85 @@ TEST_F(Descriptions, FileIsCreatedWithItsSection)
     writeFile(file(), "[Descriptions]\r\n/p/a.jpg=>kept<\r\n");
     FileDescriptions again(messages);
     again.createFile(dataFolder);
-    EXPECT_EQ(again.ReadDescriptionText("/p/a.jpg"), "kept");
+    EXPECT_EQ(again.readDescriptionText("/p/a.jpg"), "kept");
 }
 
 TEST_F(Descriptions, TwoLinesWithABlankAreQuotedAndReadBack)
 {
-    ASSERT_TRUE(store.WriteDescriptionFromBox("/p/a.jpg", {"First", "second line"}));
+    ASSERT_TRUE(store.writeDescriptionFromBox("/p/a.jpg", {"First", "second line"}));
     EXPECT_EQ(readFile(file()), QByteArray("[Descriptions]\r\n/p/a.jpg=>First,\"second line\"<\r\n"));
-    EXPECT_EQ(store.ReadDescriptionLines("/p/a.jpg"), (QStringList{"First", "second line"}));
-    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "First\r\nsecond line");
+    EXPECT_EQ(store.readDescriptionLines("/p/a.jpg"), (QStringList{"First", "second line"}));
+    EXPECT_EQ(store.readDescriptionText("/p/a.jpg"), "First\r\nsecond line");
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(Descriptions, OuterBlanksSurviveTheProfileFile)
 {
-    ASSERT_TRUE(store.WriteDescriptionFromBox("/p/a.jpg", {"  indented", "trailing  "}));
-    EXPECT_EQ(store.ReadDescriptionLines("/p/a.jpg"), (QStringList{"  indented", "trailing  "}));
+    ASSERT_TRUE(store.writeDescriptionFromBox("/p/a.jpg", {"  indented", "trailing  "}));
+    EXPECT_EQ(store.readDescriptionLines("/p/a.jpg"), (QStringList{"  indented", "trailing  "}));
 }
 
 TEST_F(Descriptions, KeyIsTheFullNameAsGiven)
 {
-    ASSERT_TRUE(store.WriteDescription("/p/a.jpg", "one"));
-    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "one");
-    EXPECT_EQ(store.ReadDescriptionText("/q/a.jpg"), ""); // a move loses the description
-    EXPECT_EQ(store.ReadDescriptionText(""), "");
+    ASSERT_TRUE(store.writeDescription("/p/a.jpg", "one"));
+    EXPECT_EQ(store.readDescriptionText("/p/a.jpg"), "one");
+    EXPECT_EQ(store.readDescriptionText("/q/a.jpg"), ""); // a move loses the description
+    EXPECT_EQ(store.readDescriptionText(""), "");
 }
 
 TEST_F(Descriptions, NamesThatDifferOnlyInCaseKeepTheirOwnDescriptions)
 {
     // A file written before, with both spellings, reads each one back.
     writeFile(file(), "[descriptions]\r\n/p/A.jpg=>upper<\r\n/p/a.jpg=>lower<\r\n");
-    EXPECT_EQ(store.ReadDescriptionText("/p/A.jpg"), "upper");
-    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "lower");
+    EXPECT_EQ(store.readDescriptionText("/p/A.jpg"), "upper");
+    EXPECT_EQ(store.readDescriptionText("/p/a.jpg"), "lower");
 
-    ASSERT_TRUE(store.WriteDescription("/p/a.jpg", "changed"));
-    ASSERT_TRUE(store.WriteDescription("/p/B.jpg", "big"));
-    ASSERT_TRUE(store.WriteDescription("/p/b.jpg", "small"));
-    EXPECT_EQ(store.ReadDescriptionText("/p/A.jpg"), "upper");
-    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "changed");
-    EXPECT_EQ(store.ReadDescriptionText("/p/B.jpg"), "big");
-    EXPECT_EQ(store.ReadDescriptionText("/p/b.jpg"), "small");
-    EXPECT_EQ(store.ReadDescriptionText("/P/B.JPG"), "");
+    ASSERT_TRUE(store.writeDescription("/p/a.jpg", "changed"));
+    ASSERT_TRUE(store.writeDescription("/p/B.jpg", "big"));
+    ASSERT_TRUE(store.writeDescription("/p/b.jpg", "small"));
+    EXPECT_EQ(store.readDescriptionText("/p/A.jpg"), "upper");
+    EXPECT_EQ(store.readDescriptionText("/p/a.jpg"), "changed");
+    EXPECT_EQ(store.readDescriptionText("/p/B.jpg"), "big");
+    EXPECT_EQ(store.readDescriptionText("/p/b.jpg"), "small");
+    EXPECT_EQ(store.readDescriptionText("/P/B.JPG"), "");
 
-    ASSERT_TRUE(store.DeleteDescription("/p/B.jpg"));
-    EXPECT_EQ(store.ReadDescriptionText("/p/B.jpg"), "");
-    EXPECT_EQ(store.ReadDescriptionText("/p/b.jpg"), "small");
+    ASSERT_TRUE(store.deleteDescription("/p/B.jpg"));
+    EXPECT_EQ(store.readDescriptionText("/p/B.jpg"), "");
+    EXPECT_EQ(store.readDescriptionText("/p/b.jpg"), "small");
 }
 
 TEST_F(Descriptions, EmptyBoxDeletesTheKeyAndTheCaptionShowsAgain)
 {
     captions["/p/a.jpg"] = "Embedded caption";
-    EXPECT_EQ(store.ReadDescriptionLines("/p/a.jpg"), QStringList{"Embedded caption"});
-    ASSERT_TRUE(store.WriteDescriptionFromBox("/p/a.jpg", {"Mine"}));
-    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "Mine");
-    ASSERT_TRUE(store.WriteDescriptionFromBox("/p/a.jpg", {"", "  "}));
+    EXPECT_EQ(store.readDescriptionLines("/p/a.jpg"), QStringList{"Embedded caption"});
+    ASSERT_TRUE(store.writeDescriptionFromBox("/p/a.jpg", {"Mine"}));
+    EXPECT_EQ(store.readDescriptionText("/p/a.jpg"), "Mine");
+    ASSERT_TRUE(store.writeDescriptionFromBox("/p/a.jpg", {"", "  "}));
     EXPECT_EQ(readFile(file()), QByteArray("[Descriptions]\r\n"));
-    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "Embedded caption");
-    ASSERT_TRUE(store.WriteDescriptionFromBox("/p/a.jpg", {"Again"}));
-    ASSERT_TRUE(store.DeleteDescription("/p/a.jpg"));
-    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "Embedded caption");
+    EXPECT_EQ(store.readDescriptionText("/p/a.jpg"), "Embedded caption");
+    ASSERT_TRUE(store.writeDescriptionFromBox("/p/a.jpg", {"Again"}));
+    ASSERT_TRUE(store.deleteDescription("/p/a.jpg"));
+    EXPECT_EQ(store.readDescriptionText("/p/a.jpg"), "Embedded caption");
 }
 
 TEST_F(Descriptions, NamesAProfileFileCannotHoldAreRefused)
 {
     captions["/p/a=b.jpg"] = "cap";
-    EXPECT_FALSE(store.WriteDescription("/p/a=b.jpg", "text"));
-    EXPECT_FALSE(store.WriteDescription("/p/ok.jpg", "line\r\nbreak"));
-    EXPECT_FALSE(store.WriteDescription("[Other]", "text"));
-    EXPECT_FALSE(store.WriteDescription(";comment", "text"));
+    EXPECT_FALSE(store.writeDescription("/p/a=b.jpg", "text"));
+    EXPECT_FALSE(store.writeDescription("/p/ok.jpg", "line\r\nbreak"));
+    EXPECT_FALSE(store.writeDescription("[Other]", "text"));
+    EXPECT_FALSE(store.writeDescription(";comment", "text"));
     EXPECT_EQ(readFile(file()), QByteArray("[Descriptions]\r\n"));
-    EXPECT_EQ(store.ReadDescriptionText("/p/a=b.jpg"), "cap");
-    EXPECT_TRUE(store.DeleteDescription("/p/a=b.jpg"));
+    EXPECT_EQ(store.readDescriptionText("/p/a=b.jpg"), "cap");
+    EXPECT_TRUE(store.deleteDescription("/p/a=b.jpg"));
 }
 
 TEST_F(Descriptions, ChangesByAnotherProcessAreSeen)
 {
-    ASSERT_TRUE(store.WriteDescription("/p/a.jpg", "old"));
-    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "old");
+    ASSERT_TRUE(store.writeDescription("/p/a.jpg", "old"));
+    EXPECT_EQ(store.readDescriptionText("/p/a.jpg"), "old");
     writeFile(file(), "[Descriptions]\r\n/p/a.jpg=>\"newer text\"<\r\n");
-    EXPECT_EQ(store.ReadDescriptionText("/p/a.jpg"), "newer text");
+    EXPECT_EQ(store.readDescriptionText("/p/a.jpg"), "newer text");
 }
 
 TEST_F(Descriptions, ReadOnlyDataFolderWarnsOnceThenCannotBeChanged)
@@ -172,14 +172,14 @@ TEST_F(Descriptions, ReadOnlyDataFolderWarnsOnceThenCannotBeChanged)
                              "be located on a read-only drive.";
     const QString cannot = "Your description cannot be changed because your description storage file "
                            "'descrip.dat' cannot be located.  You should reinstall Kivro.";
-    EXPECT_TRUE(store.WriteDescription("/p/a.jpg", "one"));
+    EXPECT_TRUE(store.writeDescription("/p/a.jpg", "one"));
     EXPECT_EQ(messages.texts(), QStringList{readOnly});
     EXPECT_TRUE(store.path().isEmpty());
-    EXPECT_FALSE(store.WriteDescription("/p/a.jpg", "two"));
-    EXPECT_FALSE(store.WriteDescriptionFromBox("/p/a.jpg", {"three"}));
+    EXPECT_FALSE(store.writeDescription("/p/a.jpg", "two"));
+    EXPECT_FALSE(store.writeDescriptionFromBox("/p/a.jpg", {"three"}));
     EXPECT_EQ(messages.texts(), (QStringList{readOnly, cannot, cannot}));
     EXPECT_EQ(messages.shown[1].icon, MessageService::Warning);
-    EXPECT_TRUE(store.DeleteDescription("/p/a.jpg")); // nothing to delete without a file
+    EXPECT_TRUE(store.deleteDescription("/p/a.jpg")); // nothing to delete without a file
     EXPECT_EQ(messages.shown.size(), 3);
     QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -192,8 +192,8 @@ TEST_F(Descriptions, UncreatableFileLeavesOnlyEmbeddedCaptions)
     none.embeddedCaption = [](const QString&) { return QStringLiteral("caption\r\nsecond"); };
     none.createFile(notAFolder);
     EXPECT_TRUE(none.path().isEmpty());
-    EXPECT_EQ(none.ReadDescriptionLines("/p/a.jpg"), (QStringList{"caption", "second"}));
-    EXPECT_FALSE(none.WriteDescription("/p/a.jpg", "x"));
+    EXPECT_EQ(none.readDescriptionLines("/p/a.jpg"), (QStringList{"caption", "second"}));
+    EXPECT_FALSE(none.writeDescription("/p/a.jpg", "x"));
     EXPECT_EQ(messages.shown.size(), 1);
 }
 

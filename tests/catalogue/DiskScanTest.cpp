@@ -37,11 +37,11 @@ struct Recorder
     explicit Recorder(DiskScan& scan, const QString& root)
     {
         auto rel = [root](const QString& p) { return p == root ? QString(".") : p.mid(root.size() + 1); };
-        QObject::connect(&scan, &DiskScan::OnDirFound,
+        QObject::connect(&scan, &DiskScan::onDirFound,
                          [this, rel](DiskScan*, const QString& f) { events << "D:" + rel(f); });
-        QObject::connect(&scan, &DiskScan::OnFileFound,
+        QObject::connect(&scan, &DiskScan::onFileFound,
                          [this, rel](DiskScan*, const QString& f) { events << "F:" + rel(f); });
-        QObject::connect(&scan, &DiskScan::OnScanFinish, [this](DiskScan*) { ++finished; });
+        QObject::connect(&scan, &DiskScan::onScanFinish, [this](DiskScan*) { ++finished; });
     }
 };
 } // namespace
@@ -64,7 +64,7 @@ TEST(DiskScan, DefaultsAndStartDirectory)
     for (const Case& c : {Case{"/home/u/Pictures/", "/home/u/Pictures"}, Case{"/home/u\\", "/home/u"},
                           Case{"/home/u", "/home/u"}, Case{"/", "/"}}) {
         scan.setProperty("StartDirectory", QString(c.set));
-        EXPECT_EQ(scan.StartDirectory(), c.stored);
+        EXPECT_EQ(scan.startDirectory(), c.stored);
     }
 }
 
@@ -131,7 +131,7 @@ TEST(DiskScan, StopEndsTheScanAtTheNextFolder)
     Tree t;
     DiskScan scan;
     Recorder got(scan, t.path());
-    QObject::connect(&scan, &DiskScan::OnFileFound, [&](DiskScan* s, const QString&) { s->Stop(); });
+    QObject::connect(&scan, &DiskScan::onFileFound, [&](DiskScan* s, const QString&) { s->Stop(); });
     scan.setStartDirectory(t.path());
     scan.Execute();
     // The folder being listed is finished; no further folder is entered.

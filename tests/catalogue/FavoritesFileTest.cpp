@@ -16,42 +16,42 @@ TEST_F(FavoritesFile, ThreeRowsRoundTripInOrder)
 {
     addFavorites({"c.jpg", "a.jpg", "b.jpg"});
     const QString list = data("three.fvt");
-    ASSERT_TRUE(db->SaveFavoritesFile(list));
+    ASSERT_TRUE(db->saveFavoritesFile(list));
     EXPECT_EQ(readFile(list), (pics + "/c.jpg\r\n" + pics + "/a.jpg\r\n" + pics + "/b.jpg\r\n").toUtf8());
     EXPECT_EQ(changes.back(), false);
 
-    ASSERT_TRUE(db->LoadFavoritesFile(list, false));
+    ASSERT_TRUE(db->loadFavoritesFile(list, false));
     EXPECT_EQ(names(db->favoritesTable), (QStringList{"c.jpg", "a.jpg", "b.jpg"}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(db->favoritesTable.at(i).Path, pics);
+        EXPECT_EQ(db->favoritesTable.at(i).path, pics);
         EXPECT_EQ(db->favoritesTable.at(i).FileSize, 1);
     }
 }
 
 TEST_F(FavoritesFile, BlobLinesInAnyCaseMakeNoRow)
 {
-    ASSERT_TRUE(db->LoadFavoritesFile(testDataPath("favorites-with-blob-lines.fvt"), false));
+    ASSERT_TRUE(db->loadFavoritesFile(testDataPath("favorites-with-blob-lines.fvt"), false));
     EXPECT_EQ(names(db->favoritesTable), QStringList{"real-entry.jpg"});
 }
 
 TEST_F(FavoritesFile, CommentAndBlankLinesBecomeMissingRowsAndSurviveASave)
 {
-    ASSERT_TRUE(db->LoadFavoritesFile(testDataPath("playlist-with-comment-lines.m3u"), false));
+    ASSERT_TRUE(db->loadFavoritesFile(testDataPath("playlist-with-comment-lines.m3u"), false));
     ASSERT_EQ(db->favoritesTable.count(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(db->favoritesTable.at(i).FileSize, -9) << i;
-    EXPECT_EQ(db->favoritesTable.at(0).Filename, "#EXTM3U");
-    EXPECT_EQ(db->favoritesTable.at(2).Filename, "track one.mp3");
-    EXPECT_EQ(db->favoritesTable.at(3).Filename, "");
+    EXPECT_EQ(db->favoritesTable.at(0).filename, "#EXTM3U");
+    EXPECT_EQ(db->favoritesTable.at(2).filename, "track one.mp3");
+    EXPECT_EQ(db->favoritesTable.at(3).filename, "");
 
     const QString copy = data("copy.m3u");
-    ASSERT_TRUE(db->SaveFavoritesFile(copy));
+    ASSERT_TRUE(db->saveFavoritesFile(copy));
     EXPECT_EQ(readFile(copy), readFile(testDataPath("playlist-with-comment-lines.m3u")));
 }
 
 TEST_F(FavoritesFile, WindowsCodePageListStillLoads)
 {
-    ASSERT_TRUE(db->LoadFavoritesFile(testDataPath("favorites-written-on-windows.fvt"), false));
+    ASSERT_TRUE(db->loadFavoritesFile(testDataPath("favorites-written-on-windows.fvt"), false));
     EXPECT_EQ(names(db->favoritesTable), (QStringList{QString::fromUtf8("café.jpg"), "plain.jpg"}));
 }
 
@@ -61,22 +61,22 @@ TEST_F(FavoritesFile, LoadingReplacesUnlessMerging)
     const QString other = data("other.fvt");
     writeFile(other, (pics + "/b.jpg\r\n" + make("c.jpg") + "\r\n" + pics + "/c.jpg\r\n").toUtf8());
 
-    ASSERT_TRUE(db->LoadFavoritesFile(other, true));
+    ASSERT_TRUE(db->loadFavoritesFile(other, true));
     EXPECT_EQ(names(db->favoritesTable), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
-    ASSERT_TRUE(db->LoadFavoritesFile(other, false));
+    ASSERT_TRUE(db->loadFavoritesFile(other, false));
     EXPECT_EQ(names(db->favoritesTable), (QStringList{"b.jpg", "c.jpg", "c.jpg"}));
 }
 
 TEST_F(FavoritesFile, UnreadableListMessageOnlyInConfigurationAndNeverForDefault)
 {
     const QString missing = data("gone.fvt");
-    EXPECT_FALSE(db->LoadFavoritesFile(missing, false));
+    EXPECT_FALSE(db->loadFavoritesFile(missing, false));
     EXPECT_TRUE(messages.shown.isEmpty());
 
     db->setConfigurationMode(true);
-    EXPECT_FALSE(db->LoadFavoritesFile(db->defaultListFile(), false));
+    EXPECT_FALSE(db->loadFavoritesFile(db->defaultListFile(), false));
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_FALSE(db->LoadFavoritesFile(missing, false));
+    EXPECT_FALSE(db->loadFavoritesFile(missing, false));
     EXPECT_EQ(messages.texts(), QStringList{"An error was encoutered loading the file, " + missing +
                                             ".  Please ensure that it is still available!"});
     EXPECT_EQ(messages.shown[0].icon, MessageService::Warning);
@@ -90,10 +90,10 @@ TEST_F(FavoritesFile, SavingAnEmptyListAsksToDeleteOrInforms)
     db->dropThumbnail = [&](const QString& f) { dropped << f; };
 
     messages.answers = {MessageService::No};
-    EXPECT_TRUE(db->SaveFavoritesFile(existing));
+    EXPECT_TRUE(db->saveFavoritesFile(existing));
     EXPECT_TRUE(QFileInfo::exists(existing));
     messages.answers = {MessageService::Yes};
-    EXPECT_TRUE(db->SaveFavoritesFile(existing));
+    EXPECT_TRUE(db->saveFavoritesFile(existing));
     EXPECT_FALSE(QFileInfo::exists(existing));
     EXPECT_EQ(dropped, QStringList{existing});
     const QString question =
@@ -103,7 +103,7 @@ TEST_F(FavoritesFile, SavingAnEmptyListAsksToDeleteOrInforms)
     EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Yes) | MessageService::No);
 
     messages.shown.clear();
-    EXPECT_TRUE(db->SaveFavoritesFile(data("new.fvt")));
+    EXPECT_TRUE(db->saveFavoritesFile(data("new.fvt")));
     EXPECT_EQ(messages.texts(), QStringList{"There are no bookmarks to be saved!"});
     EXPECT_EQ(messages.shown[0].icon, MessageService::Information);
     EXPECT_FALSE(QFileInfo::exists(data("new.fvt")));
@@ -114,7 +114,7 @@ TEST_F(FavoritesFile, FailedWriteReportsAndKeepsChanges)
     addFavorites({"a.jpg"});
     const QString bad = home.file("no/such/folder/list.fvt");
     changes.clear();
-    EXPECT_FALSE(db->SaveFavoritesFile(bad));
+    EXPECT_FALSE(db->saveFavoritesFile(bad));
     EXPECT_EQ(messages.texts(), QStringList{"Error encoutnered saving the file " + bad});
     EXPECT_TRUE(changes.isEmpty());
 }
@@ -150,18 +150,18 @@ protected:
 
 TEST_F(FavoritesListBox, NamesOfTheBoxResolveToFiles)
 {
-    EXPECT_EQ(lists.GetCurrentBookmarkListFilename(), db->defaultListFile());
-    lists.AddtoBookmarkListAndPosition("/x/a.fvt");
-    lists.AddtoBookmarkListAndPosition(FavoritesLists::newListText());
-    lists.AddtoBookmarkListAndPosition("/x/b.fvt");
-    lists.AddtoBookmarkListAndPosition("/x/a.fvt");
+    EXPECT_EQ(lists.getCurrentBookmarkListFilename(), db->defaultListFile());
+    lists.addToBookmarkListAndPosition("/x/a.fvt");
+    lists.addToBookmarkListAndPosition(FavoritesLists::newListText());
+    lists.addToBookmarkListAndPosition("/x/b.fvt");
+    lists.addToBookmarkListAndPosition("/x/a.fvt");
     EXPECT_EQ(lists.items(), (QStringList{"/x/a.fvt", "/x/b.fvt"}));
     EXPECT_EQ(lists.selectedIndex(), 0);
-    lists.AddtoBookmarkListAndPosition(FavoritesLists::defaultListText());
-    EXPECT_EQ(lists.GetCurrentBookmarkListFilename(), db->defaultListFile());
-    lists.AddtoBookmarkListAndPosition(db->defaultListFile()); // the same list in its other form
+    lists.addToBookmarkListAndPosition(FavoritesLists::defaultListText());
+    EXPECT_EQ(lists.getCurrentBookmarkListFilename(), db->defaultListFile());
+    lists.addToBookmarkListAndPosition(db->defaultListFile()); // the same list in its other form
     EXPECT_EQ(lists.items(), (QStringList{db->defaultListFile(), "/x/a.fvt", "/x/b.fvt"}));
-    lists.AddtoBookmarkListAndPosition(QString());
+    lists.addToBookmarkListAndPosition(QString());
     EXPECT_EQ(lists.items().size(), 3);
 }
 
@@ -169,9 +169,9 @@ TEST_F(FavoritesListBox, ItemTextShowsNameAndLineCount)
 {
     writeList("Default.fvt", {"/a/1.jpg", "/a/2.jpg"});
     const QString trip = writeList("Summer Trip.fvt", {"/a/1.jpg", "/a/2.jpg", "/a/3.jpg"});
-    lists.AddtoBookmarkListAndPosition("/gone/Lost List.fvt");
-    lists.AddtoBookmarkListAndPosition(trip);
-    lists.AddtoBookmarkListAndPosition(db->defaultListFile());
+    lists.addToBookmarkListAndPosition("/gone/Lost List.fvt");
+    lists.addToBookmarkListAndPosition(trip);
+    lists.addToBookmarkListAndPosition(db->defaultListFile());
     EXPECT_EQ(lists.itemText(0), "<Default Favorites List> (2)");
     EXPECT_EQ(lists.itemText(1), "Summer Trip (3)");
     EXPECT_EQ(lists.itemText(2), "Lost List");
@@ -190,8 +190,8 @@ TEST_F(FavoritesListBox, FreeNameCountsUpFromTwo)
 
 TEST_F(FavoritesListBox, KnownListsRoundTripThroughBkmklist)
 {
-    lists.AddtoBookmarkListAndPosition("/x/b.fvt");
-    lists.AddtoBookmarkListAndPosition("/x/a.fvt");
+    lists.addToBookmarkListAndPosition("/x/b.fvt");
+    lists.addToBookmarkListAndPosition("/x/a.fvt");
     ASSERT_TRUE(lists.writeKnownLists());
     EXPECT_EQ(readFile(data("bkmklist.dat")), QByteArray("/x/a.fvt\r\n/x/b.fvt\r\n"));
     FavoritesLists again(*db, messages);
@@ -203,15 +203,15 @@ TEST_F(FavoritesListBox, ChoosingTheChangedListAgainDoesNothing)
 {
     const QString a = writeList("a.fvt", {pics + "/1.jpg"});
     const QString b = writeList("b.fvt", {pics + "/2.jpg"});
-    ASSERT_TRUE(lists.LoadBookmarkFile(a));
-    ASSERT_TRUE(db->AddToFavorites(record(make("3.jpg")), -1, true));
+    ASSERT_TRUE(lists.loadBookmarkFile(a));
+    ASSERT_TRUE(db->addToFavorites(record(make("3.jpg")), -1, true));
     EXPECT_EQ(lists.changedListName(), a);
     EXPECT_FALSE(lists.chooseItem(0));
     EXPECT_EQ(names(db->favoritesTable), (QStringList{"1.jpg", "3.jpg"}));
 
     // Taking another list saves the pending changes without a question.
-    lists.AddtoBookmarkListAndPosition(b);
-    lists.AddtoBookmarkListAndPosition(a);
+    lists.addToBookmarkListAndPosition(b);
+    lists.addToBookmarkListAndPosition(a);
     ASSERT_TRUE(lists.chooseItem(1));
     EXPECT_EQ(readFile(a), (pics + "/1.jpg\r\n" + pics + "/3.jpg\r\n").toUtf8());
     EXPECT_EQ(names(db->favoritesTable), QStringList{"2.jpg"});
@@ -222,18 +222,18 @@ TEST_F(FavoritesListBox, ChoosingTheChangedListAgainDoesNothing)
 
 TEST_F(FavoritesListBox, NewListWithChangesGoesThroughSaveAs)
 {
-    ASSERT_TRUE(lists.NewList());
+    ASSERT_TRUE(lists.newList());
     EXPECT_EQ(lists.items().front(), FavoritesLists::newListText());
     addFavorites({"a.jpg"});
     EXPECT_EQ(lists.changedListName(), FavoritesLists::newListText());
 
     // Cancelling the save dialog keeps the unsaved list.
-    EXPECT_FALSE(lists.NewList());
+    EXPECT_FALSE(lists.newList());
     EXPECT_EQ(proposedNames, QStringList{data("FavoritesList.fvt")});
     EXPECT_EQ(db->favoritesTable.count(), 1);
 
     saveAnswers = {data("Holiday")};
-    ASSERT_TRUE(lists.PromptToSaveBookmarkFileChanges());
+    ASSERT_TRUE(lists.promptToSaveBookmarkFileChanges());
     EXPECT_EQ(readFile(data("Holiday.fvt")), (pics + "/a.jpg\r\n").toUtf8());
     EXPECT_EQ(lists.items(), QStringList{data("Holiday.fvt")});
     EXPECT_TRUE(lists.changedListName().isEmpty());
@@ -245,7 +245,7 @@ TEST_F(FavoritesListBox, SaveAsOverExistingFileAsks)
     const QString existing = writeList("taken.fvt", {"/old/entry.jpg"});
     saveAnswers = {existing};
     messages.answers = {MessageService::No};
-    EXPECT_FALSE(lists.SaveBookmarkFileAs(FavoritesLists::newListText()));
+    EXPECT_FALSE(lists.saveBookmarkFileAs(FavoritesLists::newListText()));
     EXPECT_EQ(messages.texts(), QStringList{"Are you sure you want to overwrite the file, " + existing + "?"});
     EXPECT_EQ(messages.shown[0].buttons,
               MessageService::Buttons(MessageService::Yes) | MessageService::No | MessageService::Cancel);
@@ -255,9 +255,9 @@ TEST_F(FavoritesListBox, SaveAsOverExistingFileAsks)
 TEST_F(FavoritesListBox, FailedSaveReportsBothMessages)
 {
     const QString bad = home.file("missing-folder/list.fvt");
-    lists.AddtoBookmarkListAndPosition(bad);
+    lists.addToBookmarkListAndPosition(bad);
     addFavorites({"a.jpg"});
-    EXPECT_FALSE(lists.SaveBookmarkfile(bad));
+    EXPECT_FALSE(lists.saveBookmarkFile(bad));
     EXPECT_EQ(messages.texts(), (QStringList{"Error encoutnered saving the file " + bad,
                                              "An error was encountered saving the file, " + bad + "."}));
     EXPECT_EQ(lists.changedListName(), bad);
@@ -266,9 +266,9 @@ TEST_F(FavoritesListBox, FailedSaveReportsBothMessages)
 TEST_F(FavoritesListBox, MergeAppendsWithoutDuplicatesAndMarksChanged)
 {
     addFavorites({"a.jpg", "b.jpg"});
-    lists.SetBookmarkFileChanged(false);
+    lists.setBookmarkFileChanged(false);
     const QString other = writeList("other.fvt", {pics + "/b.jpg", make("c.jpg")});
-    ASSERT_TRUE(lists.MergeList(other));
+    ASSERT_TRUE(lists.mergeList(other));
     EXPECT_EQ(names(db->favoritesTable), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(lists.changedListName(), db->defaultListFile());
 }
@@ -276,12 +276,12 @@ TEST_F(FavoritesListBox, MergeAppendsWithoutDuplicatesAndMarksChanged)
 TEST_F(FavoritesListBox, ClearAllAsksOnlyAboveThirtyRows)
 {
     for (int rows : {30, 31}) {
-        db->ClearTable(db->favoritesTable);
+        db->clearTable(db->favoritesTable);
         for (int i = 0; i < rows; ++i)
-            db->AddFile(db->favoritesTable, QString("/x/%1.jpg").arg(i), true);
+            db->addFile(db->favoritesTable, QString("/x/%1.jpg").arg(i), true);
         messages.shown.clear();
         messages.answers = {MessageService::Cancel};
-        const bool cleared = lists.ClearAll();
+        const bool cleared = lists.clearAll();
         EXPECT_EQ(cleared, rows == 30) << rows;
         EXPECT_EQ(db->favoritesTable.count(), rows == 30 ? 0 : rows);
         EXPECT_EQ(messages.shown.size(), rows == 30 ? 0 : 1);
@@ -289,7 +289,7 @@ TEST_F(FavoritesListBox, ClearAllAsksOnlyAboveThirtyRows)
     EXPECT_EQ(messages.shown[0].text, "Are you sure you want to clear all the items in your Favorites List?");
     EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
     messages.answers = {MessageService::Ok};
-    EXPECT_TRUE(lists.ClearAll());
+    EXPECT_TRUE(lists.clearAll());
     EXPECT_EQ(db->favoritesTable.count(), 0);
     EXPECT_FALSE(lists.changedListName().isEmpty());
 }
@@ -297,14 +297,14 @@ TEST_F(FavoritesListBox, ClearAllAsksOnlyAboveThirtyRows)
 TEST_F(FavoritesListBox, DeletingTheOnlyListStartsANewOne)
 {
     const QString only = writeList("only.fvt", {pics + "/1.jpg"});
-    ASSERT_TRUE(lists.LoadBookmarkFile(only));
+    ASSERT_TRUE(lists.loadBookmarkFile(only));
     ASSERT_TRUE(lists.canDeleteCurrentList());
-    ASSERT_TRUE(lists.DeleteCurrentList());
+    ASSERT_TRUE(lists.deleteCurrentList());
     EXPECT_FALSE(QFileInfo::exists(only));
     EXPECT_EQ(lists.items(), QStringList{FavoritesLists::newListText()});
     EXPECT_EQ(db->favoritesTable.count(), 0);
     EXPECT_FALSE(lists.canDeleteCurrentList());
-    lists.AddtoBookmarkListAndPosition(FavoritesLists::defaultListText());
+    lists.addToBookmarkListAndPosition(FavoritesLists::defaultListText());
     EXPECT_FALSE(lists.canDeleteCurrentList());
 }
 
@@ -312,10 +312,10 @@ TEST_F(FavoritesListBox, DeletingAChangedListDoesNotSaveItBack)
 {
     const QString keep = writeList("keep.fvt", {pics + "/k.jpg"});
     const QString doomed = writeList("doomed.fvt", {pics + "/1.jpg"});
-    lists.AddtoBookmarkListAndPosition(keep);
-    ASSERT_TRUE(lists.LoadBookmarkFile(doomed));
+    lists.addToBookmarkListAndPosition(keep);
+    ASSERT_TRUE(lists.loadBookmarkFile(doomed));
     addFavorites({"2.jpg"});
-    ASSERT_TRUE(lists.DeleteCurrentList());
+    ASSERT_TRUE(lists.deleteCurrentList());
     EXPECT_FALSE(QFileInfo::exists(doomed));
     EXPECT_EQ(lists.items(), QStringList{keep});
     EXPECT_EQ(names(db->favoritesTable), QStringList{"k.jpg"});
@@ -324,15 +324,15 @@ TEST_F(FavoritesListBox, DeletingAChangedListDoesNotSaveItBack)
 TEST_F(FavoritesListBox, StartUpPrefersTheDefaultListWhenTheTopOneIsGone)
 {
     writeList("Default.fvt", {pics + "/d.jpg"});
-    lists.AddtoBookmarkListAndPosition(db->defaultListFile());
-    lists.AddtoBookmarkListAndPosition("/x/other.fvt");
-    lists.AddtoBookmarkListAndPosition("/gone/top.fvt");
+    lists.addToBookmarkListAndPosition(db->defaultListFile());
+    lists.addToBookmarkListAndPosition("/x/other.fvt");
+    lists.addToBookmarkListAndPosition("/gone/top.fvt");
     ASSERT_TRUE(lists.chooseStartupList());
     EXPECT_EQ(lists.items().front(), db->defaultListFile());
     EXPECT_EQ(names(db->favoritesTable), QStringList{"d.jpg"});
 
     const QString top = writeList("top.fvt", {pics + "/t.jpg"});
-    lists.AddtoBookmarkListAndPosition(top);
+    lists.addToBookmarkListAndPosition(top);
     ASSERT_TRUE(lists.chooseStartupList());
     EXPECT_EQ(names(db->favoritesTable), QStringList{"t.jpg"});
 }
@@ -349,16 +349,16 @@ TEST_F(FavoritesListBox, BackgroundMusicFallsBackToTheProgramFoldersSong)
 {
     const QString program = home.file("program");
     lists.setProgramFolder(program);
-    EXPECT_TRUE(lists.LoadBGMusicFile().isEmpty());
+    EXPECT_TRUE(lists.loadBgMusicFile().isEmpty());
     writeFile(program + "/Background.mp3", "ID3");
-    EXPECT_EQ(lists.LoadBGMusicFile(), QStringList{program + "/Background.mp3"});
-    ASSERT_TRUE(lists.SaveBGMusicFile({"/m/one.mp3", "/m/two.ogg"}));
-    EXPECT_EQ(lists.LoadBGMusicFile(), (QStringList{"/m/one.mp3", "/m/two.ogg"}));
+    EXPECT_EQ(lists.loadBgMusicFile(), QStringList{program + "/Background.mp3"});
+    ASSERT_TRUE(lists.saveBgMusicFile({"/m/one.mp3", "/m/two.ogg"}));
+    EXPECT_EQ(lists.loadBgMusicFile(), (QStringList{"/m/one.mp3", "/m/two.ogg"}));
 
     // As the current Favorites List, its changes are saved before the music box reads it.
-    ASSERT_TRUE(lists.LoadBookmarkFile(lists.bgMusicFile()));
+    ASSERT_TRUE(lists.loadBookmarkFile(lists.bgMusicFile()));
     addFavorites({"three.mp3"});
-    const auto music = lists.CheckBookmarksModeForBGMusicFile();
+    const auto music = lists.checkBookmarksModeForBgMusicFile();
     ASSERT_TRUE(music.has_value());
     EXPECT_EQ(music->size(), 3);
     EXPECT_EQ(music->back(), pics + "/three.mp3");
@@ -393,11 +393,11 @@ TEST_F(FavoritesListBox, DroppedFolderAddsItsOwnVisibleFilesInListingOrder)
     writeFile(drop + "/notes.xyz", "x"); // unsupported: skipped without a question
     writeFile(drop + "/sub/deep.jpg", "x");
     addFavorites({"first.jpg", "last.jpg"});
-    lists.SetBookmarkFileChanged(false);
+    lists.setBookmarkFileChanged(false);
     settings.ShowHiddenFiles = true;
 
-    const int beforeLast = db->favoritesTable.at(1).KeyID;
-    ASSERT_TRUE(lists.DoBookmarksStrings({drop, make("single.jpg")}, beforeLast));
+    const int beforeLast = db->favoritesTable.at(1).keyId;
+    ASSERT_TRUE(lists.doBookmarksStrings({drop, make("single.jpg")}, beforeLast));
     EXPECT_EQ(names(db->favoritesTable), (QStringList{"first.jpg", "a.jpg", "B.jpg", "single.jpg", "last.jpg"}));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(lists.changedListName().isEmpty());

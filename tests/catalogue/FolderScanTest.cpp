@@ -23,8 +23,8 @@ struct Collector
             if (onEntry) onEntry(e);
             if (e.isDir) return;
             FileRow row;
-            row.Filename = e.name;
-            row.Path = folder.chopped(1);
+            row.filename = e.name;
+            row.path = folder.chopped(1);
             row.FileSize = qint32(e.size);
             row.FileDate = e.lastWrite();
             table.append(row);
@@ -34,7 +34,7 @@ struct Collector
     {
         QStringList out;
         for (int i = 0; i < table.count(); ++i)
-            out << table.at(i).Path + "/" + table.at(i).Filename;
+            out << table.at(i).path + "/" + table.at(i).filename;
         return out;
     }
 };
@@ -85,7 +85,7 @@ TEST(FolderScan, DepthFirstInListingOrderThroughTheTypeFilter)
     for (const Case& c : cases) {
         Collector got;
         FolderScan scan(got.callback());
-        scan.FillFolderTable(t.path().chopped(1), c.filter, c.subFolders); // a trailing "/" is added
+        scan.fillFolderTable(t.path().chopped(1), c.filter, c.subFolders); // a trailing "/" is added
         EXPECT_EQ(got.rows(), under(t, c.expected)) << c.filter;
     }
 }
@@ -99,17 +99,17 @@ TEST(FolderScan, ScannedRowsCanBeFoundByFile)
                    .arg(i < 5 ? QString("same") : QString("f%1").arg(i, 2, 10, QChar('0'))));
     Collector got;
     FolderScan scan(got.callback());
-    scan.FillFolderTable(t.path(), "*.*", true);
+    scan.fillFolderTable(t.path(), "*.*", true);
     ASSERT_EQ(got.table.count(), 50);
     for (int i = 0; i < got.table.count(); ++i) {
         const FileRow& row = got.table.at(i);
-        EXPECT_EQ(got.table.findFile(row.Filename, row.Path), i);
+        EXPECT_EQ(got.table.findFile(row.filename, row.path), i);
     }
     EXPECT_EQ(got.table.findFilename("same.jpg"), 9); // the first in table order: after Sub0's f05 ... f45
     // Rows added after the first look-up are found too.
     FileRow extra;
-    extra.Filename = "late.jpg";
-    extra.Path = t.path("Sub0");
+    extra.filename = "late.jpg";
+    extra.path = t.path("Sub0");
     got.table.append(extra);
     EXPECT_EQ(got.table.findFile("late.jpg", t.path("Sub0")), 50);
 }
@@ -121,7 +121,7 @@ TEST(FolderScan, WithoutSubFoldersAFolderIsHandedToTheGateLikeAnyEntry)
     t.file("Sub/b.jpg");
     Collector got;
     FolderScan scan(got.callback());
-    scan.FillFolderTable(t.path(), "*.*", false);
+    scan.fillFolderTable(t.path(), "*.*", false);
     EXPECT_EQ(got.handed, under(t, {"a.jpg", "Sub"})); // the gate turns the folder away
     EXPECT_EQ(got.rows(), under(t, {"a.jpg"}));
 }
@@ -138,7 +138,7 @@ TEST(FolderScan, HugeFolderSwitchesSubFoldersOffForTheWholeScan)
         t.file("top.jpg");
         Collector got;
         FolderScan scan(got.callback());
-        scan.FillFolderTable(t.path(), "*.jpg;", true);
+        scan.fillFolderTable(t.path(), "*.jpg;", true);
         const QStringList rows = got.rows();
         const bool cut = files > 1000;
         EXPECT_EQ(rows.size(), cut ? files + 1 : files + 4) << files;
@@ -163,7 +163,7 @@ TEST(FolderScan, FolderThatVanishedIsReportedAndTheParentGoesOn)
         if (e.name == "a.jpg") QDir(t.path("Gone")).removeRecursively();
     };
     FolderScan scan(got.callback(), &messages);
-    scan.FillFolderTable(t.path(), "*.jpg;", true);
+    scan.fillFolderTable(t.path(), "*.jpg;", true);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].icon, MessageService::Warning);
     EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Ok));
@@ -174,7 +174,7 @@ TEST(FolderScan, FolderThatVanishedIsReportedAndTheParentGoesOn)
     ScriptedMessages missing;
     Collector none;
     FolderScan start(none.callback(), &missing);
-    start.FillFolderTable(t.path("Nowhere"), "*.*", true);
+    start.fillFolderTable(t.path("Nowhere"), "*.*", true);
     EXPECT_EQ(missing.texts(),
               QStringList({t.path("Nowhere/") + " is not accessible!\n\nThis folder was moved or removed."}));
     EXPECT_TRUE(none.handed.isEmpty());
@@ -189,7 +189,7 @@ TEST(FolderScan, LinkedFoldersAreScannedOnceAndLoopsEnd)
     ASSERT_TRUE(QFile::link(t.path("B"), t.path("C"))); // a second name for B
     Collector got;
     FolderScan scan(got.callback());
-    scan.FillFolderTable(t.path(), "*.jpg;", true);
+    scan.fillFolderTable(t.path(), "*.jpg;", true);
     EXPECT_EQ(got.rows(), under(t, {"A/a.jpg", "B/b.jpg"}));
 }
 
@@ -204,8 +204,8 @@ TEST(FolderScan, NormalisesTheFolderThroughTheController)
         asked = folder;
         return t.path().chopped(1);
     };
-    scan.FillFolderTable("%/Pictures", "*.jpg;", false);
+    scan.fillFolderTable("%/Pictures", "*.jpg;", false);
     EXPECT_EQ(asked, "%/Pictures");
     ASSERT_EQ(got.table.count(), 1);
-    EXPECT_EQ(got.table.at(0).Path, t.path().chopped(1));
+    EXPECT_EQ(got.table.at(0).path, t.path().chopped(1));
 }

@@ -71,7 +71,7 @@ TEST_F(FormatCatalogueTest, ExtensionInListMatchesByTextSearch)
         {"photo.jpg", "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatCatalogue::ExtensionInList(c.name, c.list), c.expected) << c.name << " in " << c.list;
+        EXPECT_EQ(FormatCatalogue::extensionInList(c.name, c.list), c.expected) << c.name << " in " << c.list;
 }
 
 TEST_F(FormatCatalogueTest, KindFollowsListOrderAndIgnoresSwitches)
@@ -95,12 +95,12 @@ TEST_F(FormatCatalogueTest, KindFollowsListOrderAndIgnoresSwitches)
         {"a.three", 2}, {"a.mp4", 3}, {"a.four", 3}, {"a.htm", 4}, {"a.xyz", 7}, {"README", 7},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(c.catalogue.getfrntype(k.name), k.kind) << k.name;
+        EXPECT_EQ(c.catalogue.fileKindOf(k.name), k.kind) << k.name;
 
     // A list changed after a look-up is read again.
     c.settings.ImageFormat = "*.xyz;";
-    EXPECT_EQ(c.catalogue.getfrntype("a.xyz"), 0);
-    EXPECT_EQ(c.catalogue.getfrntype("a.jpg"), 7);
+    EXPECT_EQ(c.catalogue.fileKindOf("a.xyz"), 0);
+    EXPECT_EQ(c.catalogue.fileKindOf("a.jpg"), 7);
 }
 
 TEST_F(FormatCatalogueTest, FalseExtensionsAndFavoritesSupport)
@@ -125,8 +125,8 @@ TEST_F(FormatCatalogueTest, FalseExtensionsAndFavoritesSupport)
         {"x.doc", 7, false, false}, {"README", 0, false, false},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(c.catalogue.IsFileFalseExt(k.kind, k.name), k.falseExt) << k.name;
-        EXPECT_EQ(c.catalogue.checkformatsupported(k.name), k.supported) << k.name;
+        EXPECT_EQ(c.catalogue.isFileFalseExt(k.kind, k.name), k.falseExt) << k.name;
+        EXPECT_EQ(c.catalogue.checkFormatSupported(k.name), k.supported) << k.name;
     }
 }
 
@@ -134,13 +134,13 @@ TEST_F(FormatCatalogueTest, ImageFormatListsAndCheck)
 {
     Catalogue c;
     c.catalogue.setFalseExtensions("*.FRN;");
-    EXPECT_EQ(c.catalogue.GetImageFormats(0), c.catalogue.GetImageFormats(1) + "*.FRN;");
-    EXPECT_EQ(c.catalogue.GetImageFormats(3), "*.FRN;");
+    EXPECT_EQ(c.catalogue.getImageFormats(0), c.catalogue.getImageFormats(1) + "*.FRN;");
+    EXPECT_EQ(c.catalogue.getImageFormats(3), "*.FRN;");
     EXPECT_EQ(
-        c.catalogue.GetImageFormats(2),
+        c.catalogue.getImageFormats(2),
         "*.EMF;*.WMF;*.CUR;*.XIF;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;*.ORF;*.MRW;"
         "*.SRF;*.DCR;*.CEL;*.PIC;*.PDD;*.PSP;*.PSPIMAGE;*.EPS;*.CUT;*.MAT;*.PIX;*.PWP;*.RLA;*.TTF;");
-    const QString readable = c.catalogue.GetImageFormats(1);
+    const QString readable = c.catalogue.getImageFormats(1);
     for (const char* mask : {"*.JPG;", "*.JPEG;", "*.PNG;", "*.GIF;", "*.BMP;", "*.TIFF;", "*.WEBP;",
                              "*.SVG;", "*.TGA;", "*.ARW;", "*.CR2;", "*.DNG;", "*.NEF;"})
         EXPECT_TRUE(readable.contains(mask)) << mask;
@@ -156,8 +156,8 @@ TEST_F(FormatCatalogueTest, ImageFormatListsAndCheck)
         {"a.frn", true, true}, {"a.mp4", false, false}, {"README", false, false}, {"a.", false, false},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(c.catalogue.CheckImageFormatSupported(k.name, false), k.any) << k.name;
-        EXPECT_EQ(c.catalogue.CheckImageFormatSupported(k.name, true), k.plain) << k.name;
+        EXPECT_EQ(c.catalogue.checkImageFormatSupported(k.name, false), k.any) << k.name;
+        EXPECT_EQ(c.catalogue.checkImageFormatSupported(k.name, true), k.plain) << k.name;
     }
 }
 
@@ -184,12 +184,12 @@ TEST_F(FormatCatalogueTest, CurrentFilterJoinsEnabledListsInOrder)
     for (const Case& k : cases) {
         s.ImageOn = k.image, s.VideoOn = k.video, s.SoundOn = k.sound, s.TextOn = k.text,
         s.OfficeOn = k.office;
-        EXPECT_EQ(c.catalogue.GetCurrentFilter(), k.filter);
+        EXPECT_EQ(c.catalogue.getCurrentFilter(), k.filter);
     }
     // An enabled kind with an empty list still counts as enabled.
     s.ImageOn = true, s.VideoOn = s.SoundOn = s.TextOn = s.OfficeOn = false;
     s.ImageFormat.clear();
-    EXPECT_EQ(c.catalogue.GetCurrentFilter(), "");
+    EXPECT_EQ(c.catalogue.getCurrentFilter(), "");
 }
 
 TEST_F(FormatCatalogueTest, IgnoresShortcutsAndThumbnails)
@@ -210,7 +210,7 @@ TEST_F(FormatCatalogueTest, IgnoresShortcutsAndThumbnails)
     };
     for (const Case& k : cases) {
         c.settings.ShowTHBFiles = k.showThumbnails;
-        EXPECT_EQ(c.catalogue.IgnoreFileType(k.name), k.ignored) << k.name << k.showThumbnails;
+        EXPECT_EQ(c.catalogue.ignoreFileType(k.name), k.ignored) << k.name << k.showThumbnails;
     }
 }
 
@@ -225,7 +225,7 @@ TEST_F(FormatCatalogueTest, FalseExtensionLookupOrder)
 
     Catalogue fromFile(withList.path());
     EXPECT_EQ(fromFile.catalogue.falseExtensions(), "*.ABC;*.XYZ_;"); // upper-cased
-    EXPECT_EQ(fromFile.catalogue.getfrntype("scan.xyz_"), 0);
+    EXPECT_EQ(fromFile.catalogue.fileKindOf("scan.xyz_"), 0);
     // Looked up once and kept: a changed file is not read again in this run.
     QFile::remove(withList.path() + "formats.sdl");
     EXPECT_EQ(fromFile.catalogue.falseExtensions(), "*.ABC;*.XYZ_;");
@@ -252,7 +252,7 @@ TEST_F(FormatCatalogueTest, SupportRulesPerKind)
             ++webTests;
             return web;
         };
-        EXPECT_TRUE(c.catalogue.SetDefaultFormats(false));
+        EXPECT_TRUE(c.catalogue.setDefaultFormats(false));
         EXPECT_TRUE(c.messages.shown.isEmpty()) << c.messages.texts().join('|').toStdString();
         EXPECT_EQ(c.settings.ImageFormat, "");
         EXPECT_EQ(c.settings.VideoFormat,
@@ -271,7 +271,7 @@ TEST_F(FormatCatalogueTest, ErrorQuestionsDecideWhetherReadingGoesOn)
 
     Catalogue yes(folder.path());
     yes.messages.answers = {MessageService::Yes, MessageService::Yes, MessageService::Yes};
-    EXPECT_TRUE(yes.catalogue.SetDefaultFormats(false));
+    EXPECT_TRUE(yes.catalogue.setDefaultFormats(false));
     // Too few fields, an unknown kind, a missing key before "END"; nothing after "END" is read.
     ASSERT_EQ(yes.messages.shown.size(), 3);
     for (const auto& shown : yes.messages.shown) {
@@ -283,7 +283,7 @@ TEST_F(FormatCatalogueTest, ErrorQuestionsDecideWhetherReadingGoesOn)
 
     Catalogue no(folder.path());
     no.messages.answers = {MessageService::No};
-    no.catalogue.SetDefaultFormats(false);
+    no.catalogue.setDefaultFormats(false);
     EXPECT_EQ(no.messages.shown.size(), 1);
     EXPECT_EQ(no.settings.ImageFormat, "*.jpg;");
 }
@@ -294,7 +294,7 @@ TEST_F(FormatCatalogueTest, ListWithoutEndAsksForEveryMissingKey)
     Catalogue c(folder.path());
     for (int i = 0; i < 200; ++i)
         c.messages.answers << MessageService::Yes;
-    c.catalogue.SetDefaultFormats(false);
+    c.catalogue.setDefaultFormats(false);
     EXPECT_EQ(c.messages.shown.size(), 198); // keys 3 to 200
     EXPECT_EQ(c.settings.ImageFormat, "*.jpg;");
     EXPECT_EQ(c.settings.TextFormat, "*.txt;");
@@ -305,7 +305,7 @@ TEST_F(FormatCatalogueTest, MissingFormatsFileWarnsAndEmptiesTheLists)
     ProgramFolder folder;
     Catalogue c(folder.path());
     c.settings.ImageFormat = "*.jpg;";
-    EXPECT_FALSE(c.catalogue.SetDefaultFormats(false));
+    EXPECT_FALSE(c.catalogue.setDefaultFormats(false));
     ASSERT_EQ(c.messages.shown.size(), 1);
     EXPECT_EQ(c.messages.shown[0].icon, MessageService::Warning);
     EXPECT_EQ(c.messages.shown[0].text, "The supported formats file, " + folder.path() +
@@ -322,33 +322,33 @@ TEST_F(FormatCatalogueTest, MultimediaTestRegistersPlayableExtensionsForTheNextR
 
     Catalogue cancelled(folder.path());
     cancelled.messages.answers = {MessageService::Cancel};
-    cancelled.catalogue.SetDefaultFormats(true);
+    cancelled.catalogue.setDefaultFormats(true);
     ASSERT_EQ(cancelled.messages.texts(), QStringList({poll}));
     EXPECT_EQ(cancelled.messages.shown[0].buttons,
               MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
 
     Catalogue first(folder.path());
     first.messages.answers = {MessageService::Ok};
-    first.catalogue.SetDefaultFormats(true);
+    first.catalogue.setDefaultFormats(true);
     // ".oga" is an Ogg audio type the media stack plays as ".ogg"; MIDI has no player.
     EXPECT_EQ(first.messages.texts(), QStringList({poll, "Support for 1 files was updated!"}));
     EXPECT_EQ(first.settings.SoundFormat, "*.wav;"); // flags of this run are not changed
 
     Catalogue next(folder.path());
-    next.catalogue.SetDefaultFormats(false);
+    next.catalogue.setDefaultFormats(false);
     EXPECT_EQ(next.settings.SoundFormat, "*.wav;*.oga;");
-    EXPECT_TRUE(next.catalogue.DetectMCISupportedFIles().contains("*.oga;"));
+    EXPECT_TRUE(next.catalogue.detectMediaExtensions().contains("*.oga;"));
 
     Catalogue again(folder.path());
     again.messages.answers = {MessageService::Ok};
-    again.catalogue.SetDefaultFormats(true);
+    again.catalogue.setDefaultFormats(true);
     EXPECT_EQ(again.messages.texts(), QStringList({poll, "No multimedia formats needed updating!"}));
 }
 
 TEST_F(FormatCatalogueTest, ShippedFormatsFileBuildsRealisticLists)
 {
     Catalogue c(QStringLiteral(KIVRO_BUILD_DIR) + "/src/");
-    ASSERT_TRUE(c.catalogue.SetDefaultFormats(false));
+    ASSERT_TRUE(c.catalogue.setDefaultFormats(false));
     EXPECT_TRUE(c.messages.shown.isEmpty()) << c.messages.texts().join('|').toStdString();
     const FormatSettings& s = c.settings;
     EXPECT_TRUE(s.ImageFormat.startsWith("*.jpg;*.jpeg;*.jpe;"));
@@ -363,8 +363,8 @@ TEST_F(FormatCatalogueTest, ShippedFormatsFileBuildsRealisticLists)
         {"a.rtf", 1}, {"a.fvt", 7},  {"a.mid", 7}, {"a.htm", 7}, // no web display was offered
     };
     for (const Case& k : cases)
-        EXPECT_EQ(c.catalogue.getfrntype(k.name), k.kind) << k.name;
+        EXPECT_EQ(c.catalogue.fileKindOf(k.name), k.kind) << k.name;
     // Every picture the shipped list names is one the decoders read.
     for (const QString& mask : s.ImageFormat.split(';', Qt::SkipEmptyParts))
-        EXPECT_TRUE(c.catalogue.CheckImageFormatSupported("x" + mask.mid(1), false)) << mask.toStdString();
+        EXPECT_TRUE(c.catalogue.checkImageFormatSupported("x" + mask.mid(1), false)) << mask.toStdString();
 }

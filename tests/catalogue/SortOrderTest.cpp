@@ -55,9 +55,9 @@ protected:
 TEST_F(SortOrder, FilenameIgnoresTheFolderAndSortsTwoBeforeTen)
 {
     QStringList names = {"/z/photo10.jpg", "/a/photo2.jpg", "/m/Photo1.jpg"};
-    FileSortOrder::sort(names, FileSortKey::Filename, true);
+    FileSortOrder::sort(names, FileSortKey::filename, true);
     EXPECT_EQ(names, (QStringList{"/m/Photo1.jpg", "/a/photo2.jpg", "/z/photo10.jpg"}));
-    FileSortOrder::sort(names, FileSortKey::Filename, false);
+    FileSortOrder::sort(names, FileSortKey::filename, false);
     EXPECT_EQ(names, (QStringList{"/z/photo10.jpg", "/a/photo2.jpg", "/m/Photo1.jpg"}));
 }
 

@@ -40,9 +40,9 @@ protected:
     static FileRecord record(const QString& fullName)
     {
         FileRecord r;
-        r.FullFilename = fullName;
-        r.Filename = FileTables::namePart(fullName);
-        r.Path = FileTables::folderPart(fullName);
+        r.fullFilename = fullName;
+        r.filename = FileTables::namePart(fullName);
+        r.path = FileTables::folderPart(fullName);
         return r;
     }
 
@@ -50,7 +50,7 @@ protected:
     {
         QStringList out;
         for (int i = 0; i < t.count(); ++i)
-            out << t.at(i).Filename;
+            out << t.at(i).filename;
         return out;
     }
 
@@ -58,14 +58,14 @@ protected:
     {
         QList<int> out;
         for (int i = 0; i < t.count(); ++i)
-            out << t.at(i).KeyID;
+            out << t.at(i).keyId;
         return out;
     }
 
     void addFavorites(const QStringList& fileNames)
     {
         for (const QString& n : fileNames)
-            ASSERT_TRUE(db->AddToFavorites(record(make(n)), -1, true));
+            ASSERT_TRUE(db->addToFavorites(record(make(n)), -1, true));
     }
 
     FakeHome home;

@@ -23,25 +23,25 @@ public:
     int display = -1, position = -1, text = -1;
     int openBrackets = 0;
 
-    void SetThumbnailDisplay(TThumbnailDisplayType d) override { display = d; }
-    void SetThumbnailPosition(TThumbnailPositionType p) override { position = p; }
-    void SetTextDisplay(TTextDisplayType t) override { text = t; }
-    bool IsShown() const override { return shown; }
-    void SetShown(bool s) override { shown = s; calls << (s ? "show" : "hide"); }
-    void BeginUpdate() override { ++openBrackets; calls << "begin"; }
-    void EndUpdate(bool redraw) override { --openBrackets; calls << (redraw ? "end+redraw" : "end"); }
-    bool IsBusy() const override { return false; }
-    void RedrawCurrentCell() override { calls << "redrawCurrent"; }
-    void UpdateScrollBars() override { calls << "scrollBars"; }
+    void setThumbnailDisplay(TThumbnailDisplayType d) override { display = d; }
+    void setThumbnailPosition(TThumbnailPositionType p) override { position = p; }
+    void setTextDisplay(TTextDisplayType t) override { text = t; }
+    bool isShown() const override { return shown; }
+    void setShown(bool s) override { shown = s; calls << (s ? "show" : "hide"); }
+    void beginUpdate() override { ++openBrackets; calls << "begin"; }
+    void endUpdate(bool redraw) override { --openBrackets; calls << (redraw ? "end+redraw" : "end"); }
+    bool isBusy() const override { return false; }
+    void redrawCurrentCell() override { calls << "redrawCurrent"; }
+    void updateScrollBars() override { calls << "scrollBars"; }
     void Repaint() override { calls << "repaint"; }
-    void RefreshThumbnails() override { calls << "refresh"; }
-    void MakeCurrentVisible() override { calls << "makeVisible"; }
-    void RememberCurrentCell() override { calls << "remember"; }
-    void CurrentCellChanged(bool) override { calls << "cellChanged"; }
+    void refreshThumbnails() override { calls << "refresh"; }
+    void makeCurrentVisible() override { calls << "makeVisible"; }
+    void rememberCurrentCell() override { calls << "remember"; }
+    void currentCellChanged(bool) override { calls << "cellChanged"; }
     void KeyDown(int key, Qt::KeyboardModifiers) override { calls << QString("keyDown %1").arg(key); }
     void KeyUp(int key, Qt::KeyboardModifiers) override { calls << QString("keyUp %1").arg(key); }
-    int KeyIDAt(int, int) const override { return 77; }
-    bool CanFocus() const override { return shown; }
+    int keyIdAt(int, int) const override { return 77; }
+    bool canFocus() const override { return shown; }
     void SetFocus() override { calls << "focus"; }
 };
 
@@ -49,13 +49,13 @@ class RecordingGrid : public DataGridView
 {
 public:
     int madeVisible = 0;
-    bool autoWidth = true;
-    void MakeRowVisible(const QModelIndex&) override { ++madeVisible; }
+    bool autoWidthOn = true;
+    void makeRowVisible(const QModelIndex&) override { ++madeVisible; }
     void Repaint() override {}
-    int KeyIDAt(int, int) const override { return 55; }
-    bool AutoWidth() const override { return autoWidth; }
-    void SetAutoWidth(bool on) override { autoWidth = on; }
-    bool CanFocus() const override { return true; }
+    int keyIdAt(int, int) const override { return 55; }
+    bool autoWidth() const override { return autoWidthOn; }
+    void setAutoWidth(bool on) override { autoWidthOn = on; }
+    bool canFocus() const override { return true; }
     void SetFocus() override {}
 };
 
@@ -67,9 +67,9 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             FileRow r;
-            r.Filename = QString("f%1.jpg").arg(i);
-            r.Path = path;
-            r.OriginalExtension = ".JPG";
+            r.filename = QString("f%1.jpg").arg(i);
+            r.path = path;
+            r.originalExtension = ".JPG";
             r.FRNFileType = 1;
             table.append(r);
         }
@@ -77,12 +77,12 @@ protected:
     void SetUp() override
     {
         controller.model()->setTable(&table);
-        controller.SetFileDisplayMode(0);
+        controller.setFileDisplayMode(0);
     }
-    int focusedKey() const { return controller.FocusedKeyID(); }
+    int focusedKey() const { return controller.focusedKeyId(); }
     // Key of the row at a display position.
     int keyAt(int position) const { return controller.model()->keyOf(controller.model()->rowAt(position)); }
-    int focusedPosition() const { return controller.model()->absoluteIndex(controller.FocusedNode()); }
+    int focusedPosition() const { return controller.model()->absoluteIndex(controller.focusedNode()); }
 
     FileTable table{"memMode3"};
     FileListController controller;

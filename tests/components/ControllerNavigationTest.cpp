@@ -7,24 +7,24 @@ using ControllerNavigation = ControllerFixture;
 TEST_F(ControllerNavigation, PageDownTwentyBeforeTheEndLandsOnTheLastRow)
 {
     fill(50);
-    controller.GotoKeyID(keyAt(29)); // 20 rows before the last (49)
-    EXPECT_FALSE(controller.PageForward());
+    controller.gotoKeyId(keyAt(29)); // 20 rows before the last (49)
+    EXPECT_FALSE(controller.pageForward());
     EXPECT_EQ(focusedPosition(), 49);
-    EXPECT_TRUE(controller.PageForward());
+    EXPECT_TRUE(controller.pageForward());
     EXPECT_EQ(focusedPosition(), 49);
 }
 
 TEST_F(ControllerNavigation, PagesMoveTwentyRows)
 {
     fill(50);
-    controller.GotoKeyID(keyAt(5));
-    EXPECT_FALSE(controller.PageForward());
+    controller.gotoKeyId(keyAt(5));
+    EXPECT_FALSE(controller.pageForward());
     EXPECT_EQ(focusedPosition(), 25);
-    EXPECT_FALSE(controller.PageBackward());
+    EXPECT_FALSE(controller.pageBackward());
     EXPECT_EQ(focusedPosition(), 5);
-    EXPECT_FALSE(controller.PageBackward()); // fewer than 20 left: stops at the first row
+    EXPECT_FALSE(controller.pageBackward()); // fewer than 20 left: stops at the first row
     EXPECT_EQ(focusedPosition(), 0);
-    EXPECT_TRUE(controller.PageBackward());
+    EXPECT_TRUE(controller.pageBackward());
 }
 
 struct KeyCase
@@ -44,18 +44,18 @@ TEST_P(ControllerKeys, KeyUpMovesAsTheKeyAsks)
 {
     const KeyCase& c = GetParam();
     fill(30);
-    controller.SetBrowseDirection(0);
-    controller.GotoKeyID(keyAt(c.fromPosition));
+    controller.setBrowseDirection(0);
+    controller.gotoKeyId(keyAt(c.fromPosition));
     EXPECT_FALSE(controller.KeyDown(c.key, Qt::NoModifier, true)); // key-down only notes the direction
     EXPECT_EQ(focusedPosition(), c.fromPosition);
     EXPECT_EQ(controller.KeyUp(c.key, Qt::NoModifier, true), c.noMove);
     EXPECT_EQ(focusedPosition(), c.toPosition);
-    EXPECT_EQ(controller.BrowseDirection(), c.direction);
+    EXPECT_EQ(controller.browseDirection(), c.direction);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ControllerKeys,
-                         ::testing::Values(KeyCase{33, 25, 5, false, -1},  // page up (ends in PreviousFile)
-                                           KeyCase{34, 5, 25, false, 1},   // page down (ends in NextFile)
+                         ::testing::Values(KeyCase{33, 25, 5, false, -1},  // page up (ends in previousFile)
+                                           KeyCase{34, 5, 25, false, 1},   // page down (ends in nextFile)
                                            KeyCase{35, 5, 29, false, 0},   // end
                                            KeyCase{35, 29, 29, true, 0},   // end at the end
                                            KeyCase{36, 5, 0, false, 0},    // home
@@ -70,17 +70,17 @@ TEST_F(ControllerNavigation, KeysGoToTheThumbnailGridInAThumbnailMode)
 {
     RecordingThumbnails thumbs;
     RecordingGrid grid;
-    controller.SetAttachedThumbnailGrid(&thumbs);
-    controller.SetAttachedDXDBGrid(&grid);
+    controller.setAttachedThumbnailGrid(&thumbs);
+    controller.setAttachedDataGrid(&grid);
     fill(10);
-    controller.GotoKeyID(keyAt(3));
-    controller.SetFileDisplayMode(3);
+    controller.gotoKeyId(keyAt(3));
+    controller.setFileDisplayMode(3);
     thumbs.calls.clear();
     controller.KeyDown(37, Qt::ShiftModifier, true);
     controller.KeyUp(37, Qt::ShiftModifier, true);
     EXPECT_EQ(thumbs.calls, QStringList({"keyDown 37", "keyUp 37"}));
     EXPECT_EQ(focusedPosition(), 3);
-    EXPECT_EQ(controller.BrowseDirection(), -1);
+    EXPECT_EQ(controller.browseDirection(), -1);
     // Full screen (not to the thumbnails): the controller moves and the grid redraws the cells.
     thumbs.calls.clear();
     controller.KeyUp(39, Qt::NoModifier, false);
@@ -90,28 +90,28 @@ TEST_F(ControllerNavigation, KeysGoToTheThumbnailGridInAThumbnailMode)
 
 TEST_F(ControllerNavigation, NextAndPreviousAtTheEnds)
 {
-    EXPECT_TRUE(controller.NextFile()); // no rows
+    EXPECT_TRUE(controller.nextFile()); // no rows
     fill(3);
-    EXPECT_FALSE(controller.NextFile()); // no focused row: the first
+    EXPECT_FALSE(controller.nextFile()); // no focused row: the first
     EXPECT_EQ(focusedPosition(), 0);
-    EXPECT_TRUE(controller.PreviousFile());
-    EXPECT_FALSE(controller.LastFile());
-    EXPECT_TRUE(controller.NextFile());
-    EXPECT_EQ(controller.BrowseDirection(), 1);
-    EXPECT_FALSE(controller.PreviousFile());
+    EXPECT_TRUE(controller.previousFile());
+    EXPECT_FALSE(controller.lastFile());
+    EXPECT_TRUE(controller.nextFile());
+    EXPECT_EQ(controller.browseDirection(), 1);
+    EXPECT_FALSE(controller.previousFile());
     EXPECT_EQ(focusedPosition(), 1);
-    EXPECT_EQ(controller.BrowseDirection(), -1);
+    EXPECT_EQ(controller.browseDirection(), -1);
 }
 
-TEST_F(ControllerNavigation, FirstFile)
+TEST_F(ControllerNavigation, firstFile)
 {
-    EXPECT_FALSE(controller.FirstFile(false)); // no rows
+    EXPECT_FALSE(controller.firstFile(false)); // no rows
     fill(3);
-    controller.GotoKeyID(1);
-    EXPECT_TRUE(controller.FirstFile(false));
-    EXPECT_FALSE(controller.FirstFile(true));
-    controller.GotoKeyID(3);
-    EXPECT_FALSE(controller.FirstFile(false));
+    controller.gotoKeyId(1);
+    EXPECT_TRUE(controller.firstFile(false));
+    EXPECT_FALSE(controller.firstFile(true));
+    controller.gotoKeyId(3);
+    EXPECT_FALSE(controller.firstFile(false));
     EXPECT_EQ(focusedKey(), 1);
 }
 
@@ -124,8 +124,8 @@ protected:
         // /a: keys 1, 3, 5; /b: keys 2, 4 — display: [/a] 1 3 5 [/b] 2 4
         for (int i = 0; i < 5; ++i) {
             FileRow r;
-            r.Filename = QString("g%1.jpg").arg(i);
-            r.Path = i % 2 ? "/b" : "/a";
+            r.filename = QString("g%1.jpg").arg(i);
+            r.path = i % 2 ? "/b" : "/a";
             table.append(r);
         }
         controller.model()->setGroupColumns({FileTableModel::PathColumn});
@@ -134,16 +134,16 @@ protected:
 
 TEST_F(ControllerGrouped, FileMovesPassOverGroupRows)
 {
-    EXPECT_FALSE(controller.FirstFile(true));
+    EXPECT_FALSE(controller.firstFile(true));
     EXPECT_EQ(focusedKey(), 1);
-    EXPECT_TRUE(controller.FirstFile(false)); // its parent is the first row
-    controller.GotoKeyID(5);
-    EXPECT_FALSE(controller.NextFile());
+    EXPECT_TRUE(controller.firstFile(false)); // its parent is the first row
+    controller.gotoKeyId(5);
+    EXPECT_FALSE(controller.nextFile());
     EXPECT_EQ(focusedKey(), 2);
-    EXPECT_FALSE(controller.PreviousFile());
+    EXPECT_FALSE(controller.previousFile());
     EXPECT_EQ(focusedKey(), 5);
-    controller.GotoKeyID(1);
-    EXPECT_TRUE(controller.PreviousFile()); // nothing before it but its group row
+    controller.gotoKeyId(1);
+    EXPECT_TRUE(controller.previousFile()); // nothing before it but its group row
     EXPECT_EQ(focusedKey(), 1);
 }
 
@@ -155,24 +155,24 @@ TEST_F(ControllerGrouped, CurrentIndexCountsFileRowsBeforeTheFocusedRow)
         int index;
     };
     for (Case c : {Case{1, 0}, Case{3, 1}, Case{5, 2}, Case{2, 3}, Case{4, 4}}) {
-        controller.GotoKeyID(c.key);
-        EXPECT_EQ(controller.CurrentIndex(), c.index) << "key " << c.key;
+        controller.gotoKeyId(c.key);
+        EXPECT_EQ(controller.currentIndex(), c.index) << "key " << c.key;
     }
     // Focused on the group row of /b: three files come before it.
     controller.selectionModel()->setCurrentIndex(controller.model()->rowAt(4),
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    EXPECT_EQ(controller.CurrentIndex(), 3);
-    EXPECT_FALSE(controller.FocusedFileNode().isValid());
-    EXPECT_EQ(controller.FocusedKeyID(), -1);
-    EXPECT_FALSE(controller.HasSelection()); // one row selected, and it is a group row
+    EXPECT_EQ(controller.currentIndex(), 3);
+    EXPECT_FALSE(controller.focusedFileNode().isValid());
+    EXPECT_EQ(controller.focusedKeyId(), -1);
+    EXPECT_FALSE(controller.hasSelection()); // one row selected, and it is a group row
 }
 
 TEST_F(ControllerGrouped, GroupingLeavesWhenTheThumbnailsCome)
 {
-    controller.SetFileDisplayMode(1);
+    controller.setFileDisplayMode(1);
     EXPECT_EQ(controller.model()->groupColumnCount(), 0);
     controller.model()->setGroupColumns({FileTableModel::PathColumn});
-    controller.ClearGrouping(); // only in "Full Details"
+    controller.clearGrouping(); // only in "Full Details"
     EXPECT_EQ(controller.model()->groupColumnCount(), 1);
 }
 
@@ -180,47 +180,47 @@ TEST_F(ControllerNavigation, CurrentIndexRoundTripsThroughGotoIndex)
 {
     fill(10);
     for (int i : {0, 1, 5, 9}) {
-        controller.GotoKeyID(keyAt(9 - i)); // somewhere else first
-        controller.GotoIndex(i);
-        EXPECT_EQ(controller.CurrentIndex(), i);
+        controller.gotoKeyId(keyAt(9 - i)); // somewhere else first
+        controller.gotoIndex(i);
+        EXPECT_EQ(controller.currentIndex(), i);
     }
-    controller.GotoIndex(50);
-    EXPECT_EQ(controller.CurrentIndex(), 9);
-    controller.GotoIndex(-1); // ignored
-    EXPECT_EQ(controller.CurrentIndex(), 9);
-    controller.SetFileDisplayMode(-1);
-    EXPECT_EQ(controller.CurrentIndex(), -1);
+    controller.gotoIndex(50);
+    EXPECT_EQ(controller.currentIndex(), 9);
+    controller.gotoIndex(-1); // ignored
+    EXPECT_EQ(controller.currentIndex(), 9);
+    controller.setFileDisplayMode(-1);
+    EXPECT_EQ(controller.currentIndex(), -1);
 }
 
 TEST_F(ControllerNavigation, NextBrowseFilenameFollowsTheDirection)
 {
     fill(3);
-    EXPECT_EQ(controller.NextBrowseFilename(), QString()); // no focused row
-    controller.GotoKeyID(2);
-    controller.SetBrowseDirection(1);
-    EXPECT_EQ(controller.NextBrowseFilename(), "/pics/f2.jpg");
-    controller.SetBrowseDirection(-1);
-    EXPECT_EQ(controller.NextBrowseFilename(), "/pics/f0.jpg");
-    controller.SetBrowseDirection(0);
-    EXPECT_EQ(controller.NextBrowseFilename(), QString());
-    controller.GotoKeyID(3);
-    controller.SetBrowseDirection(1);
-    EXPECT_EQ(controller.NextBrowseFilename(), QString());
+    EXPECT_EQ(controller.nextBrowseFilename(), QString()); // no focused row
+    controller.gotoKeyId(2);
+    controller.setBrowseDirection(1);
+    EXPECT_EQ(controller.nextBrowseFilename(), "/pics/f2.jpg");
+    controller.setBrowseDirection(-1);
+    EXPECT_EQ(controller.nextBrowseFilename(), "/pics/f0.jpg");
+    controller.setBrowseDirection(0);
+    EXPECT_EQ(controller.nextBrowseFilename(), QString());
+    controller.gotoKeyId(3);
+    controller.setBrowseDirection(1);
+    EXPECT_EQ(controller.nextBrowseFilename(), QString());
 }
 
-TEST_F(ControllerNavigation, GotoKeyID)
+TEST_F(ControllerNavigation, gotoKeyId)
 {
     fill(3);
     RecordingGrid grid;
-    controller.SetAttachedDXDBGrid(&grid);
-    EXPECT_TRUE(controller.GotoKeyID(2));
+    controller.setAttachedDataGrid(&grid);
+    EXPECT_TRUE(controller.gotoKeyId(2));
     EXPECT_EQ(focusedKey(), 2);
-    EXPECT_EQ(controller.SelectedFileCount(), 1);
+    EXPECT_EQ(controller.selectedFileCount(), 1);
     EXPECT_EQ(grid.madeVisible, 1);
-    EXPECT_FALSE(controller.GotoKeyID(99));
+    EXPECT_FALSE(controller.gotoKeyId(99));
     EXPECT_EQ(focusedKey(), 2);
-    EXPECT_TRUE(controller.GotoKeyIDOrFail(3).ok());
-    const Fallible<bool> failed = controller.GotoKeyIDOrFail(42);
+    EXPECT_TRUE(controller.gotoKeyIdOrFail(3).ok());
+    const Fallible<bool> failed = controller.gotoKeyIdOrFail(42);
     EXPECT_FALSE(failed.ok());
     EXPECT_EQ(failed.error, "Er");
 }
@@ -228,15 +228,15 @@ TEST_F(ControllerNavigation, GotoKeyID)
 TEST_F(ControllerNavigation, FocusAndSelectionSurviveARebuild)
 {
     fill(5);
-    controller.GotoKeyID(4);
-    controller.selectionModel()->select(controller.FindNodeByKeyID(2),
+    controller.gotoKeyId(4);
+    controller.selectionModel()->select(controller.findNodeByKeyId(2),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     table.insertAt(0, FileRow{}); // shifts every row down
     controller.model()->sort(FileTableModel::KeyIDColumn, Qt::DescendingOrder);
     EXPECT_EQ(focusedKey(), 4);
-    EXPECT_EQ(controller.SelectedFileCount(), 2);
-    EXPECT_EQ(controller.SelectedFileKey(0).value, 4); // display order: descending keys
-    EXPECT_EQ(controller.SelectedFileKey(1).value, 2);
+    EXPECT_EQ(controller.selectedFileCount(), 2);
+    EXPECT_EQ(controller.selectedFileKey(0).value, 4); // display order: descending keys
+    EXPECT_EQ(controller.selectedFileKey(1).value, 2);
 }
 
 TEST_F(ControllerNavigation, SwitchingTablesCarriesNoFocus)
@@ -246,27 +246,27 @@ TEST_F(ControllerNavigation, SwitchingTablesCarriesNoFocus)
     FileTable favorites("memMode4");
     for (int i = 0; i < 3; ++i)
         favorites.append(FileRow{});
-    controller.GotoKeyID(2);
+    controller.gotoKeyId(2);
     controller.model()->setTable(&favorites);
-    EXPECT_FALSE(controller.FocusedNode().isValid());
-    EXPECT_EQ(controller.SelectedFileCount(), 0);
+    EXPECT_FALSE(controller.focusedNode().isValid());
+    EXPECT_EQ(controller.selectedFileCount(), 0);
     controller.model()->setTable(&table);
 }
 
 TEST_F(ControllerNavigation, BulkUpdateRebuildsOnceAndKeepsTheFocus)
 {
     fill(5);
-    controller.GotoKeyID(3);
+    controller.gotoKeyId(3);
     const quint64 builds = controller.model()->buildCount();
-    controller.BeginUpdate();
-    EXPECT_TRUE(controller.IsBusy());
+    controller.beginUpdate();
+    EXPECT_TRUE(controller.isBusy());
     for (int i = 0; i < 100; ++i)
         table.append(FileRow{});
-    EXPECT_EQ(controller.RecordCount(), 5); // the model waits
-    controller.EndUpdate();
-    EXPECT_FALSE(controller.IsBusy());
+    EXPECT_EQ(controller.recordCount(), 5); // the model waits
+    controller.endUpdate();
+    EXPECT_FALSE(controller.isBusy());
     EXPECT_EQ(controller.model()->buildCount(), builds + 1);
-    EXPECT_EQ(controller.RecordCount(), 105);
+    EXPECT_EQ(controller.recordCount(), 105);
     EXPECT_EQ(focusedKey(), 3);
 }
 
@@ -278,24 +278,24 @@ TEST_F(ControllerNavigation, RefreshWithoutAFocusedRowGoesToTheFirstFile)
     table.clear();
     controller.Refresh();
     EXPECT_EQ(focusedKey(), -1);
-    EXPECT_FALSE(controller.HasFiles());
+    EXPECT_FALSE(controller.hasFiles());
 }
 
-TEST_F(ControllerNavigation, NearestUnselectedNode)
+TEST_F(ControllerNavigation, nearestUnselectedNode)
 {
     fill(6);
     auto selectKeys = [&](QList<int> keys) {
-        controller.ClearSelection();
+        controller.clearSelection();
         for (int k : keys)
-            controller.selectionModel()->select(controller.FindNodeByKeyID(k),
+            controller.selectionModel()->select(controller.findNodeByKeyId(k),
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     };
     selectKeys({2, 3});
-    EXPECT_EQ(controller.NodeKeyID(controller.NearestUnselectedNode(controller.FindNodeByKeyID(2))), 4);
+    EXPECT_EQ(controller.nodeKeyId(controller.nearestUnselectedNode(controller.findNodeByKeyId(2))), 4);
     selectKeys({5, 6});
-    EXPECT_EQ(controller.NodeKeyID(controller.NearestUnselectedNode(controller.FindNodeByKeyID(5))), 4);
-    controller.SelectAll();
-    EXPECT_FALSE(controller.NearestUnselectedNode(controller.FindNodeByKeyID(1)).isValid());
+    EXPECT_EQ(controller.nodeKeyId(controller.nearestUnselectedNode(controller.findNodeByKeyId(5))), 4);
+    controller.selectAll();
+    EXPECT_FALSE(controller.nearestUnselectedNode(controller.findNodeByKeyId(1)).isValid());
 }
 
 } // namespace

@@ -15,8 +15,8 @@ class ControllerWildcardValue : public ::testing::TestWithParam<WildcardCase>
 TEST_P(ControllerWildcardValue, IsStoredWithoutSeparatorAndDriveColon)
 {
     FileListController c;
-    c.SetWildcardValue(GetParam().value);
-    EXPECT_EQ(c.WildcardValue(), QString(GetParam().stored));
+    c.setWildcardValue(GetParam().value);
+    EXPECT_EQ(c.wildcardValue(), QString(GetParam().stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ControllerWildcardValue,
@@ -40,8 +40,8 @@ class ControllerResolveWildcard : public ::testing::TestWithParam<ResolveCase>
 TEST_P(ControllerResolveWildcard, ResolvesTheLeadingPercent)
 {
     FileListController c;
-    c.SetWildcardValue(GetParam().wildcard);
-    EXPECT_EQ(c.ResolveWildcard(GetParam().folder), QString(GetParam().resolved));
+    c.setWildcardValue(GetParam().wildcard);
+    EXPECT_EQ(c.resolveWildcard(GetParam().folder), QString(GetParam().resolved));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,10 +66,10 @@ TEST(ControllerWildcardHook, AskedOnlyWhileTheValueIsEmpty)
         EXPECT_EQ(testFile, QString());
         wildcard = "F:\\"; // as given by the hook, not through the property
     };
-    EXPECT_EQ(c.ResolveWildcard("%\\Pics"), "F:\\Pics");
-    EXPECT_EQ(c.ResolveWildcard("%\\More"), "F:\\More");
+    EXPECT_EQ(c.resolveWildcard("%\\Pics"), "F:\\Pics");
+    EXPECT_EQ(c.resolveWildcard("%\\More"), "F:\\More");
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(c.ResolveWildcard("/plain"), "/plain");
+    EXPECT_EQ(c.resolveWildcard("/plain"), "/plain");
     EXPECT_EQ(asked, 1);
 }
 
@@ -88,8 +88,8 @@ class ControllerFixPath : public ::testing::TestWithParam<FixCase>
 TEST_P(ControllerFixPath, NormalisesTheFolder)
 {
     FileListController c;
-    c.SetWildcardValue(GetParam().wildcard);
-    EXPECT_EQ(c.FixPath(GetParam().folder, GetParam().trailing), QString(GetParam().fixed));
+    c.setWildcardValue(GetParam().wildcard);
+    EXPECT_EQ(c.fixPath(GetParam().folder, GetParam().trailing), QString(GetParam().fixed));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +110,7 @@ TEST(ControllerFixPathLabel, BrokenVolumeLabelSaysDirError)
     ScriptedMessages messages;
     MessageService::install(&messages);
     FileListController c;
-    EXPECT_EQ(c.FixPath("!DISC1/Pics", true), "DISC1/Pics/");
+    EXPECT_EQ(c.fixPath("!DISC1/Pics", true), "DISC1/Pics/");
     MessageService::install(nullptr);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown.at(0).text, "Dir Error");

@@ -13,11 +13,11 @@ namespace {
 FileRow fileRow(const QString& name, const QString& path, int size = 0, int frn = 1)
 {
     FileRow r;
-    r.Filename = name;
-    r.Path = path;
+    r.filename = name;
+    r.path = path;
     r.FileSize = size;
     r.FRNFileType = frn;
-    r.OriginalExtension = name.contains('.') ? name.mid(name.lastIndexOf('.')).toUpper() : QString();
+    r.originalExtension = name.contains('.') ? name.mid(name.lastIndexOf('.')).toUpper() : QString();
     r.FileDate = QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addDays(size);
     return r;
 }
@@ -38,7 +38,7 @@ protected:
             for (QModelIndex p = r.parent(); p.isValid(); p = p.parent())
                 ++level;
             const QString text = model.isGroupRow(r) ? "[" + r.data().toString() + "]"
-                                                     : model.fileRow(r)->Filename;
+                                                     : model.fileRow(r)->filename;
             out.append(QString(level * 2, ' ') + text);
         }
         return out;
@@ -47,7 +47,7 @@ protected:
     {
         QStringList out;
         for (int key : model.fileKeys())
-            out.append(model.table()->rowByKey(key)->Filename);
+            out.append(model.table()->rowByKey(key)->filename);
         return out;
     }
 
@@ -61,7 +61,7 @@ TEST_F(FileTableModelTest, ShowsEveryFieldOfARowAndComputedColumns)
     FileRow r = fileRow("Beach.JPG", "/pics", 1234, 1);
     const int key = table.append(r);
     const int kind = model.addComputedColumn("Windows Type", [](const FileRow& row) {
-        return QVariant(row.OriginalExtension + " file");
+        return QVariant(row.originalExtension + " file");
     });
     EXPECT_EQ(kind, FileTableModel::TableColumnCount);
     EXPECT_EQ(model.columnCount(), 11);

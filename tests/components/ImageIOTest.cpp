@@ -55,10 +55,10 @@ TEST(IEFunctions, AppliesEveryCameraOrientation)
     for (int n = 1; n <= 8; ++n) {
         const QString file = testDataPath(QString("orient%1.jpg").arg(n));
         QImage image;
-        ASSERT_TRUE(ie.LoadFile(image, file, false, true)) << n << ie.LastError().toStdString();
+        ASSERT_TRUE(ie.loadFile(image, file, false, true)) << n << ie.lastError().toStdString();
         expectReference(image, "orient" + std::to_string(n));
         // Reduced loads are turned the same way.
-        ASSERT_TRUE(ie.LoadFile(image, file, false, true, 32, 16)) << n;
+        ASSERT_TRUE(ie.loadFile(image, file, false, true, 32, 16)) << n;
         EXPECT_EQ(image.size(), QSize(32, 16)) << n;
     }
 }
@@ -67,10 +67,10 @@ TEST(IEFunctions, LeavesStoredPixelsAloneWithoutAutoOrient)
 {
     ImageIO ie;
     QImage image;
-    ASSERT_TRUE(ie.LoadFile(image, testDataPath("orient6.jpg"), false, false));
+    ASSERT_TRUE(ie.loadFile(image, testDataPath("orient6.jpg"), false, false));
     EXPECT_EQ(image.size(), QSize(32, 64));
     ImageProperties p;
-    ie.GetLoadedProperties(p);
+    ie.getLoadedProperties(p);
     EXPECT_EQ(p.Width, 32);
     EXPECT_EQ(p.Height, 64);
     EXPECT_EQ(p.Rotation, 2);
@@ -91,12 +91,12 @@ TEST(IEFunctions, LoadsPicturesByContentWhateverTheirExtension)
             ie.FalseExtensionformats = "*.FRN;*.JFF;*.THM;";
         for (bool byContent : {false, true}) {
             QImage image;
-            const bool ok = byContent ? ie.LoadByContent(image, testDataPath(c.file))
-                                      : ie.LoadFile(image, testDataPath(c.file), false, true);
-            ASSERT_TRUE(ok) << c.file << " " << ie.LastError().toStdString();
+            const bool ok = byContent ? ie.loadByContent(image, testDataPath(c.file))
+                                      : ie.loadFile(image, testDataPath(c.file), false, true);
+            ASSERT_TRUE(ok) << c.file << " " << ie.lastError().toStdString();
             expectReference(image, c.file);
             ImageProperties p;
-            ie.GetLoadedProperties(p);
+            ie.getLoadedProperties(p);
             EXPECT_EQ(p.FileType, c.fileType) << c.file;
         }
     }
@@ -123,10 +123,10 @@ TEST(IEFunctions, LoadsReducedByPowersOfTwoAndReportsTheScale)
     for (const QString& file : {jpeg, png}) {
         for (const Case& c : cases) {
             QImage image;
-            ASSERT_TRUE(ie.LoadFile(image, file, false, true, c.w, c.h)) << c.w;
+            ASSERT_TRUE(ie.loadFile(image, file, false, true, c.w, c.h)) << c.w;
             EXPECT_EQ(image.size(), c.loaded) << file.toStdString() << " box " << c.w << "x" << c.h;
             ImageProperties p;
-            ie.GetLoadedProperties(p);
+            ie.getLoadedProperties(p);
             EXPECT_EQ(p.Scale, c.scale) << c.w;
             EXPECT_EQ(QSize(p.Width, p.Height), QSize(400, 300)); // the stored size
             // The reduced picture is the same picture.
@@ -162,12 +162,12 @@ TEST(IEFunctions, ReadsPropertiesWithoutDecoding)
     ImageIO ie;
     for (const Case& c : cases) {
         ImageProperties p;
-        ASSERT_TRUE(ie.GetImageProperties(testDataPath(c.file), p)) << c.file << ie.LastError().toStdString();
+        ASSERT_TRUE(ie.getImageProperties(testDataPath(c.file), p)) << c.file << ie.lastError().toStdString();
         EXPECT_EQ(p.FileType, c.type) << c.file;
         EXPECT_EQ(p.FormatName, c.name) << c.file;
         EXPECT_EQ(QSize(p.Width, p.Height), QSize(c.w, c.h)) << c.file;
         EXPECT_EQ(p.BitsPerPixel, c.bits) << c.file;
-        EXPECT_EQ(p.ColorText, c.colors) << c.file;
+        EXPECT_EQ(p.colorText, c.colors) << c.file;
         EXPECT_EQ(p.Scale, 1) << c.file;
         EXPECT_EQ(p.Rotation, c.rotation) << c.file;
     }
@@ -179,15 +179,15 @@ TEST(IEFunctions, BrokenFilesFailCleanly)
                            "huge-header.jpg"};
     ImageIO ie;
     QStringList logged;
-    QObject::connect(&ie, &ImageIO::OnErrorLog, [&](const QString& text) { logged << text; });
+    QObject::connect(&ie, &ImageIO::onErrorLog, [&](const QString& text) { logged << text; });
     const long before = maxResidentKiB();
     for (const char* file : files) {
         QImage image = pattern(5, 5); // a failed load leaves the caller's picture alone
-        EXPECT_FALSE(ie.LoadFile(image, testDataPath(file), false, true)) << file;
+        EXPECT_FALSE(ie.loadFile(image, testDataPath(file), false, true)) << file;
         EXPECT_EQ(image.size(), QSize(5, 5)) << file;
-        EXPECT_FALSE(ie.LastError().isEmpty()) << file;
+        EXPECT_FALSE(ie.lastError().isEmpty()) << file;
         ImageProperties p;
-        ie.GetLoadedProperties(p);
+        ie.getLoadedProperties(p);
         EXPECT_EQ(p.Width, 0) << file;
         EXPECT_EQ(p.FormatName, "Unknown") << file;
     }
@@ -196,7 +196,7 @@ TEST(IEFunctions, BrokenFilesFailCleanly)
     EXPECT_EQ(logged.size(), std::size(files));
     for (const char* file : {"zero-byte.jpg", "not-an-image.jpg", "no-such-file.jpg"}) {
         ImageProperties p;
-        EXPECT_FALSE(ie.GetImageProperties(testDataPath(file), p)) << file;
+        EXPECT_FALSE(ie.getImageProperties(testDataPath(file), p)) << file;
         EXPECT_EQ(p.Width, 0) << file;
     }
 }
@@ -208,46 +208,46 @@ TEST(IEFunctions, TruncatedAndCorruptFilesNeverCrash)
     QImage cut(4, 4, QImage::Format_RGB32);
     cut.fill(Qt::green);
     ImageProperties p;
-    EXPECT_FALSE(ie.LoadFile(cut, testDataPath("truncated.jpg"), false, true));
+    EXPECT_FALSE(ie.loadFile(cut, testDataPath("truncated.jpg"), false, true));
     EXPECT_EQ(cut.size(), QSize(4, 4));
     EXPECT_EQ(cut.pixelColor(0, 0), QColor(Qt::green));
-    EXPECT_FALSE(ie.GetImageProperties(testDataPath("truncated.jpg"), p));
+    EXPECT_FALSE(ie.getImageProperties(testDataPath("truncated.jpg"), p));
     EXPECT_EQ(p.Width, 0);
     // A broken EXIF block costs the camera data, not the picture.
     QImage image;
-    ASSERT_TRUE(ie.LoadFile(image, testDataPath("corrupt-exif.jpg"), false, true));
+    ASSERT_TRUE(ie.loadFile(image, testDataPath("corrupt-exif.jpg"), false, true));
     EXPECT_EQ(image.size(), QSize(48, 32));
     CameraData data;
-    EXPECT_FALSE(ie.GetCameraData(testDataPath("corrupt-exif.jpg"), data));
+    EXPECT_FALSE(ie.getCameraData(testDataPath("corrupt-exif.jpg"), data));
 }
 
 TEST(IEFunctions, ReadsCameraDataWithoutLoadingThePicture)
 {
     ImageIO ie;
     CameraData data;
-    ASSERT_TRUE(ie.GetCameraData(testDataPath("camera.jpg"), data));
+    ASSERT_TRUE(ie.getCameraData(testDataPath("camera.jpg"), data));
     EXPECT_EQ(data.DateTaken.date(), QDate(2019, 7, 14));
     EXPECT_EQ(data.Caption, "Harbour at dawn");
     for (const char* file : {"plain-rgb.png", "zero-byte.jpg", "no-such-file.jpg"})
-        EXPECT_FALSE(ie.GetCameraData(testDataPath(file), data)) << file;
+        EXPECT_FALSE(ie.getCameraData(testDataPath(file), data)) << file;
 }
 
 TEST(IEFunctions, StepsThroughGifFramesWithTheirDelays)
 {
     ImageIO ie;
     const QString gif = testDataPath("animated.gif");
-    EXPECT_EQ(ie.GetGIFFrameCount(gif), 3);
-    EXPECT_EQ(ie.GetGIFFrameCount(testDataPath("orient1.jpg")), 0); // not named .gif
+    EXPECT_EQ(ie.gifFrameCount(gif), 3);
+    EXPECT_EQ(ie.gifFrameCount(testDataPath("orient1.jpg")), 0); // not named .gif
     const int delays[] = {10, 20, 30};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(ie.GetGIFFrameDelay(gif, i), delays[i]);
-    EXPECT_EQ(ie.GetGIFFrameDelay(gif, 3), -1);
-    EXPECT_EQ(ie.GetGIFFrameDelay(testDataPath("zero-byte.jpg"), 0), -1);
+        EXPECT_EQ(ie.gifFrameDelay(gif, i), delays[i]);
+    EXPECT_EQ(ie.gifFrameDelay(gif, 3), -1);
+    EXPECT_EQ(ie.gifFrameDelay(testDataPath("zero-byte.jpg"), 0), -1);
 
     for (int i : {0, 2, 1}) {
-        ie.SetImageIndex(i);
+        ie.setImageIndex(i);
         QImage frame;
-        ASSERT_TRUE(ie.LoadFile(frame, gif, false, true)) << i;
+        ASSERT_TRUE(ie.loadFile(frame, gif, false, true)) << i;
         EXPECT_EQ(frame.size(), QSize(20, 10));
         if (i == 0) { // a grey ramp from left to right
             EXPECT_LT(qGray(frame.pixel(1, 5)), 40);
@@ -256,34 +256,34 @@ TEST(IEFunctions, StepsThroughGifFramesWithTheirDelays)
             EXPECT_TRUE(near(frame.pixel(10, 5), i == 1 ? qRgb(0, 255, 0) : qRgb(0, 0, 255), 8)) << i;
         }
     }
-    ie.SetImageIndex(3);
+    ie.setImageIndex(3);
     QImage frame;
-    EXPECT_FALSE(ie.LoadFile(frame, gif, false, true));
+    EXPECT_FALSE(ie.loadFile(frame, gif, false, true));
 
     QTemporaryDir dir;
     for (const char* broken : {"zero-byte.jpg", "not-an-image.jpg"}) {
         const QString copy = dir.filePath(QString(broken) + ".gif");
         QFile::copy(testDataPath(broken), copy);
-        EXPECT_EQ(ie.GetGIFFrameCount(copy), 0) << broken;
+        EXPECT_EQ(ie.gifFrameCount(copy), 0) << broken;
     }
     QByteArray cut = readFile(gif);
     cut.chop(4); // the trailer and the end of the last frame
     writeFile(dir.filePath("cut.gif"), cut);
-    EXPECT_EQ(ie.GetGIFFrameCount(dir.filePath("cut.gif")), 2);
+    EXPECT_EQ(ie.gifFrameCount(dir.filePath("cut.gif")), 2);
 }
 
 TEST(IEFunctions, OpensTiffPages)
 {
     ImageIO ie;
-    EXPECT_EQ(ie.GetTIFFPageCount(testDataPath("multipage.tif")), 3);
-    EXPECT_EQ(ie.GetTIFFPageCount(testDataPath("rgb.tif")), 1);
-    EXPECT_EQ(ie.GetTIFFPageCount(testDataPath("zero-byte.jpg")), 0);
-    EXPECT_EQ(ie.GetTIFFPageCount(testDataPath("orient1.jpg")), 0);
+    EXPECT_EQ(ie.tiffPageCount(testDataPath("multipage.tif")), 3);
+    EXPECT_EQ(ie.tiffPageCount(testDataPath("rgb.tif")), 1);
+    EXPECT_EQ(ie.tiffPageCount(testDataPath("zero-byte.jpg")), 0);
+    EXPECT_EQ(ie.tiffPageCount(testDataPath("orient1.jpg")), 0);
     const QSize sizes[] = {{20, 10}, {30, 15}, {40, 20}};
     for (int page : {2, 0, 1}) {
-        ie.SetImageIndex(page);
+        ie.setImageIndex(page);
         QImage image;
-        ASSERT_TRUE(ie.LoadFile(image, testDataPath("multipage.tif"), false, true)) << page;
+        ASSERT_TRUE(ie.loadFile(image, testDataPath("multipage.tif"), false, true)) << page;
         EXPECT_EQ(image.size(), sizes[page]) << page;
     }
 }
@@ -292,10 +292,10 @@ TEST(IEFunctions, DevelopsCameraRaw)
 {
     ImageIO ie;
     QImage image;
-    ASSERT_TRUE(ie.LoadFile(image, testDataPath("linear-raw.dng"), false, true, 24, 12)) << ie.LastError().toStdString();
+    ASSERT_TRUE(ie.loadFile(image, testDataPath("linear-raw.dng"), false, true, 24, 12)) << ie.lastError().toStdString();
     EXPECT_EQ(image.size(), QSize(24, 12));
     ImageProperties p;
-    ie.GetLoadedProperties(p);
+    ie.getLoadedProperties(p);
     EXPECT_EQ(p.FileType, ioRAW);
     EXPECT_EQ(p.Scale, 2);
     EXPECT_EQ(QSize(p.Width, p.Height), QSize(48, 24));
@@ -307,27 +307,27 @@ TEST(IEFunctions, ReportsProgressAndHonoursAnAbort)
     QList<int> progress;
     int ends = 0;
     bool abortAtStart = false;
-    QObject::connect(&ie, &ImageIO::OnProgress, [&](int per) {
+    QObject::connect(&ie, &ImageIO::onProgress, [&](int per) {
         progress << per;
         if (abortAtStart)
             ie.Abort();
     });
-    QObject::connect(&ie, &ImageIO::OnProgressEnd, [&] { ++ends; });
+    QObject::connect(&ie, &ImageIO::onProgressEnd, [&] { ++ends; });
     QImage image;
-    ASSERT_TRUE(ie.LoadFile(image, testDataPath("orient1.jpg"), true, true));
+    ASSERT_TRUE(ie.loadFile(image, testDataPath("orient1.jpg"), true, true));
     EXPECT_EQ(progress, QList<int>({0, 100}));
     EXPECT_EQ(ends, 1);
 
     progress.clear();
     abortAtStart = true;
     QImage untouched;
-    EXPECT_FALSE(ie.LoadFile(untouched, testDataPath("orient1.jpg"), true, true));
-    EXPECT_EQ(ie.LastError(), "Invalid Image");
+    EXPECT_FALSE(ie.loadFile(untouched, testDataPath("orient1.jpg"), true, true));
+    EXPECT_EQ(ie.lastError(), "Invalid Image");
     EXPECT_TRUE(untouched.isNull());
     EXPECT_EQ(ends, 2);
     // An abort is spent by the load it stopped.
     abortAtStart = false;
-    EXPECT_TRUE(ie.LoadFile(untouched, testDataPath("orient1.jpg"), false, true));
+    EXPECT_TRUE(ie.loadFile(untouched, testDataPath("orient1.jpg"), false, true));
 }
 
 TEST(IEFunctions, SavesInTheFormatOfTheExtension)
@@ -339,28 +339,28 @@ TEST(IEFunctions, SavesInTheFormatOfTheExtension)
     const Case saved[] = {{"a.jpg", ioJPEG}, {"a.jpe", ioJPEG}, {"a.png", ioPNG}, {"a.bmp", ioBMP}, {"a.tif", ioTIFF}};
     for (const Case& c : saved) {
         const QString file = dir.filePath(c.name);
-        ASSERT_TRUE(ie.SaveFile(picture, file, 80)) << c.name << ie.LastError().toStdString();
+        ASSERT_TRUE(ie.saveFile(picture, file, 80)) << c.name << ie.lastError().toStdString();
         ImageProperties p;
-        ASSERT_TRUE(ie.GetImageProperties(file, p)) << c.name;
+        ASSERT_TRUE(ie.getImageProperties(file, p)) << c.name;
         EXPECT_EQ(p.FileType, c.type) << c.name;
         EXPECT_EQ(QSize(p.Width, p.Height), QSize(40, 30)) << c.name;
     }
     // A lower JPEG quality gives a smaller file.
-    ASSERT_TRUE(ie.SaveFile(pattern(200, 200), dir.filePath("q95.jpg"), 95));
-    ASSERT_TRUE(ie.SaveFile(pattern(200, 200), dir.filePath("q20.jpg"), 20));
+    ASSERT_TRUE(ie.saveFile(pattern(200, 200), dir.filePath("q95.jpg"), 95));
+    ASSERT_TRUE(ie.saveFile(pattern(200, 200), dir.filePath("q20.jpg"), 20));
     EXPECT_LT(QFileInfo(dir.filePath("q20.jpg")).size(), QFileInfo(dir.filePath("q95.jpg")).size());
 
     for (const char* name : {"a.frn", "a.xyz", "noextension"}) {
-        EXPECT_FALSE(ie.SaveFile(picture, dir.filePath(name), 80)) << name;
-        EXPECT_EQ(ie.LastError(), "Save Unknown Extension Error") << name;
+        EXPECT_FALSE(ie.saveFile(picture, dir.filePath(name), 80)) << name;
+        EXPECT_EQ(ie.lastError(), "Save Unknown Extension Error") << name;
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name;
     }
     // A failed save leaves the file that was there.
     const QByteArray old = readFile(dir.filePath("a.png"));
-    EXPECT_FALSE(ie.SaveFile(QImage(), dir.filePath("a.png"), 80));
-    EXPECT_EQ(ie.LastError(), "Error saving to " + dir.filePath("a.png"));
+    EXPECT_FALSE(ie.saveFile(QImage(), dir.filePath("a.png"), 80));
+    EXPECT_EQ(ie.lastError(), "Error saving to " + dir.filePath("a.png"));
     EXPECT_EQ(readFile(dir.filePath("a.png")), old);
-    EXPECT_FALSE(ie.SaveFile(picture, dir.filePath("no/such/folder/a.png"), 80));
+    EXPECT_FALSE(ie.saveFile(picture, dir.filePath("no/such/folder/a.png"), 80));
 }
 
 TEST(IEFunctions, SavingOverAFileCanKeepItsDate)
@@ -368,7 +368,7 @@ TEST(IEFunctions, SavingOverAFileCanKeepItsDate)
     QTemporaryDir dir;
     const QString file = dir.filePath("kept.png");
     ImageIO ie;
-    ASSERT_TRUE(ie.SaveFile(pattern(10, 10), file, 80));
+    ASSERT_TRUE(ie.saveFile(pattern(10, 10), file, 80));
     const QDateTime old = QDateTime::currentDateTime().addDays(-30);
     {
         QFile f(file);
@@ -376,10 +376,10 @@ TEST(IEFunctions, SavingOverAFileCanKeepItsDate)
         ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     }
     ie.MaintainFileDates = true;
-    ASSERT_TRUE(ie.SaveFile(pattern(12, 12), file, 80));
+    ASSERT_TRUE(ie.saveFile(pattern(12, 12), file, 80));
     EXPECT_LE(std::abs(QFileInfo(file).lastModified().secsTo(old)), 1);
     ie.MaintainFileDates = false;
-    ASSERT_TRUE(ie.SaveFile(pattern(12, 12), file, 80));
+    ASSERT_TRUE(ie.saveFile(pattern(12, 12), file, 80));
     EXPECT_GT(QFileInfo(file).lastModified().secsTo(QDateTime::currentDateTime()), -5);
     EXPECT_GT(old.secsTo(QFileInfo(file).lastModified()), 3600);
 }
@@ -392,7 +392,7 @@ TEST(IEFunctions, ColorTextNamesTheDepth)
         {32, "32 bit color"}, {48, "48 bit color"}, {0, "0 bit color"}, {12, "12 bit color"},
     };
     for (const auto& [bits, text] : cases)
-        EXPECT_EQ(ImageIO::ColorText(bits), text) << bits;
+        EXPECT_EQ(ImageIO::colorText(bits), text) << bits;
 }
 
 TEST(IEFunctions, TilesFromTheTopLeftCorner)
@@ -403,13 +403,13 @@ TEST(IEFunctions, TilesFromTheTopLeftCorner)
         source.setPixel(i % 3, i / 3, qRgb(40 * i, 0, 0));
     QImage target(10, 7, QImage::Format_RGB32);
     target.fill(Qt::green);
-    ASSERT_TRUE(ie.TileBitmap(target, source));
+    ASSERT_TRUE(ie.tileBitmap(target, source));
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 10; ++x)
             ASSERT_EQ(target.pixel(x, y), source.pixel(x % 3, y % 2)) << x << "," << y;
-    EXPECT_FALSE(ie.TileBitmap(target, QImage()));
-    EXPECT_EQ(ie.LastError(), "Invalid Source Bitmap");
-    EXPECT_FALSE(ie.TileBitmap(target, QImage(0, 5, QImage::Format_RGB32)));
+    EXPECT_FALSE(ie.tileBitmap(target, QImage()));
+    EXPECT_EQ(ie.lastError(), "Invalid Source Bitmap");
+    EXPECT_FALSE(ie.tileBitmap(target, QImage(0, 5, QImage::Format_RGB32)));
 }
 
 TEST(IEFunctions, FramesAPictureWithPiecesOfTheFramePicture)
@@ -418,7 +418,7 @@ TEST(IEFunctions, FramesAPictureWithPiecesOfTheFramePicture)
     const QString frame = testDataPath("frame-border-in-name - 4.png");
     QImage picture(10, 6, QImage::Format_ARGB32);
     picture.fill(qRgb(50, 60, 70));
-    ASSERT_TRUE(ie.ApplyFrame(picture, frame, 0)) << ie.LastError().toStdString();
+    ASSERT_TRUE(ie.applyFrame(picture, frame, 0)) << ie.lastError().toStdString();
     ASSERT_EQ(picture.size(), QSize(18, 14)); // border 4 read from the name
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     const int pw = 18, ph = 14;
@@ -435,7 +435,7 @@ TEST(IEFunctions, FramesAPictureWithPiecesOfTheFramePicture)
 
     QImage other(10, 6, QImage::Format_RGB32);
     other.fill(Qt::white);
-    ASSERT_TRUE(ie.ApplyFrame(other, frame, 2)); // an explicit width wins over the name
+    ASSERT_TRUE(ie.applyFrame(other, frame, 2)); // an explicit width wins over the name
     EXPECT_EQ(other.size(), QSize(14, 10));
 }
 
@@ -454,9 +454,9 @@ TEST(IEFunctions, FrameFailuresLeaveThePictureAlone)
     for (const Case& c : cases) {
         QImage picture(10, 6, QImage::Format_RGB32);
         picture.fill(Qt::white);
-        EXPECT_FALSE(ie.ApplyFrame(picture, c.frame, c.border)) << c.frame.toStdString();
+        EXPECT_FALSE(ie.applyFrame(picture, c.frame, c.border)) << c.frame.toStdString();
         EXPECT_EQ(picture.size(), QSize(10, 6));
-        EXPECT_TRUE(ie.LastError().startsWith("Frame Load Error")) << ie.LastError().toStdString();
+        EXPECT_TRUE(ie.lastError().startsWith("Frame Load Error")) << ie.lastError().toStdString();
     }
 }
 
@@ -473,18 +473,18 @@ TEST(IEFunctions, ExtensionTests)
         {"jpg", false, false, false, false, false, false},   {"dir.jpg/a", false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ImageIO::IsJPEGExtension(c.file), c.jpeg) << c.file;
-        EXPECT_EQ(ImageIO::IsTIFFExtension(c.file), c.tiff) << c.file;
-        EXPECT_EQ(ImageIO::IsGIFExtension(c.file), c.gif) << c.file;
-        EXPECT_EQ(ImageIO::IsAVIExtension(c.file), c.avi) << c.file;
-        EXPECT_EQ(ImageIO::IsRawExtension(c.file), c.raw) << c.file;
-        EXPECT_EQ(ImageIO::IsVideoExtension(c.file), c.video) << c.file;
+        EXPECT_EQ(ImageIO::isJpegExtension(c.file), c.jpeg) << c.file;
+        EXPECT_EQ(ImageIO::isTiffExtension(c.file), c.tiff) << c.file;
+        EXPECT_EQ(ImageIO::isGifExtension(c.file), c.gif) << c.file;
+        EXPECT_EQ(ImageIO::isAviExtension(c.file), c.avi) << c.file;
+        EXPECT_EQ(ImageIO::isRawExtension(c.file), c.raw) << c.file;
+        EXPECT_EQ(ImageIO::isVideoExtension(c.file), c.video) << c.file;
     }
 }
 
 TEST(IEFunctions, SupportedListIsWhatTheDecodersRead)
 {
-    const QString list = ImageIO::SupportedImageExtensions();
+    const QString list = ImageIO::supportedImageExtensions();
     for (const char* ext : {"*.JPG;", "*.JPEG;", "*.JPE;", "*.PNG;", "*.GIF;", "*.BMP;", "*.TIF;", "*.TIFF;", "*.ICO;",
                             "*.CUR;", "*.TGA;", "*.WEBP;", "*.SVG;", "*.DNG;", "*.NEF;", "*.CR2;", "*.ARW;"})
         EXPECT_TRUE(list.contains(ext)) << ext;
@@ -492,10 +492,10 @@ TEST(IEFunctions, SupportedListIsWhatTheDecodersRead)
     EXPECT_EQ(FormatCatalogue::readableImageFormats(), list);
     // Every listed extension but the raw ones has a decoder that accepts its files by name.
     ImageIO ie;
-    EXPECT_EQ(list.contains("*.PCX;"), ie.PluginInstalled());
-    EXPECT_FALSE(ie.NeedsPlugin("a.png"));
-    EXPECT_FALSE(ie.NeedsPlugin("a.svg")); // Qt reads it without the plug-in
-    EXPECT_EQ(ie.NeedsPlugin("a.sgi"), !ie.PluginInstalled());
+    EXPECT_EQ(list.contains("*.PCX;"), ie.pluginInstalled());
+    EXPECT_FALSE(ie.needsPlugin("a.png"));
+    EXPECT_FALSE(ie.needsPlugin("a.svg")); // Qt reads it without the plug-in
+    EXPECT_EQ(ie.needsPlugin("a.sgi"), !ie.pluginInstalled());
 }
 
 TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
@@ -503,19 +503,19 @@ TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
     if (!ImageMagickDecoder::available())
         GTEST_SKIP() << "built without the imagemagick decoder";
     ImageIO ie;
-    ASSERT_TRUE(ie.PluginInstalled());
+    ASSERT_TRUE(ie.pluginInstalled());
     struct Case { const char* file; int type; };
     for (const Case& c : {Case{"sample.pcx", ioPCX}, Case{"sample.sgi", ioImageMagick}}) {
         QImage image;
-        ASSERT_TRUE(ie.LoadFile(image, testDataPath(c.file), false, true)) << c.file << ie.LastError().toStdString();
+        ASSERT_TRUE(ie.loadFile(image, testDataPath(c.file), false, true)) << c.file << ie.lastError().toStdString();
         expectReference(image, c.file);
         ImageProperties p;
-        ASSERT_TRUE(ie.GetImageProperties(testDataPath(c.file), p)) << c.file;
+        ASSERT_TRUE(ie.getImageProperties(testDataPath(c.file), p)) << c.file;
         EXPECT_EQ(p.FileType, c.type) << c.file;
         EXPECT_EQ(QSize(p.Width, p.Height), QSize(64, 32)) << c.file;
-        ASSERT_TRUE(ie.LoadFile(image, testDataPath(c.file), false, true, 16, 8)) << c.file;
+        ASSERT_TRUE(ie.loadFile(image, testDataPath(c.file), false, true, 16, 8)) << c.file;
         EXPECT_EQ(image.size(), QSize(16, 8)) << c.file;
-        ie.GetLoadedProperties(p);
+        ie.getLoadedProperties(p);
         EXPECT_EQ(p.Scale, 4) << c.file;
     }
     // Content that is not what the extension names is never handed to another ImageMagick coder.
@@ -523,8 +523,8 @@ TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
     QFile::copy(testDataPath("not-an-image.jpg"), dir.filePath("fake.sgi"));
     QFile::copy(testDataPath("orient1.jpg"), dir.filePath("jpeg.pcx"));
     QImage image;
-    EXPECT_FALSE(ie.LoadFile(image, dir.filePath("fake.sgi"), false, true));
+    EXPECT_FALSE(ie.loadFile(image, dir.filePath("fake.sgi"), false, true));
     // A picture under a wrong name still loads by its content.
-    ASSERT_TRUE(ie.LoadFile(image, dir.filePath("jpeg.pcx"), false, true)) << ie.LastError().toStdString();
+    ASSERT_TRUE(ie.loadFile(image, dir.filePath("jpeg.pcx"), false, true)) << ie.lastError().toStdString();
     expectReference(image, "jpeg.pcx");
 }

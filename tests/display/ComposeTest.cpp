@@ -101,7 +101,7 @@ TEST(Compose, KeyColourInsideThePhotoShowsTheCanvasThrough)
     random.answers = {50, 60};
     PhotoComposer composer(random.function());
     QImage canvas = solid({400, 300}, Green);
-    ASSERT_TRUE(composer.compose(canvas, straight(file, {200, 200}))) << composer.LastError().toStdString();
+    ASSERT_TRUE(composer.compose(canvas, straight(file, {200, 200}))) << composer.lastError().toStdString();
     const QPoint at = composer.placedRect().topLeft();
     EXPECT_EQ(at, QPoint(50, 60));
     EXPECT_EQ(canvas.pixel(at + QPoint(11 + 50, 11 + 40)), Green); // the hole
@@ -224,7 +224,7 @@ TEST(Compose, FailuresLeaveCanvasAndOutputAlone)
         auto p = straight(c.photo, {100, 100});
         p.output = c.output;
         EXPECT_FALSE(composer.compose(canvas, p)) << c.what;
-        EXPECT_FALSE(composer.LastError().isEmpty()) << c.what;
+        EXPECT_FALSE(composer.lastError().isEmpty()) << c.what;
         EXPECT_EQ(canvas, before) << c.what;
         EXPECT_EQ(readFile(dir.filePath("~pop.bmp")), QByteArray("previous pile")) << c.what;
     }

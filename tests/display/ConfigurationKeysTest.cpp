@@ -36,19 +36,19 @@ struct KeysRig
         engine->settings.formats.ImageFormat = "*.png;";
         engine->settings.TransEnabled = false;
         engine->setTarget(&target);
-        engine->SetMode(3);
-        engine->controller.FirstFile(true);
+        engine->setMode(3);
+        engine->controller.firstFile(true);
     }
     ~KeysRig() { MessageService::install(nullptr); }
 
     QColor shownAfter(int key)
     {
-        engine->FormKeyUp(key, Qt::NoModifier);
+        engine->handleKey(key, Qt::NoModifier);
         QElapsedTimer t;
         t.start();
         while ((engine->flags.FileLoading || engine->flags.LoadPending) && t.elapsed() < 5000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            engine->doidle();
+            engine->onIdle();
         }
         return target.shown.isNull() ? QColor() : target.shown.pixelColor(1, 1);
     }
@@ -58,11 +58,11 @@ struct KeysRig
 TEST(ConfigurationKeys, DirectionKeysStepAndShowTheFile)
 {
     KeysRig rig;
-    ASSERT_EQ(rig.engine->controller.RecordCount(), 3);
+    ASSERT_EQ(rig.engine->controller.recordCount(), 3);
     EXPECT_EQ(rig.shownAfter(Qt::Key_Right), QColor(Qt::green));
     EXPECT_EQ(rig.shownAfter(Qt::Key_Down), QColor(Qt::blue));
     EXPECT_EQ(rig.messages.beeps, 0);
-    rig.engine->FormKeyUp(Qt::Key_Right, Qt::NoModifier); // at the end: a beep, nothing moves
+    rig.engine->handleKey(Qt::Key_Right, Qt::NoModifier); // at the end: a beep, nothing moves
     EXPECT_EQ(rig.messages.beeps, 1);
     EXPECT_EQ(rig.shownAfter(Qt::Key_Home), QColor(Qt::red));
     EXPECT_EQ(rig.shownAfter(Qt::Key_End), QColor(Qt::blue));
@@ -74,26 +74,26 @@ TEST(ConfigurationKeys, SlideshowInsideTheWindow)
 {
     KeysRig rig;
     rig.engine->settings.SlideshowMode = "1000";
-    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_S, Qt::NoModifier));
+    EXPECT_TRUE(rig.engine->handleKey(Qt::Key_S, Qt::NoModifier));
     EXPECT_TRUE(rig.engine->flags.SlideshowActive);
     const int delay = rig.engine->settings.SlideshowDelay;
-    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_Period, Qt::NoModifier));
+    EXPECT_TRUE(rig.engine->handleKey(Qt::Key_Period, Qt::NoModifier));
     EXPECT_EQ(rig.engine->settings.SlideshowDelay, delay + 1);
-    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_Comma, Qt::NoModifier));
+    EXPECT_TRUE(rig.engine->handleKey(Qt::Key_Comma, Qt::NoModifier));
     EXPECT_EQ(rig.engine->settings.SlideshowDelay, delay);
-    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_A, Qt::NoModifier)); // swallowed while it runs
-    EXPECT_FALSE(rig.engine->FormKeyUp(Qt::Key_F10, Qt::NoModifier));
-    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(rig.engine->handleKey(Qt::Key_A, Qt::NoModifier)); // swallowed while it runs
+    EXPECT_FALSE(rig.engine->handleKey(Qt::Key_F10, Qt::NoModifier));
+    EXPECT_TRUE(rig.engine->handleKey(Qt::Key_Escape, Qt::NoModifier));
     EXPECT_FALSE(rig.engine->flags.SlideshowActive);
-    EXPECT_FALSE(rig.engine->FormKeyUp(Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_FALSE(rig.engine->handleKey(Qt::Key_Escape, Qt::NoModifier));
 }
 
 TEST(ConfigurationKeys, ModifiersAreFiltered)
 {
     KeysRig rig;
-    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_S, Qt::AltModifier)); // swallowed, no slideshow
+    EXPECT_TRUE(rig.engine->handleKey(Qt::Key_S, Qt::AltModifier)); // swallowed, no slideshow
     EXPECT_FALSE(rig.engine->flags.SlideshowActive);
-    EXPECT_FALSE(rig.engine->FormKeyUp(Qt::Key_S, Qt::ControlModifier));
+    EXPECT_FALSE(rig.engine->handleKey(Qt::Key_S, Qt::ControlModifier));
     EXPECT_FALSE(rig.engine->flags.SlideshowActive);
 }
 
@@ -104,18 +104,18 @@ TEST(ConfigurationKeys, NumericZeroDuringASlideshowLoadKeepsItStepping)
     KeysRig rig;
     rig.engine->settings.SlideshowMode = "1000";
     rig.engine->settings.SlideshowDelay = 0; // steps 100 ms apart
-    ASSERT_TRUE(rig.engine->FormKeyUp(Qt::Key_S, Qt::NoModifier));
+    ASSERT_TRUE(rig.engine->handleKey(Qt::Key_S, Qt::NoModifier));
     ASSERT_TRUE(rig.engine->flags.FileLoading); // the first picture decodes off this thread
-    EXPECT_TRUE(rig.engine->FormKeyUp(Qt::Key_0, Qt::NoModifier));
+    EXPECT_TRUE(rig.engine->handleKey(Qt::Key_0, Qt::NoModifier));
     QElapsedTimer t;
     t.start();
     while (rig.target.finished < 3 && t.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        rig.engine->doidle();
+        rig.engine->onIdle();
     }
     EXPECT_GE(rig.target.finished, 3) << "the slideshow stalled after the abort";
     EXPECT_TRUE(rig.engine->flags.SlideshowActive);
-    rig.engine->FormKeyUp(Qt::Key_Escape, Qt::NoModifier);
+    rig.engine->handleKey(Qt::Key_Escape, Qt::NoModifier);
 }
 
 TEST(ConfigurationKeys, F5KeepsTheFocusedFileElseFocusesTheFirst)
@@ -141,13 +141,13 @@ TEST(ConfigurationKeys, F5KeepsTheFocusedFileElseFocusesTheFirst)
         {"the file before it removed", [&] { QFile::remove(folder + "1.png"); }, "2.png", 3},
         {"the focused file removed", [&] { QFile::remove(folder + "2.png"); }, "0.png", 2},
     };
-    ASSERT_FALSE(engine.controller.LastFile());
-    ASSERT_EQ(QFileInfo(engine.controller.FocusedFullFilename()).fileName(), "2.png");
+    ASSERT_FALSE(engine.controller.lastFile());
+    ASSERT_EQ(QFileInfo(engine.controller.focusedFullFilename()).fileName(), "2.png");
     for (const Step& step : steps) {
         step.change();
-        EXPECT_TRUE(engine.FormKeyUp(Qt::Key_F5, Qt::NoModifier));
-        EXPECT_EQ(engine.controller.RecordCount(), step.count) << step.what;
-        EXPECT_EQ(QFileInfo(engine.controller.FocusedFullFilename()).fileName(),
+        EXPECT_TRUE(engine.handleKey(Qt::Key_F5, Qt::NoModifier));
+        EXPECT_EQ(engine.controller.recordCount(), step.count) << step.what;
+        EXPECT_EQ(QFileInfo(engine.controller.focusedFullFilename()).fileName(),
                   QString::fromLatin1(step.focused))
             << step.what;
     }
@@ -157,14 +157,14 @@ TEST(ConfigurationKeys, RefillOfTheSameFolderKeepsThePositionAnotherFolderStarts
 {
     KeysRig rig;
     DisplayEngine& engine = *rig.engine;
-    ASSERT_FALSE(engine.controller.LastFile());
+    ASSERT_FALSE(engine.controller.lastFile());
     engine.settings.SubFolders = true; // the same folder, scanned again
-    engine.SetDirectory(engine.settings.LastDir);
-    EXPECT_EQ(QFileInfo(engine.controller.FocusedFullFilename()).fileName(), "2.png");
+    engine.setDirectory(engine.settings.LastDir);
+    EXPECT_EQ(QFileInfo(engine.controller.focusedFullFilename()).fileName(), "2.png");
 
     QDir().mkpath(rig.home.file("Other"));
     for (const char* name : {"a.png", "b.png"})
         QFile::copy(rig.home.file("Pictures/2.png"), rig.home.file(QString("Other/") + name));
-    engine.SetDirectory(rig.home.file("Other/"));
-    EXPECT_EQ(QFileInfo(engine.controller.FocusedFullFilename()).fileName(), "a.png");
+    engine.setDirectory(rig.home.file("Other/"));
+    EXPECT_EQ(QFileInfo(engine.controller.focusedFullFilename()).fileName(), "a.png");
 }

@@ -29,13 +29,13 @@ struct NoTimer : SchedulerTimer
 
 struct IdleHost : SchedulerHost
 {
-    bool HasFiles() override { return true; }
-    void StartPlayOrder() override {}
-    void ClearGrouping() override {}
-    bool PlayNext() override { return false; }
-    bool PlayPrevious() override { return false; }
-    bool LoadFile(const QString&, int) override { return true; }
-    bool IsBusy() override { return false; }
+    bool hasFiles() override { return true; }
+    void startPlayOrder() override {}
+    void clearGrouping() override {}
+    bool playNext() override { return false; }
+    bool playPrevious() override { return false; }
+    bool loadFile(const QString&, int) override { return true; }
+    bool isBusy() override { return false; }
     int DisplayMode() override { return 0; }
     void requestAbortLoad() override {}
     void postStepMessage() override {}
@@ -76,8 +76,8 @@ struct Rig
     {
         writeFile(home.file("pics/" + name), content);
         FileRow row;
-        row.Filename = name;
-        row.Path = home.file("pics");
+        row.filename = name;
+        row.path = home.file("pics");
         row.FRNFileType = fileKindToFrnType(kind);
         return table.append(row);
     }
@@ -88,15 +88,15 @@ struct Rig
         QDir().mkpath(home.file("pics"));
         img.save(home.file("pics/" + name));
         FileRow row;
-        row.Filename = name;
-        row.Path = home.file("pics");
+        row.filename = name;
+        row.path = home.file("pics");
         row.FRNFileType = 1;
         return table.append(row);
     }
     bool show(int key)
     {
-        controller.GotoKeyID(key);
-        return display.LoadFile(QString(), 1);
+        controller.gotoKeyId(key);
+        return display.loadFile(QString(), 1);
     }
     void waitIdle()
     {
@@ -122,7 +122,7 @@ TEST(FileDisplay, ShowsAPictureAndEndsTheDisplay)
     EXPECT_TRUE(rig.flags.DisplayDone); // the idle handler arms the step timer now
     EXPECT_FALSE(rig.flags.FastStep);
     EXPECT_TRUE(rig.target.lastNormal);
-    EXPECT_EQ(rig.display.CurrentFile().Zoom, -3); // shrink only, the defaults
+    EXPECT_EQ(rig.display.CurrentFile().zoom, -3); // shrink only, the defaults
     EXPECT_EQ(rig.target.prepared, 1);            // transitions are on by default
     EXPECT_EQ(rig.target.transitions, 1);
 }
@@ -161,15 +161,15 @@ TEST(FileDisplay, RequestsWhileBusyBecomePendingOrAbortTheLoad)
     // Outside a slideshow the newer request wins: the load in progress is dropped.
     rig.show(a);
     ASSERT_TRUE(rig.flags.FileLoading);
-    rig.controller.GotoKeyID(b);
-    EXPECT_FALSE(rig.display.LoadFile(QString(), 1));
+    rig.controller.gotoKeyId(b);
+    EXPECT_FALSE(rig.display.loadFile(QString(), 1));
     EXPECT_TRUE(rig.flags.LoadPending);
     EXPECT_FALSE(rig.flags.FileLoading);
     rig.waitIdle();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(rig.target.shown.isNull()); // the aborted picture never reached the view
-    EXPECT_TRUE(rig.display.LoadFile(QString(), 1));
+    EXPECT_TRUE(rig.display.loadFile(QString(), 1));
     rig.waitIdle();
     EXPECT_EQ(rig.target.shown.pixelColor(1, 1), QColor(Qt::blue));
 
@@ -180,8 +180,8 @@ TEST(FileDisplay, RequestsWhileBusyBecomePendingOrAbortTheLoad)
     show.flags.SlideshowActive = true;
     show.flags.SSRunning = true;
     show.show(c);
-    show.controller.GotoKeyID(d);
-    show.display.LoadFile(QString(), 1);
+    show.controller.gotoKeyId(d);
+    show.display.loadFile(QString(), 1);
     EXPECT_TRUE(show.flags.LoadPending);
     EXPECT_TRUE(show.flags.FileLoading);
     show.waitIdle();
@@ -203,7 +203,7 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
         ImageIO ie;
         FileDisplay* display = nullptr;
         QString file;
-        int gifFrameDelay(int i) override { return ie.GetGIFFrameDelay(file, i); }
+        int gifFrameDelay(int i) override { return ie.gifFrameDelay(file, i); }
         bool showGifFrame(int i) override { return display->showGifFrame(i); }
     } host;
     NoTimer step, gif;
@@ -212,35 +212,35 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     QList<int> indexes;
     FileDisplay display{settings, flags, controller, scheduler, [&indexes](const FileDisplay::LoadRequest& r) {
                             ImageIO ie;
-                            ie.SetImageIndex(r.imageIndex);
+                            ie.setImageIndex(r.imageIndex);
                             indexes << r.imageIndex;
                             FileDisplay::Loaded out;
-                            out.ok = ie.LoadFile(out.image, r.file, false, true, r.box.width(), r.box.height());
+                            out.ok = ie.loadFile(out.image, r.file, false, true, r.box.width(), r.box.height());
                             if (r.countFrames)
-                                out.frameCount = ie.GetGIFFrameCount(r.file);
+                                out.frameCount = ie.gifFrameCount(r.file);
                             return out;
                         }};
     display.setTarget(&target);
     host.display = &display;
     host.file = testDataPath("animated.gif");
     FileRow row;
-    row.Filename = "animated.gif";
-    row.Path = QStringLiteral(KIVRO_TEST_DATA);
+    row.filename = "animated.gif";
+    row.path = QStringLiteral(KIVRO_TEST_DATA);
     row.FRNFileType = 1;
-    controller.GotoKeyID(table.append(row));
+    controller.gotoKeyId(table.append(row));
     flags.SlideshowActive = true;
     flags.SSRunning = true;
-    display.LoadFile(QString(), 1);
+    display.loadFile(QString(), 1);
     QElapsedTimer t;
     t.start();
     while (flags.FileLoading && t.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_GT(scheduler.GIFFrameCount, 1);
+    ASSERT_GT(scheduler.gifFrameCount, 1);
     EXPECT_EQ(indexes.value(0), 0); // the first load is frame 0
     EXPECT_TRUE(gif.isEnabled());   // and the frame timer runs
     const QImage first = target.shown;
-    scheduler.GIFTimerTimer();
-    EXPECT_EQ(scheduler.GIFFrameIndex, 1);
+    scheduler.onGifTimer();
+    EXPECT_EQ(scheduler.gifFrameIndex, 1);
     EXPECT_EQ(indexes.last(), 1);
     EXPECT_NE(target.shown, first);
 }
@@ -265,8 +265,8 @@ TEST(FileDisplay, AFileOnAnAbsentRemovableMediumAsksForIt)
     rig.flags.SSRunning = true;
     rig.flags.SlideshowActive = true;
     FileRow row;
-    row.Filename = "a.jpg";
-    row.Path = "/media/kivro-e2e-user/USBSTICK/photos";
+    row.filename = "a.jpg";
+    row.path = "/media/kivro-e2e-user/USBSTICK/photos";
     row.FRNFileType = 1;
     rig.show(rig.table.append(row));
     rig.waitIdle();
@@ -284,15 +284,15 @@ TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
     video.FileKind = fkVideo;
     FileRecord text;
     text.FileKind = fkText;
-    EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(picture, true, true, false, false), -5);
-    EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(picture, false, false, true, true), -1);
-    EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(video, false, false, true, false), -4);
-    EXPECT_EQ(FileDisplay::SetCurrentZoomToDefault(text, true, true, true, true), -1);
+    EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(picture, true, true, false, false), -5);
+    EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(picture, false, false, true, true), -1);
+    EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(video, false, false, true, false), -4);
+    EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(text, true, true, true, true), -1);
     const std::pair<TFileKind, int> kinds[] = {{fkImage, 0}, {fkText, 3}, {fkSound, 2}, {fkVideo, 2},
                                                {fkCommonWindows, 4}, {fkOther, 255}};
     for (const auto& [kind, mode] : kinds) {
         FileRecord r;
         r.FileKind = kind;
-        EXPECT_EQ(FileDisplay::GetDisplayMode(r), mode) << int(kind);
+        EXPECT_EQ(FileDisplay::getDisplayMode(r), mode) << int(kind);
     }
 }

@@ -44,7 +44,7 @@ struct FileGridStateRig : ::testing::Test
     {
         auto engine = std::make_unique<DisplayEngine>(2);
         EXPECT_TRUE(engine->startFolders());
-        engine->Setup(SettingsEnvironment{});
+        engine->setup(SettingsEnvironment{});
         return engine;
     }
 };
@@ -88,11 +88,11 @@ TEST_F(FileGridStateRig, StoredLayoutIsAppliedAndWrittenBackWithTheModelsSort)
     const FileTableModel& model = *engine->controller.model();
     EXPECT_EQ(model.sortColumn(), FileTableModel::FileSizeColumn);
     EXPECT_EQ(model.sortOrder(), Qt::DescendingOrder);
-    EXPECT_EQ(engine->controller.FocusedFullFilename(), home.file("Pictures/2.png")); // the largest first
+    EXPECT_EQ(engine->controller.focusedFullFilename(), home.file("Pictures/2.png")); // the largest first
 
     engine->controller.model()->sort(FileTableModel::FileDateColumn, Qt::AscendingOrder);
     engine->controller.model()->setGroupColumns({FileTableModel::PathColumn});
-    ASSERT_TRUE(engine->SaveGridLayout());
+    ASSERT_TRUE(engine->saveGridLayout());
     const QString grid = SettingsStore::gridKey();
     const QList<QPair<QString, QString>> expected = {{"FileGridPath_Width", "123"},
                                                      {"FileGridDate_Visible", "0"},
@@ -116,9 +116,9 @@ TEST_F(FileGridStateRig, FolderSortIsKeptAcrossTheFavoritesAndTheStore)
         auto engine = started();
         FileTableModel& model = *engine->controller.model();
         model.sort(FileTableModel::FileSizeColumn, Qt::DescendingOrder);
-        engine->SetMode(4);
+        engine->setMode(4);
         EXPECT_EQ(model.sortColumn(), -1); // favorites show in list order
-        engine->SetMode(3);
+        engine->setMode(3);
         EXPECT_EQ(model.sortColumn(), FileTableModel::FileSizeColumn);
         EXPECT_EQ(model.sortOrder(), Qt::DescendingOrder);
         ASSERT_TRUE(engine->store.writereg());

@@ -23,7 +23,7 @@ FileDisplay::Loaded loadWithHelper(const FileDisplay::LoadRequest& request)
     FileDisplay::Loaded out;
     const int w = request.box.isEmpty() ? 0 : request.box.width();
     const int h = request.box.isEmpty() ? 0 : request.box.height();
-    out.ok = helper.LoadFile(out.image, request.file, false, request.autoOrient, w, h);
+    out.ok = helper.loadFile(out.image, request.file, false, request.autoOrient, w, h);
     return out;
 }
 
@@ -65,7 +65,7 @@ struct MultiShowRig : ::testing::Test
     static FileRecord record(const QString& path, TFileKind kind)
     {
         FileRecord r;
-        r.FullFilename = path;
+        r.fullFilename = path;
         r.FileKind = kind;
         return r;
     }
@@ -210,7 +210,7 @@ TEST_F(MultiShowRig, APhotoArrivingAfterTheGridWasHiddenGoesNowhere)
     ASSERT_EQ(update(photo(0)), true);
     std::optional<bool> answer;
     show.cellUpdate(photo(1), [&answer](bool ok) { answer = ok; });
-    show.hidemultiss();
+    show.hideMultiShow();
     QDeadlineTimer deadline(5000);
     while (!answer && !deadline.hasExpired()) {
         QThreadPool::globalInstance()->waitForDone(20);
@@ -243,7 +243,7 @@ TEST_F(MultiShowRig, ASlideshowStartLaysTheGridOutAfreshAndASizeChangeToo)
     EXPECT_EQ(show.grid().cellSize(), QSize(185, 135));
     EXPECT_EQ(show.grid().count(), 1);
 
-    show.hidemultiss();
+    show.hideMultiShow();
     EXPECT_EQ(show.grid().count(), 0);
     EXPECT_FALSE(show.grid().isVisible());
     show.viewResized(); // a hidden grid is left alone
@@ -274,7 +274,7 @@ TEST_F(MultiShowRig, TheLookFollowsTheSettingsAndTheMainBackground)
         settings.ShowPositionInMultiShow = c.highlight;
         settings.MultiShowShadow = c.shadow;
         settings.MultiShowBGFile = c.texture;
-        show.MultiSSUpate();
+        show.updateMultiShow();
         const MultiImageGrid::Look& look = show.grid().look();
         EXPECT_EQ(look.selectionVisible, c.highlight);
         EXPECT_EQ(look.selectionColour, QColor(Qt::red));

@@ -38,9 +38,9 @@ struct PileFixture
     }
     bool add(const QString& photo, QImage* shown = nullptr, QSize canvas = {1000, 700})
     {
-        return pile.CreatePileOfPixFile(photo, canvas.width(), canvas.height(), shown);
+        return pile.createPileOfPixFile(photo, canvas.width(), canvas.height(), shown);
     }
-    QImage onDisk() const { return QImage(pile.PileOfPixFile()).convertToFormat(QImage::Format_RGB32); }
+    QImage onDisk() const { return QImage(pile.pileOfPixFile()).convertToFormat(QImage::Format_RGB32); }
 };
 } // namespace
 
@@ -61,7 +61,7 @@ TEST(Pile, PhotoBoxOnAFullHdScreenAtFortyPercent)
     PileFixture f;
     f.pile.setScreenSize({1920, 1080});
     const QString big = savePicture(f.dir, "big.jpg", solid({1800, 1200}, Red));
-    ASSERT_TRUE(f.add(big, nullptr, {1920, 1080})) << f.pile.LastError().toStdString();
+    ASSERT_TRUE(f.add(big, nullptr, {1920, 1080})) << f.pile.lastError().toStdString();
     EXPECT_EQ(f.pile.lastPlacement().size(), QSize(432 + 22, 288 + 22));
 }
 
@@ -101,7 +101,7 @@ TEST(Pile, PhotosPileUpOnTheFileAndStayWhereTheyFell)
     EXPECT_EQ(pile.size(), QSize(1000, 700));
     // The composed photos are the user's alone, even under a permissive umask.
     struct stat st = {};
-    ASSERT_EQ(::stat(QFile::encodeName(f.pile.PileOfPixFile()).constData(), &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(f.pile.pileOfPixFile()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
@@ -185,7 +185,7 @@ TEST(Pile, TextureOrColoursForANewPile)
     EXPECT_EQ(pile.pixel(16 * 3 + 5, 16 + 7), texture.pixel(5, 7));
 
     // A texture that cannot be loaded is ignored: the colours (a gradient here) remain.
-    f.pile.DeletePOPFile();
+    f.pile.deletePopFile();
     f.settings.PileOfPixBGFile = f.dir.filePath("missing.jpg");
     f.settings.BackgroundColour2 = Qt::white;
     f.random.answers = {500, 400};
@@ -201,9 +201,9 @@ TEST(Pile, DeletingThePileFileStartsANewPile)
     ASSERT_TRUE(f.add(f.red));
     ASSERT_TRUE(f.add(f.red));
     EXPECT_EQ(f.pile.pileCount(), 2);
-    f.pile.DeletePOPFile();
-    EXPECT_FALSE(QFileInfo::exists(f.pile.PileOfPixFile()));
-    f.pile.DeletePOPFile(); // nothing there: ignored
+    f.pile.deletePopFile();
+    EXPECT_FALSE(QFileInfo::exists(f.pile.pileOfPixFile()));
+    f.pile.deletePopFile(); // nothing there: ignored
     ASSERT_TRUE(f.add(f.blue));
     EXPECT_EQ(f.pile.pileCount(), 1);
 }
@@ -214,7 +214,7 @@ TEST(Pile, PileFileChangedByAnotherProgram)
     f.random.answers = {10, 10};
     ASSERT_TRUE(f.add(f.red));
     // Deleted: a fresh pile.
-    QFile::remove(f.pile.PileOfPixFile());
+    QFile::remove(f.pile.pileOfPixFile());
     f.random.answers = {600, 400};
     ASSERT_TRUE(f.add(f.blue));
     EXPECT_EQ(f.pile.pileCount(), 1);
@@ -222,14 +222,14 @@ TEST(Pile, PileFileChangedByAnotherProgram)
 
     // Replaced by another picture: that picture is the pile now.
     QThread::msleep(5);
-    solid({1000, 700}, 0xff00ff00).save(f.pile.PileOfPixFile(), "BMP");
+    solid({1000, 700}, 0xff00ff00).save(f.pile.pileOfPixFile(), "BMP");
     f.random.answers = {600, 400};
     ASSERT_TRUE(f.add(f.blue));
     EXPECT_EQ(f.pile.pileCount(), 2);
     EXPECT_EQ(f.onDisk().pixel(50, 50), 0xff00ff00u);
 
     // Replaced by something unreadable: a fresh pile instead of failing for ever.
-    writeFile(f.pile.PileOfPixFile(), "garbage");
+    writeFile(f.pile.pileOfPixFile(), "garbage");
     f.random.answers = {600, 400};
     ASSERT_TRUE(f.add(f.blue));
     EXPECT_EQ(f.pile.pileCount(), 1);
@@ -240,11 +240,11 @@ TEST(Pile, FailuresCountAsFailedAndKeepThePreviousPile)
 {
     PileFixture f;
     ASSERT_TRUE(f.add(f.red));
-    const QByteArray before = readFile(f.pile.PileOfPixFile());
+    const QByteArray before = readFile(f.pile.pileOfPixFile());
     writeFile(f.dir.filePath("broken.png"), "\x89PNG\r\n\x1a\n broken");
     EXPECT_FALSE(f.add(f.dir.filePath("broken.png")));
     EXPECT_FALSE(f.add(f.dir.filePath("missing.jpg")));
-    EXPECT_EQ(readFile(f.pile.PileOfPixFile()), before);
+    EXPECT_EQ(readFile(f.pile.pileOfPixFile()), before);
     EXPECT_TRUE(f.add(f.blue)); // the next photo works
 }
 
@@ -253,7 +253,7 @@ TEST(Pile, MissingOrReadOnlyTemporaryFolder)
     PileFixture f;
     f.pile.setTempFolder(f.dir.filePath("gone/"));
     EXPECT_FALSE(f.add(f.red));
-    EXPECT_FALSE(f.pile.LastError().isEmpty());
+    EXPECT_FALSE(f.pile.lastError().isEmpty());
 
     const QString locked = f.dir.filePath("locked/");
     QDir().mkpath(locked);

@@ -16,19 +16,19 @@ struct FakeHost : SchedulerHost
     QList<int> gifDelays;
     int gifShown = -1;
 
-    bool HasFiles() override { return files; }
-    void StartPlayOrder() override { ++starts; }
-    void ClearGrouping() override {}
-    bool PlayNext() override { ++nexts; return endReached; }
-    bool PlayPrevious() override { ++previouses; return endReached; }
-    bool LoadFile(const QString&, int mode) override { loads += mode == 1; return true; }
-    bool IsBusy() override { return busy; }
+    bool hasFiles() override { return files; }
+    void startPlayOrder() override { ++starts; }
+    void clearGrouping() override {}
+    bool playNext() override { ++nexts; return endReached; }
+    bool playPrevious() override { ++previouses; return endReached; }
+    bool loadFile(const QString&, int mode) override { loads += mode == 1; return true; }
+    bool isBusy() override { return busy; }
     int DisplayMode() override { return displayMode; }
     void requestAbortLoad() override {}
     void postStepMessage() override { ++posts; }
     int runMode() const override { return 3; }
     void beep() override { ++beeps; }
-    void ChangeWallpaper() override { ++wallpapers; }
+    void changeWallpaper() override { ++wallpapers; }
     int gifFrameDelay(int i) override { return i < gifDelays.size() ? gifDelays[i] : -1; }
     bool showGifFrame(int i) override { gifShown = i; return true; }
 };
@@ -84,9 +84,9 @@ TEST(Scheduler, StepIntervalFollowsModeTransitionAndFailures)
         Session s(c.modes);
         s.settings.SlideshowDelay = c.position;
         s.settings.TransEnabled = c.trans;
-        s.scheduler.ShownCount = c.shown;
+        s.scheduler.shownCount = c.shown;
         s.flags.FastStep = c.fast;
-        s.scheduler.SetSlideshowDelay();
+        s.scheduler.setSlideshowDelay();
         EXPECT_EQ(s.step.interval(), c.interval) << c.modes << " p=" << c.position << " shown=" << c.shown;
     }
 }
@@ -106,15 +106,15 @@ TEST(Scheduler, APictureStaysVisibleForTheDelayAfterItsTransition)
         qint64 now = 0;
         QList<qint64> stepTimes;
         int loadsSeen = 0;
-        s.scheduler.ActivateSlideshow(true);
+        s.scheduler.activateSlideshow(true);
         while (stepTimes.size() < 4) {
             ASSERT_EQ(s.host.loads, loadsSeen + 1) << c.modes;
             loadsSeen = s.host.loads;
             stepTimes << now;
-            s.scheduler.ShownCount = int(stepTimes.size()); // the wall pans from its second picture on
+            s.scheduler.shownCount = int(stepTimes.size()); // the wall pans from its second picture on
             now += c.transition; // the transition runs to its end
             s.displayFinished();
-            s.scheduler.doidle();
+            s.scheduler.onIdle();
             ASSERT_TRUE(s.step.isEnabled());
             const qint64 visibleSince = now;
             now += s.step.interval();
@@ -132,38 +132,38 @@ TEST(Scheduler, DisplayModeIsDrawnAmongEnabledOnesAndKeptForTheSession)
         Session s(modes);
         const int expected = QString(modes).indexOf('1') + 1;
         for (int i = 0; i < 20; ++i) {
-            s.scheduler.ResetDisplayMode();
-            EXPECT_EQ(s.scheduler.CurrentDisplayMode(), expected);
+            s.scheduler.resetDisplayMode();
+            EXPECT_EQ(s.scheduler.currentDisplayMode(), expected);
         }
     }
     Session none("0000");
-    EXPECT_EQ(none.scheduler.CurrentDisplayMode(), -1);
+    EXPECT_EQ(none.scheduler.currentDisplayMode(), -1);
     Session tooShort("10"); // counts as all four
     int seen[5] = {};
     for (int i = 0; i < 400; ++i) {
-        tooShort.scheduler.ResetDisplayMode();
-        ++seen[tooShort.scheduler.CurrentDisplayMode()];
+        tooShort.scheduler.resetDisplayMode();
+        ++seen[tooShort.scheduler.currentDisplayMode()];
     }
     for (int m = 1; m <= 4; ++m)
         EXPECT_GT(seen[m], 60) << m;
-    const int chosen = tooShort.scheduler.CurrentDisplayMode();
+    const int chosen = tooShort.scheduler.currentDisplayMode();
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(tooShort.scheduler.CurrentDisplayMode(), chosen);
+        EXPECT_EQ(tooShort.scheduler.currentDisplayMode(), chosen);
 }
 
 TEST(Scheduler, DelayCountsFromTheEndOfEachDisplay)
 {
     Session s;
-    s.scheduler.ActivateSlideshow(true);
+    s.scheduler.activateSlideshow(true);
     EXPECT_EQ(s.host.starts, 1);
     EXPECT_EQ(s.host.nexts, 1); // the first step is taken at once
     EXPECT_EQ(s.host.loads, 1);
     EXPECT_FALSE(s.step.isEnabled()); // not armed while the display runs
 
-    s.scheduler.doidle();
+    s.scheduler.onIdle();
     EXPECT_FALSE(s.step.isEnabled());
     s.displayFinished();
-    s.scheduler.doidle();
+    s.scheduler.onIdle();
     EXPECT_TRUE(s.step.isEnabled());
     s.step.fire();
     EXPECT_EQ(s.host.nexts, 2);
@@ -172,11 +172,11 @@ TEST(Scheduler, DelayCountsFromTheEndOfEachDisplay)
     // A video plays to its end: the idle handler leaves the timer to the media panel.
     s.host.displayMode = 2;
     s.displayFinished();
-    s.scheduler.doidle();
+    s.scheduler.onIdle();
     EXPECT_FALSE(s.step.isEnabled());
     s.flags.DisplayIncomplete = true; // ...unless it could not be played
     s.displayFinished();
-    s.scheduler.doidle();
+    s.scheduler.onIdle();
     EXPECT_TRUE(s.step.isEnabled());
 }
 
@@ -184,7 +184,7 @@ TEST(Scheduler, NoFilesNoSlideshow)
 {
     Session s;
     s.host.files = false;
-    s.scheduler.ActivateSlideshow(true);
+    s.scheduler.activateSlideshow(true);
     EXPECT_FALSE(s.flags.SlideshowActive);
     EXPECT_EQ(s.host.loads, 0);
 }
@@ -193,38 +193,38 @@ TEST(Scheduler, PauseSwallowsTheNextTickAndPlayResumes)
 {
     Session s;
     s.flags.FileLoading = true; // activation while a display runs takes no step
-    s.scheduler.ActivateSlideshow(true);
+    s.scheduler.activateSlideshow(true);
     EXPECT_EQ(s.host.nexts, 0);
     s.flags.PausePending = true; // P pressed while loading
     s.displayFinished();
-    s.scheduler.doidle();
+    s.scheduler.onIdle();
     s.step.fire();
     EXPECT_EQ(s.host.nexts, 0);
     EXPECT_FALSE(s.step.isEnabled()); // paused
-    s.scheduler.slideshowtimerTimer(); // play takes a step at once
+    s.scheduler.onSlideshowTimer(); // play takes a step at once
     EXPECT_EQ(s.host.nexts, 1);
 }
 
 TEST(Scheduler, RequestsDuringATransitionStepWithoutTransition)
 {
     Session s;
-    s.scheduler.ActivateSlideshow(true);
+    s.scheduler.activateSlideshow(true);
     s.flags.TransitionRunning = true;
     s.scheduler.userStep(true);
     EXPECT_TRUE(s.flags.PreviousRequested);
     EXPECT_EQ(s.host.previouses, 0);
     s.flags.TransitionRunning = false;
     s.displayFinished();
-    s.scheduler.doidle();
+    s.scheduler.onIdle();
     EXPECT_EQ(s.host.posts, 1); // message 2044
-    s.scheduler.TriggerSSTimerMessage();
+    s.scheduler.triggerStepMessage();
     EXPECT_EQ(s.host.previouses, 1);
     EXPECT_TRUE(s.flags.SkipTransition);
     EXPECT_FALSE(s.flags.PreviousRequested);
 
     // Next while the timer is armed takes a normal step at once; at the end of the order it beeps.
     s.displayFinished();
-    s.scheduler.doidle();
+    s.scheduler.onIdle();
     ASSERT_TRUE(s.step.isEnabled());
     s.scheduler.userStep(false);
     EXPECT_EQ(s.host.nexts, 2);
@@ -237,12 +237,12 @@ TEST(Scheduler, OlderPacingArmsWheneverIdle)
 {
     Session s;
     s.flags.AlternativeSSLoad = false;
-    s.scheduler.ActivateSlideshow(true);
+    s.scheduler.activateSlideshow(true);
     s.host.busy = true;
-    s.scheduler.doidle();
+    s.scheduler.onIdle();
     EXPECT_FALSE(s.step.isEnabled());
     s.host.busy = false;
-    s.scheduler.doidle();
+    s.scheduler.onIdle();
     EXPECT_TRUE(s.step.isEnabled());
 }
 
@@ -250,10 +250,10 @@ TEST(Scheduler, WallpaperChangesOnceAfterTheFirstDisplay)
 {
     Session s;
     s.settings.RandomWallpaper = true;
-    s.scheduler.ActivateSlideshow(true);
+    s.scheduler.activateSlideshow(true);
     EXPECT_EQ(s.host.wallpapers, 0); // nothing shown yet
     s.flags.FileShownOnce = true;
-    s.scheduler.slideshowtimerTimer();
+    s.scheduler.onSlideshowTimer();
     EXPECT_EQ(s.host.wallpapers, 1);
 }
 
@@ -261,8 +261,8 @@ TEST(Scheduler, GifStopsAnimatingOnceItsFramesOutlastTheDelay)
 {
     Session s;
     s.settings.SlideshowDelay = 2; // a 2000 ms step
-    s.scheduler.ActivateSlideshow(true);
-    s.scheduler.SetSlideshowDelay();
+    s.scheduler.activateSlideshow(true);
+    s.scheduler.setSlideshowDelay();
     s.host.gifDelays = {50, 50, 50}; // 500 ms a frame
     s.scheduler.startGifAnimation(3);
     EXPECT_TRUE(s.gif.isEnabled());
@@ -277,7 +277,7 @@ TEST(Scheduler, GifStopsAnimatingOnceItsFramesOutlastTheDelay)
 
     Session still;
     still.scheduler.startGifAnimation(3); // unreadable delay: stays on its frame
-    EXPECT_EQ(still.scheduler.GIFFrameCount, 1);
+    EXPECT_EQ(still.scheduler.gifFrameCount, 1);
     EXPECT_FALSE(still.gif.isEnabled());
 }
 

@@ -163,7 +163,7 @@ TEST(Wall, SmallAreaShowsThePhotoWithoutItsFrame)
     f.settings.MemoryWallImageSize = 10;
     QImage shown;
     ASSERT_TRUE(f.wall.wallPicture(f.photo, f.dir.filePath("~pop.bmp"), 640, 480, 1, &shown))
-        << f.wall.LastError().toStdString();
+        << f.wall.lastError().toStdString();
     EXPECT_TRUE(f.wall.lastFrame().isEmpty());
     EXPECT_EQ(f.wall.lastPlacement(), QRect((640 - 64) / 2, (480 - 48) / 2, 64, 48));
     EXPECT_EQ(shown.pixel(f.wall.lastPlacement().center()), Red);
@@ -356,12 +356,12 @@ TEST(FrameCatalogue, ShippedFramesAndTexturesAreUsable)
         const int b = FrameCatalogue::borderWidth(name, &ok);
         EXPECT_TRUE(ok && b > 0) << name.toStdString();
         QImage framed = solid({300, 200}, Red);
-        EXPECT_TRUE(ie.ApplyFrame(framed, program + "Frames/" + name, b)) << name.toStdString();
+        EXPECT_TRUE(ie.applyFrame(framed, program + "Frames/" + name, b)) << name.toStdString();
         EXPECT_EQ(framed.size(), QSize(300 + 2 * b, 200 + 2 * b));
         EXPECT_LE(QFileInfo(program + "Frames/" + name).size(), 150 * 1024);
     }
     for (const char* name : {"Texture.jpg", "Light Wood.jpg", "Yellow Shaded Stripes.jpg"}) {
         QImage texture;
-        EXPECT_TRUE(ie.LoadFile(texture, program + "Wallpaper/" + name, false, false)) << name;
+        EXPECT_TRUE(ie.loadFile(texture, program + "Wallpaper/" + name, false, false)) << name;
     }
 }

@@ -56,13 +56,13 @@ TEST(CommandLine, RunModeFollowsTheFirstArgumentsLeadingCharacters)
 TEST(CommandLine, ArgumentsAreKeptUpperCased)
 {
     const CommandLine line = CommandLine::parse({"/uninstall", "0xabc", "ignored"});
-    EXPECT_EQ(line.CmdArg1, "/UNINSTALL");
-    EXPECT_EQ(line.CmdArg2, "0XABC");
+    EXPECT_EQ(line.cmdArg1, "/UNINSTALL");
+    EXPECT_EQ(line.cmdArg2, "0XABC");
     EXPECT_EQ(line.RunMode, CommandLine::Run);
 
     const CommandLine none = CommandLine::parse({});
-    EXPECT_TRUE(none.CmdArg1.isEmpty());
-    EXPECT_TRUE(none.CmdArg2.isEmpty());
+    EXPECT_TRUE(none.cmdArg1.isEmpty());
+    EXPECT_TRUE(none.cmdArg2.isEmpty());
 }
 
 TEST(CommandLine, WindowIdIsDecimalOrHexWholeText)

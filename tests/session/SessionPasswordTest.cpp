@@ -50,7 +50,7 @@ TEST(SessionPassword, OnlyAnAcceptedPasswordEndsAProtectedRun)
             }
         }
         int asked = 0;
-        const bool mayEnd = SessionPassword::GetPassword(c.runMode, [&] {
+        const bool mayEnd = SessionPassword::getPassword(c.runMode, [&] {
             ++asked;
             return c.check;
         });

@@ -64,11 +64,11 @@ TEST(DataFolders, FoldersByNumber)
         {15, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(folders.GetFolder(c.kind), c.expected) << c.kind;
+        EXPECT_EQ(folders.folder(c.kind), c.expected) << c.kind;
 
-    EXPECT_FALSE(isFolder(folders.GetFolder(3)));
+    EXPECT_FALSE(isFolder(folders.folder(3)));
     EXPECT_TRUE(folders.ensureCacheFolder());
-    EXPECT_TRUE(isFolder(folders.GetFolder(3)));
+    EXPECT_TRUE(isFolder(folders.folder(3)));
 }
 
 TEST(DataFolders, ProgramFolderByStoreBuildTreeOrInstall)
@@ -76,12 +76,12 @@ TEST(DataFolders, ProgramFolderByStoreBuildTreeOrInstall)
     FakeHome home;
     DataFolders folders;
     folders.setExecutableFolder(home.file("build/src"));
-    EXPECT_EQ(folders.GetFolder(0), home.file("build/share/kivro/"));
+    EXPECT_EQ(folders.folder(0), home.file("build/share/kivro/"));
     writeFile(home.file("build/src/formats.sdl"), "[Formats]\r\n");
-    EXPECT_EQ(folders.GetFolder(0), home.file("build/src/"));
+    EXPECT_EQ(folders.folder(0), home.file("build/src/"));
     folders.setKivroDirectory("/opt/kivro");
-    EXPECT_EQ(folders.GetFolder(0), "/opt/kivro/");
-    EXPECT_EQ(folders.GetFolder(14), "/opt/kivro/Frames/");
+    EXPECT_EQ(folders.folder(0), "/opt/kivro/");
+    EXPECT_EQ(folders.folder(14), "/opt/kivro/Frames/");
 }
 
 TEST(DataFolders, PicturesFolderFromUserDirsElseDataFolder)
@@ -91,9 +91,9 @@ TEST(DataFolders, PicturesFolderFromUserDirsElseDataFolder)
     folders.setDataFolder(home.file("data"));
     QDir().mkpath(home.file("Bilder"));
     writeFile(home.file(".config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
-    EXPECT_EQ(folders.GetFolder(11), home.file("Bilder/"));
+    EXPECT_EQ(folders.folder(11), home.file("Bilder/"));
     QDir(home.file("Bilder")).removeRecursively();
-    EXPECT_EQ(folders.GetFolder(11), home.file("data/"));
+    EXPECT_EQ(folders.folder(11), home.file("data/"));
 }
 
 TEST(DataFolders, FirstStartCreatesTheDefaultFolderWithoutAsking)
@@ -142,7 +142,7 @@ TEST(DataFolders, StoredFolderIsCreatedWithItsParents)
     ASSERT_TRUE(folders.start(registry));
     EXPECT_EQ(folders.dataFolder(), home.file("deep/er/data/"));
     EXPECT_TRUE(isFolder(folders.dataFolder()));
-    EXPECT_EQ(folders.GetFolder(0), home.file("prog/"));
+    EXPECT_EQ(folders.folder(0), home.file("prog/"));
     EXPECT_EQ(registry.currentKey(), "SOFTWARE\\Tolvan\\Common"); // the caller's key is left open
 }
 
@@ -188,13 +188,13 @@ TEST(DataFolders, GetDatapathProposalAndQuestion)
     ScriptedDialog dialog;
     dialog.attach(folders);
     QDir().mkpath(home.file("proposed"));
-    EXPECT_EQ(folders.GetDatapath(home.file("proposed"), false), home.file("proposed/"));
-    EXPECT_EQ(folders.GetDatapath(home.file("absent"), false), home.file(".local/share/Tolvan/Kivro/"));
+    EXPECT_EQ(folders.getDatapath(home.file("proposed"), false), home.file("proposed/"));
+    EXPECT_EQ(folders.getDatapath(home.file("absent"), false), home.file(".local/share/Tolvan/Kivro/"));
     EXPECT_TRUE(dialog.shownWith.isEmpty());
 
     dialog.answers = {std::nullopt, home.file("picked")};
-    EXPECT_EQ(folders.GetDatapath(home.file("proposed"), true), home.file("proposed/")); // cancelled
-    EXPECT_EQ(folders.GetDatapath(home.file("proposed"), true), home.file("picked/"));
+    EXPECT_EQ(folders.getDatapath(home.file("proposed"), true), home.file("proposed/")); // cancelled
+    EXPECT_EQ(folders.getDatapath(home.file("proposed"), true), home.file("picked/"));
     EXPECT_EQ(dialog.shownWith, QStringList({home.file("proposed"), home.file("proposed")}));
 }
 
@@ -289,24 +289,24 @@ TEST(DataFolders, WorkFolderIsPrivate)
         struct stat st = {};
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
     };
-    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), home.file("runtime/"));
+    EXPECT_EQ(folders.folder(DataFolders::TempFolder), home.file("runtime/"));
 
     // A runtime folder others may enter is not used; a private folder of ours in temp is made.
     ASSERT_TRUE(QFile::setPermissions(home.file("runtime"), QFile::ReadOwner | QFile::WriteOwner |
                                                                 QFile::ExeOwner | QFile::ReadOther |
                                                                 QFile::ExeOther));
     const QString own = home.file(QString("tmp/kivro-%1").arg(::getuid()));
-    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), own + "/");
+    EXPECT_EQ(folders.folder(DataFolders::TempFolder), own + "/");
     EXPECT_EQ(modeOf(own), 0700);
     qunsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), own + "/");
+    EXPECT_EQ(folders.folder(DataFolders::TempFolder), own + "/");
 
     // Ours but left open: closed again. A link in its place is never followed.
     ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
-    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), own + "/");
+    EXPECT_EQ(folders.folder(DataFolders::TempFolder), own + "/");
     EXPECT_EQ(modeOf(own), 0700);
     ASSERT_TRUE(QDir(own).removeRecursively());
     QDir().mkpath(home.file("elsewhere"));
     ASSERT_TRUE(QFile::link(home.file("elsewhere"), own));
-    EXPECT_EQ(folders.GetFolder(DataFolders::TempFolder), "");
+    EXPECT_EQ(folders.folder(DataFolders::TempFolder), "");
 }

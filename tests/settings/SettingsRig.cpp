@@ -39,7 +39,7 @@ KivroSettings SettingsRig::readBack(int monitors)
     SettingsEnvironment e = env;
     e.monitorCount = monitors;
     st.setEnvironment(e);
-    st.Setup();
+    st.setup();
     return s;
 }
 

@@ -26,7 +26,7 @@ struct RecordingHooks : SettingsHooks
     QString thumbnailFormats;
 
     void registerFavoritesFileType() override { calls << "registerFavoritesFileType"; }
-    bool SetDirTreePath(const QString& folder) override
+    bool setDirTreePath(const QString& folder) override
     {
         dirTreePath = folder;
         return dirTreeAnswer;

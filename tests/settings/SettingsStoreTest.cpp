@@ -220,7 +220,7 @@ KivroSettings everythingChanged(const SettingsRig& rig)
     s.MemoryWallBGFile = "/tex/c.jpg";
     s.MemoryWallImageSize = 60;
     s.MemoryWallMaxBAndW = 25;
-    s.FileDisplayMode = 1;
+    s.fileDisplayMode = 1;
     s.ThumbnailButtons = false;
     s.ThumbnailHeight = 120;
     s.ThumbnailWidth = 140;
@@ -265,7 +265,7 @@ TEST(SettingsStore, EmptyKeyGivesTheTableDefaults)
         rig.env.monitorCount = monitors;
         rig.store->setEnvironment(rig.env);
         ASSERT_TRUE(rig.startFolders());
-        ASSERT_TRUE(rig.store->Setup());
+        ASSERT_TRUE(rig.store->setup());
         EXPECT_TRUE(rig.messages.shown.isEmpty()) << rig.messages.texts().join('|').toStdString();
         EXPECT_TRUE(rig.store->firstRunOfVersion());
 
@@ -419,7 +419,7 @@ TEST(SettingsStore, WindowBoundsArePulledIntoTheScreen)
         for (const auto& [name, text] : values)
             if (*text) rig.put(name, text);
         ASSERT_TRUE(rig.startFolders());
-        rig.store->Setup();
+        rig.store->setup();
         EXPECT_EQ(rig.hooks.bounds, c.expected)
             << c.height << " " << c.width << " " << c.top << " " << c.left;
         EXPECT_EQ(rig.settings.KivroSourceWidth, c.expectedSource) << c.source;
@@ -432,7 +432,7 @@ TEST(SettingsStore, EverySettingSurvivesWriteAndSetup)
     {
         SettingsRig rig;
         ASSERT_TRUE(rig.startFolders());
-        rig.store->Setup();
+        rig.store->setup();
         ASSERT_TRUE(rig.store->writereg());
         defaultsWritten = rig.storedValues();
     }
@@ -494,7 +494,7 @@ TEST(SettingsStore, NewVersionRebuildsEditedExtensionLists)
         QDir().mkpath(rig.programFolder() + "Wallpaper");
         writeFile(rig.programFolder() + "Wallpaper/Yellow Shaded Stripes.jpg", "x");
         ASSERT_TRUE(rig.startFolders());
-        rig.store->Setup();
+        rig.store->setup();
         const FormatSettings& f = rig.settings.formats;
         if (c.rebuilt) {
             EXPECT_EQ(f.ImageFormat, "*.jpg;*.png;") << c.version;
@@ -520,7 +520,7 @@ TEST(SettingsStore, CommonKeyIsWrittenFirst)
 {
     SettingsRig rig;
     ASSERT_TRUE(rig.startFolders());
-    rig.store->Setup();
+    rig.store->setup();
     QFile::remove(rig.registry->filePath());
     ASSERT_TRUE(rig.store->writereg());
     EXPECT_EQ(rig.stored("KivroScreenSaver_Path", SettingsStore::commonKey()), rig.programFolder());
@@ -535,14 +535,14 @@ TEST(SettingsStore, GridLayoutRoundTrip)
     GridLayout saved;
     saved.ShowGroupPanel = true;
     saved.FlatStyle = true;
-    saved.AutoWidth = true;
+    saved.autoWidth = true;
     saved.AutoPreview = true;
     int i = 0;
     for (const QString& name : GridLayout::fileGridColumnNames()) {
         saved.columns.push_back({name, i % 2 == 0, 12 - i, i % 3 - 1, 40 + 7 * i, i % 3});
         ++i;
     }
-    ASSERT_TRUE(rig.store->SaveGridLayout(SettingsStore::gridKey(), saved));
+    ASSERT_TRUE(rig.store->saveGridLayout(SettingsStore::gridKey(), saved));
     EXPECT_EQ(rig.stored("FileGridDate_Width", SettingsStore::gridKey()), "96");
     EXPECT_EQ(rig.stored("FileGridIcon_Visible", SettingsStore::gridKey()), "-1");
     EXPECT_EQ(rig.stored("AutoPreview", SettingsStore::gridKey()), "-1");
@@ -550,7 +550,7 @@ TEST(SettingsStore, GridLayoutRoundTrip)
     GridLayout current;
     for (const QString& name : GridLayout::fileGridColumnNames())
         current.columns.push_back({name});
-    ASSERT_TRUE(rig.store->LoadGridLayout(SettingsStore::gridKey(), current));
+    ASSERT_TRUE(rig.store->loadGridLayout(SettingsStore::gridKey(), current));
     GridLayout expected = saved;
     expected.ShowGroupPanel = false; // written only
     expected.AutoPreview = false;
@@ -563,7 +563,7 @@ TEST(SettingsStore, GridLayoutRoundTrip)
     other.columns.push_back({"FileGridPath", true, 3, -1, 77, 0});
     other.columns.push_back({"NotSaved", false, 5, 2, 33, 1});
     const GridLayout before = other;
-    ASSERT_TRUE(rig.store->LoadGridLayout(SettingsStore::gridKey(), other));
+    ASSERT_TRUE(rig.store->loadGridLayout(SettingsStore::gridKey(), other));
     EXPECT_EQ(other.columns[0].width, 77);
     EXPECT_EQ(other.columns[0].sorted, 0);
     EXPECT_EQ(other.columns[0].index, 9); // as saved
@@ -588,7 +588,7 @@ TEST(SettingsStore, DamagedStoreKeepsWhatStillReads)
     folders.setSystemPictureFolders({});
     ASSERT_TRUE(folders.start(registry));
     SettingsStore store(registry, settings, folders, &messages);
-    ASSERT_TRUE(store.Setup());
+    ASSERT_TRUE(store.setup());
 
     EXPECT_EQ(settings.SlideshowDelay, 9);
     EXPECT_EQ(settings.Sensitivity, 11);
@@ -617,7 +617,7 @@ TEST(SettingsStore, UnusableStoreIsReportedAndDefaultsUsed)
     settings.Sensitivity = 99;
     SettingsStore store(broken, settings, *rig.folders, &rig.messages);
     store.setEnvironment(rig.env);
-    ASSERT_TRUE(store.Setup());
+    ASSERT_TRUE(store.setup());
     ASSERT_EQ(rig.messages.texts(), QStringList({"Error encountered opening your registry file"}));
     EXPECT_EQ(rig.messages.shown[0].icon, MessageService::Warning);
     EXPECT_EQ(settings.Sensitivity, 5);
@@ -631,7 +631,7 @@ TEST(SettingsStore, FailedSaveIsReportedAndTheStoreKept)
 {
     SettingsRig rig;
     ASSERT_TRUE(rig.startFolders());
-    rig.store->Setup();
+    rig.store->setup();
     ASSERT_TRUE(rig.store->writereg());
     const QByteArray before = readFile(rig.registry->filePath());
     rig.settings.Sensitivity = 19;
@@ -651,9 +651,9 @@ TEST(SettingsStore, SetupRunsOnce)
 {
     SettingsRig rig;
     ASSERT_TRUE(rig.startFolders());
-    EXPECT_TRUE(rig.store->Setup());
+    EXPECT_TRUE(rig.store->setup());
     rig.settings.Sensitivity = 17;
-    EXPECT_FALSE(rig.store->Setup());
+    EXPECT_FALSE(rig.store->setup());
     EXPECT_EQ(rig.settings.Sensitivity, 17);
     EXPECT_EQ(rig.hooks.calls.count("selectSourceMode"), 1);
 }
@@ -675,7 +675,7 @@ TEST(SettingsStore, LumenvaleFolderIsOfferedOnce)
         rig.put("SubFolders", "-1");
         rig.messages.answers = {answer};
         ASSERT_TRUE(rig.startFolders());
-        rig.store->Setup();
+        rig.store->setup();
 
         ASSERT_EQ(rig.messages.shown.size(), 1);
         EXPECT_EQ(
@@ -720,7 +720,7 @@ TEST(SettingsStore, SourceFolderChecks)
         rig.messages.answers = {MessageService::Yes};
         rig.hooks.dirTreeAnswer = false;
         ASSERT_TRUE(rig.startFolders());
-        rig.store->Setup();
+        rig.store->setup();
         EXPECT_EQ(rig.messages.texts().last(), "Error #SU11");
         EXPECT_TRUE(rig.hooks.calls.contains("selectSourceMode"));
     }
@@ -733,7 +733,7 @@ TEST(SettingsStore, LowColourScreenTurnsThumbnailQualityOffForTheRunOnly)
     rig.env.screenDepth = 8;
     rig.store->setEnvironment(rig.env);
     ASSERT_TRUE(rig.startFolders());
-    rig.store->Setup();
+    rig.store->setup();
     EXPECT_FALSE(rig.hooks.thumbQuality);
     EXPECT_TRUE(rig.settings.ThumbQualityHigh);
 }
@@ -742,7 +742,7 @@ TEST(SettingsStore, DescriptionsFileIsCreatedInTheDataFolder)
 {
     SettingsRig rig;
     ASSERT_TRUE(rig.startFolders());
-    rig.store->Setup();
+    rig.store->setup();
     const QString file = rig.home.file(".local/share/Tolvan/Kivro/descrip.dat");
     EXPECT_EQ(rig.store->descriptionsFile(), file);
     EXPECT_TRUE(QFile::exists(file));

@@ -137,9 +137,9 @@ TEST_F(Layer, PrepareCapturesAndRunStartsTheChosenEffectWithTheSettings)
     settings.WordTransitionText = "\"Hi\"";
     settings.WordTransitionFont = "DejaVu Serif";
     settings.WordTransitionItalic = true;
-    layer.PrepareTransition(view);
+    layer.prepareTransition(view);
     view.picture = solid(Qt::blue);
-    layer.RunTransition(view, 0, true);
+    layer.runTransition(view, 0, true);
     EXPECT_EQ(view.suspensions, QList<bool>({true, false}));
     EXPECT_TRUE(view.engine.isRunning());
     EXPECT_EQ(view.engine.effect(), 7);
@@ -155,8 +155,8 @@ TEST_F(Layer, MemoryWallUsesItsOwnDuration)
     settings.TransDuration = 1000;
     settings.MemoryWallTransDuration = 4000;
     mode = 4;
-    layer.PrepareTransition(view);
-    layer.RunTransition(view, 17, false);
+    layer.prepareTransition(view);
+    layer.runTransition(view, 17, false);
     EXPECT_EQ(view.engine.effect(), 17);
     now += 1000;
     view.engine.step();
@@ -167,8 +167,8 @@ TEST_F(Layer, RequestsAbortAndACloseRequestClosesTheScreenSaver)
 {
     for (int which = 0; which < 3; ++which) {
         requests = TransitionRequests{};
-        layer.PrepareTransition(view);
-        layer.RunTransition(view, 5, false);
+        layer.prepareTransition(view);
+        layer.runTransition(view, 5, false);
         now += 10;
         view.engine.step();
         EXPECT_TRUE(view.engine.isRunning());

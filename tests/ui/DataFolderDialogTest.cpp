@@ -107,10 +107,10 @@ TEST_F(DataFolderDialogTest, SetDirectorySelectsTheMatchingOptionAndGetDirectory
     };
     for (const Case& c : cases) {
         DataFolderDialog dlg(folders);
-        dlg.SetDirectory(c.given);
+        dlg.setDirectory(c.given);
         EXPECT_EQ(checkedOption(dlg), dlg.*c.option) << c.given.toStdString();
         EXPECT_EQ(dlg.edtOther->text(), c.box);
-        EXPECT_EQ(dlg.GetDirectory(), c.answer);
+        EXPECT_EQ(dlg.getDirectory(), c.answer);
         const bool otherChosen = dlg.rdbOther->isChecked();
         EXPECT_EQ(dlg.edtOther->isEnabled(), otherChosen);
         EXPECT_EQ(dlg.btnBrowse->isEnabled(), otherChosen);
@@ -134,13 +134,13 @@ TEST_F(DataFolderDialogTest, EveryOptionCanBeChosenAndOkCreatesItsFolder)
     for (const Case& c : cases) {
         DataFolderDialog dlg(folders);
         dlg.chooseFolder = [&](const QString&) { return other; };
-        dlg.SetDirectory(home.file("Somewhere"));
+        dlg.setDirectory(home.file("Somewhere"));
         dlg.show();
         (dlg.*c.option)->click();
         if (c.option == &DataFolderDialog::rdbOther) dlg.btnBrowse->click();
         dlg.btnOK->click();
         EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.answer.toStdString();
-        EXPECT_EQ(dlg.GetDirectory(), c.answer);
+        EXPECT_EQ(dlg.getDirectory(), c.answer);
         EXPECT_TRUE(QFileInfo(c.answer).isDir()) << c.answer.toStdString();
     }
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -155,7 +155,7 @@ TEST_F(DataFolderDialogTest, BrowseStartsInTheBoxAndKeepsItWhenCancelled)
         startedIn << start;
         return answers.takeFirst();
     };
-    dlg.SetDirectory(home.file("Start"));
+    dlg.setDirectory(home.file("Start"));
     dlg.btnBrowse->click();
     EXPECT_EQ(dlg.edtOther->text(), home.file("First"));
     dlg.btnBrowse->click(); // cancelled
@@ -179,7 +179,7 @@ TEST_F(DataFolderDialogTest, OkRefusesAnEmptyChoiceAndAnUncreatableFolder)
     for (const Case& c : cases) {
         messages.shown.clear();
         DataFolderDialog dlg(folders);
-        dlg.SetDirectory(c.folder);
+        dlg.setDirectory(c.folder);
         dlg.show();
         dlg.btnOK->click();
         EXPECT_TRUE(dlg.isVisible()) << c.message.toStdString();

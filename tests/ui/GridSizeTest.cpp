@@ -104,7 +104,7 @@ TEST(GridSize, ReleasingOverACellAnswersItsColumnsAndRows)
             releaseOver(picker, 4, 1);
         },
         50);
-    answer = GridSizePicker::ShowGridSelection(100, 100, 3, 3);
+    answer = GridSizePicker::showGridSelection(100, 100, 3, 3);
     EXPECT_TRUE(answer.accepted);
     EXPECT_EQ(answer.columns, 5);
     EXPECT_EQ(answer.rows, 2);
@@ -122,7 +122,7 @@ TEST(GridSize, TakingThePointerAwayCancels)
             QCursor::setPos(picker.frameGeometry().right() + 30, picker.frameGeometry().center().y());
         },
         400);
-    const GridSizePicker::Selection answer = GridSizePicker::ShowGridSelection(100, 100, 3, 3);
+    const GridSizePicker::Selection answer = GridSizePicker::showGridSelection(100, 100, 3, 3);
     EXPECT_TRUE(stillOpenWhileNear);
     EXPECT_FALSE(answer.accepted);
     EXPECT_LE(clock.elapsed(), 1000);

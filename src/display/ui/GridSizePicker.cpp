@@ -21,7 +21,7 @@ GridSizePicker::GridSizePicker(QWidget* parent) : QDialog(parent, Qt::Tool | Qt:
     });
 }
 
-GridSizePicker::Selection GridSizePicker::ShowGridSelection(int screenX, int screenY, int rows, int columns,
+GridSizePicker::Selection GridSizePicker::showGridSelection(int screenX, int screenY, int rows, int columns,
                                                               QWidget* parent)
 {
     GridSizePicker picker(parent);

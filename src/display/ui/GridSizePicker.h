@@ -18,7 +18,7 @@ public:
         int rows = 0;
     };
     // Opens the picker with its top-left corner at the screen point and waits until it closes.
-    static Selection ShowGridSelection(int screenX, int screenY, int rows, int columns,
+    static Selection showGridSelection(int screenX, int screenY, int rows, int columns,
                                        QWidget* parent = nullptr);
 
     static constexpr int LeaveInterval = 180;

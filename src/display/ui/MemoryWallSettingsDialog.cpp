@@ -181,7 +181,7 @@ void MemoryWallSettingsDialog::cbxFramesClick(QListWidgetItem* row)
         return;
     ImageIO ie;
     QImage frame;
-    if (!ie.LoadFile(frame, frames_.framesFolder() + row->data(FileRole).toString(), false, false))
+    if (!ie.loadFile(frame, frames_.framesFolder() + row->data(FileRole).toString(), false, false))
         return;
     ieFramePreview->setPixmap(QPixmap::fromImage(
         frame.scaled(ieFramePreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

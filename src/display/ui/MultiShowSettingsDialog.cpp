@@ -19,7 +19,7 @@
 namespace {
 QString imageFilter()
 {
-    QString masks = ImageIO::SupportedImageExtensions();
+    QString masks = ImageIO::supportedImageExtensions();
     masks.replace(';', ' ');
     return "Images (" + masks.trimmed() + " " + masks.trimmed().toLower() + ");;All files (*)";
 }
@@ -36,7 +36,7 @@ MultiShowSettingsDialog::MultiShowSettingsDialog(KivroSettings& settings, const 
         return QFileDialog::getOpenFileName(this, "Open", QFileInfo(current).absolutePath(), imageFilter());
     };
     showGridSelection = [this](const QPoint& screen, int rows, int columns) {
-        return GridSizePicker::ShowGridSelection(screen.x(), screen.y(), rows, columns, this);
+        return GridSizePicker::showGridSelection(screen.x(), screen.y(), rows, columns, this);
     };
     loadSettings(programFolder);
 }

@@ -37,7 +37,7 @@ void PictureViewTarget::clearPicture()
 
 void PictureViewTarget::prepareTransition()
 {
-    transitions_.PrepareTransition(view_);
+    transitions_.prepareTransition(view_);
 }
 
 void PictureViewTarget::runTransition(int effect, bool alternative, std::function<void()> done)
@@ -48,7 +48,7 @@ void PictureViewTarget::runTransition(int effect, bool alternative, std::functio
         QObject::disconnect(*connection);
         done();
     });
-    transitions_.RunTransition(view_, qint16(effect), alternative);
+    transitions_.runTransition(view_, qint16(effect), alternative);
     if (!engine.isRunning()) {
         // It could not start: the picture is simply shown.
         QObject::disconnect(*connection);

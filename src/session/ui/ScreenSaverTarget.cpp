@@ -4,25 +4,25 @@
 #include "session/ui/ScreenSaverWindow.h"
 
 ScreenSaverTarget::ScreenSaverTarget(ScreenSaverWindow& window, SlideshowTransitions& transitions)
-    : PictureViewTarget(*window.ieSS(), transitions), window_(window)
+    : PictureViewTarget(*window.pictureView(), transitions), window_(window)
 {
 }
 
 void ScreenSaverTarget::showCaptions(const QString& top, const QString& bottom)
 {
     window_.hideWarning();
-    window_.ShowSSFileName(top, bottom);
+    window_.showFileName(top, bottom);
 }
 
 void ScreenSaverTarget::hideWarningAndCaptions()
 {
     window_.hideWarning();
-    window_.ShowSSFileName(QString(), QString());
+    window_.showFileName(QString(), QString());
 }
 
 void ScreenSaverTarget::showWarning(const QString& text)
 {
-    window_.ShowSSWarning(text);
+    window_.showWarning(text);
 }
 
 void ScreenSaverTarget::afterDisplay(bool shownNormally)

@@ -43,13 +43,13 @@ ScreenSaverWindow::ScreenSaverWindow(ScreenSaverSession& session, QWidget* paren
     pnlToolbar_->setAutoFillBackground(true);
     pnlToolbar_->hide();
     column->addWidget(pnlToolbar_);
-    ieSSHolder_ = new QWidget(this);
-    column->addWidget(ieSSHolder_, 1);
-    ieSS_ = new PictureView(ieSSHolder_);
-    ieSS_->setObjectName("ieSS");
-    ieSSHolder_->installEventFilter(this);
+    pictureViewHolder_ = new QWidget(this);
+    column->addWidget(pictureViewHolder_, 1);
+    pictureView_ = new PictureView(pictureViewHolder_);
+    pictureView_->setObjectName("ieSS");
+    pictureViewHolder_->installEventFilter(this);
 
-    lblSSWarning_ = new QLabel(ieSS_);
+    lblSSWarning_ = new QLabel(pictureView_);
     lblSSWarning_->setAlignment(Qt::AlignCenter);
     lblSSWarning_->setWordWrap(true);
     QFont warn("Tahoma");
@@ -62,22 +62,22 @@ ScreenSaverWindow::ScreenSaverWindow(ScreenSaverSession& session, QWidget* paren
     buildToolbar();
     buildMenu();
 
-    CommenceTimer.setSingleShot(true);
-    CommenceTimer.setInterval(70);
-    connect(&CommenceTimer, &QTimer::timeout, this, [this] {
+    commenceTimer.setSingleShot(true);
+    commenceTimer.setInterval(70);
+    connect(&commenceTimer, &QTimer::timeout, this, [this] {
         if (session_.flags().SSRunning)
-            session_.ActivateSlideshow(true);
+            session_.activateSlideshow(true);
     });
-    connect(ieSS_, &PictureView::mousePressed, this, &ScreenSaverWindow::onViewMouseDown);
-    connect(ieSS_, &PictureView::mouseMoved, this, &ScreenSaverWindow::onViewMouseMove);
+    connect(pictureView_, &PictureView::mousePressed, this, &ScreenSaverWindow::onViewMouseDown);
+    connect(pictureView_, &PictureView::mouseMoved, this, &ScreenSaverWindow::onViewMouseMove);
 
-    LayoutScreenSaver(false);
-    Muted = false;
+    layoutScreenSaver(false);
+    muted = false;
 }
 
 ScreenSaverWindow::~ScreenSaverWindow()
 {
-    SetSSRunning(false);
+    setRunning(false);
     setCursorHidden(false);
 }
 
@@ -145,7 +145,7 @@ void ScreenSaverWindow::buildMenu()
     });
 }
 
-void ScreenSaverWindow::LayoutScreenSaver(bool forSession)
+void ScreenSaverWindow::layoutScreenSaver(bool forSession)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     QScreen* primary = QGuiApplication::primaryScreen();
@@ -158,24 +158,24 @@ void ScreenSaverWindow::LayoutScreenSaver(bool forSession)
     if (forSession && screens.size() > 1 && session_.currentDisplayMode() == 1)
         fillHolder = false;
     const QRect primaryRect = primary->geometry().translated(-area.topLeft());
-    ieSS_->setProperty("fillHolder", fillHolder);
-    ieSS_->setProperty("primaryLeft", primaryRect.left());
-    ieSS_->setProperty("primaryWidth", primaryRect.width());
+    pictureView_->setProperty("fillHolder", fillHolder);
+    pictureView_->setProperty("primaryLeft", primaryRect.left());
+    pictureView_->setProperty("primaryWidth", primaryRect.width());
     if (fillHolder)
-        ieSS_->setGeometry(ieSSHolder_->rect());
+        pictureView_->setGeometry(pictureViewHolder_->rect());
     else
-        ieSS_->setGeometry(primaryRect.left(), 0, primaryRect.width(), ieSSHolder_->height());
+        pictureView_->setGeometry(primaryRect.left(), 0, primaryRect.width(), pictureViewHolder_->height());
 }
 
 bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ieSSHolder_) {
+    if (watched == pictureViewHolder_) {
         if (event->type() == QEvent::Resize) {
-            if (ieSS_->property("fillHolder").toBool())
-                ieSS_->setGeometry(ieSSHolder_->rect());
+            if (pictureView_->property("fillHolder").toBool())
+                pictureView_->setGeometry(pictureViewHolder_->rect());
             else
-                ieSS_->setGeometry(ieSS_->property("primaryLeft").toInt(), 0,
-                                   ieSS_->property("primaryWidth").toInt(), ieSSHolder_->height());
+                pictureView_->setGeometry(pictureView_->property("primaryLeft").toInt(), 0,
+                                   pictureView_->property("primaryWidth").toInt(), pictureViewHolder_->height());
         }
         return false;
     }
@@ -236,13 +236,13 @@ void ScreenSaverWindow::runCommand(SessionInputRules::Command command)
     switch (command) {
     case C::Previous: imgPreviousClick(true, true); break;
     case C::Next: imgPreviousClick(false, true); break;
-    case C::ClearPile: session_.DeletePOPFile(); break;
+    case C::ClearPile: session_.deletePopFile(); break;
     case C::Configure: imgConfigClick(); break;
     case C::ToggleMute:
-        Muted = !Muted;
-        session_.MuteSound(Muted);
+        muted = !muted;
+        session_.muteSound(muted);
         break;
-    case C::NextMusic: session_.PlayBGMusic(); break;
+    case C::NextMusic: session_.playBgMusic(); break;
     case C::PauseOrPlay: isPlayVisible() ? imgPlayClick() : imgPauseClick(); break;
     case C::SetWallpaper: pkSetasWallpaperClick(); break;
     case C::OpenWebSite: QDesktopServices::openUrl(QUrl(kMakerSite)); break;
@@ -256,7 +256,7 @@ void ScreenSaverWindow::handleEndingInput()
         return;
     checkingPassword_ = true;
     holdPointer(true);
-    const bool ok = session_.GetPassword();
+    const bool ok = session_.getPassword();
     if (!ok)
         QMessageBox::information(this, QApplication::applicationName(), "The supplied password was incorrect!");
     holdPointer(false);
@@ -268,8 +268,8 @@ void ScreenSaverWindow::endSession()
 {
     closing_ = true;
     session_.requestAbortLoad();
-    session_.ActivateSlideshow(false);
-    SetSSRunning(false);
+    session_.activateSlideshow(false);
+    setRunning(false);
     if (session_.flags().TransitionRunning)
         session_.flags().CloseRequested = true; // the transition's end closes the window
     else
@@ -291,44 +291,44 @@ void ScreenSaverWindow::showEvent(QShowEvent* event)
     imgPause_->show();
     imgPlay_->hide();
     mouseMoveRef_ = QPoint(-1, -1);
-    LayoutScreenSaver(true);
+    layoutScreenSaver(true);
     session_.ensureSetup();
     const KivroSettings& s = session_.settings();
     if (s.MuteSystemDuringSS && !session_.bgMusicOn()) {
-        Muted = true;
-        session_.MuteSound(true);
+        muted = true;
+        session_.muteSound(true);
     }
     setPalette(QPalette(s.BackgroundColour));
     session_.flags().PopupOpen = false;
     session_.flags().CloseRequested = false;
     const int mode = session_.currentDisplayMode();
     const bool forced = mode == 3 || mode == 4;
-    ieSS_->setFit(PictureFit{s.ImageStretch || forced, s.ImageShrink || forced, 100});
-    ieSS_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black) ? s.BackgroundColour2
+    pictureView_->setFit(PictureFit{s.ImageStretch || forced, s.ImageShrink || forced, 100});
+    pictureView_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black) ? s.BackgroundColour2
                                                                                        : s.BackgroundColour);
-    ieSS_->setZoomQuality(s.ImageZoomQuality);
+    pictureView_->setZoomQuality(s.ImageZoomQuality);
     QPalette bar(s.BackgroundColour);
     pnlToolbar_->setPalette(bar);
     pnlToolbar_->setVisible(s.SSToolButton);
-    SetSSRunning(true);
+    setRunning(true);
     rules_.cursorStart = QCursor::pos();
-    ieSS_->clear();
+    pictureView_->clear();
     setCursorHidden(true);
     session_.flags().PausePending = false;
     activateWindow();
     setFocus();
-    if (session_.HasFiles())
-        CommenceTimer.start();
+    if (session_.hasFiles())
+        commenceTimer.start();
     else
-        ShowSSWarning(kNoFilesWarning);
+        showWarning(kNoFilesWarning);
 }
 
-void ScreenSaverWindow::SetSSRunning(bool running)
+void ScreenSaverWindow::setRunning(bool running)
 {
     SlideshowFlags& flags = session_.flags();
     if (running == flags.SSRunning)
         return;
-    session_.UnloadDisplayedImage();
+    session_.unloadDisplayedImage();
     flags.SSRunning = running;
     if (running) {
         rules_.cursorStart = QCursor::pos();
@@ -342,7 +342,7 @@ void ScreenSaverWindow::SetSSRunning(bool running)
     }
 }
 
-void ScreenSaverWindow::ShowSSWarning(const QString& text)
+void ScreenSaverWindow::showWarning(const QString& text)
 {
     lblSSWarning_->setText(text);
     lblSSWarning_->adjustSize();
@@ -357,11 +357,11 @@ void ScreenSaverWindow::hideWarning()
     lblSSWarning_->hide();
 }
 
-void ScreenSaverWindow::ShowSSFileName(const QString& top, const QString& bottom)
+void ScreenSaverWindow::showFileName(const QString& top, const QString& bottom)
 {
     topText_ = top;
     bottomText_ = bottom;
-    ieSS_->update();
+    pictureView_->update();
 }
 
 bool ScreenSaverWindow::isPlayVisible() const
@@ -408,7 +408,7 @@ void ScreenSaverWindow::imgPlayClick()
             QApplication::beep();
             return;
         }
-        session_.slideshowtimerTimer();
+        session_.onSlideshowTimer();
     }
     imgPause_->show();
     imgPlay_->hide();
@@ -443,7 +443,7 @@ void ScreenSaverWindow::imgExitClick()
 
 void ScreenSaverWindow::pkSetasWallpaperClick()
 {
-    session_.SetCurrentWallpaper();
+    session_.setCurrentWallpaper();
     QApplication::beep();
 }
 
@@ -509,18 +509,18 @@ void ScreenSaverWindow::keyPressEvent(QKeyEvent* event)
 void ScreenSaverWindow::closeEvent(QCloseEvent* event)
 {
     closing_ = true;
-    if (Muted) {
-        Muted = false;
-        session_.MuteSound(false);
+    if (muted) {
+        muted = false;
+        session_.muteSound(false);
     }
     if (session_.runMode() != 2) {
         Registry reg;
         if (reg.openKey("SOFTWARE\\Tolvan\\Kivro\\", true))
-            reg.writeString("FilePosition", QString::number(session_.CurrentIndex() + 1));
+            reg.writeString("FilePosition", QString::number(session_.currentIndex() + 1));
     }
-    SetSSRunning(false);
+    setRunning(false);
     setCursorHidden(false);
-    CommenceTimer.stop();
+    commenceTimer.stop();
     event->accept();
     Q_EMIT closedSession();
 }

@@ -17,7 +17,7 @@ class ScreenSaverSession;
 // The borderless window that covers the monitors while the screen saver plays. It lays itself out,
 // watches every input event of the application to decide when the session ends (with the password
 // check where the store asks for it), offers a toolbar and a pop-up menu, and writes the play
-// position when it closes. What it shows is put into `ieSS` by the engine.
+// position when it closes. What it shows is put into `pictureView` by the engine.
 class ScreenSaverWindow : public QDialog
 {
     Q_OBJECT
@@ -25,14 +25,14 @@ public:
     explicit ScreenSaverWindow(ScreenSaverSession& session, QWidget* parent = nullptr);
     ~ScreenSaverWindow() override;
 
-    PictureView* ieSS() const { return ieSS_; }
-    void LayoutScreenSaver(bool forSession);
-    void ShowSSWarning(const QString& text);
+    PictureView* pictureView() const { return pictureView_; }
+    void layoutScreenSaver(bool forSession);
+    void showWarning(const QString& text);
     void hideWarning();
-    void ShowSSFileName(const QString& top, const QString& bottom);
+    void showFileName(const QString& top, const QString& bottom);
     const QString& topCaption() const { return topText_; }
     const QString& bottomCaption() const { return bottomText_; }
-    void SetSSRunning(bool running);
+    void setRunning(bool running);
     bool isPlayVisible() const;
 
     // Commands of the toolbar, the menu and the command keys.
@@ -78,8 +78,8 @@ private:
     ScreenSaverSession& session_;
     SessionInputRules rules_;
     QWidget* pnlToolbar_ = nullptr;
-    QWidget* ieSSHolder_ = nullptr;
-    PictureView* ieSS_ = nullptr;
+    QWidget* pictureViewHolder_ = nullptr;
+    PictureView* pictureView_ = nullptr;
     QLabel* lblSSWarning_ = nullptr;
     QToolButton* imgPrevious_ = nullptr;
     QToolButton* imgNext_ = nullptr;
@@ -90,9 +90,9 @@ private:
     QMenu* popSS_ = nullptr;
     QAction* pukPlay_ = nullptr;
     QAction* pukPause_ = nullptr;
-    QTimer CommenceTimer;
+    QTimer commenceTimer;
     QString topText_, bottomText_;
-    bool Muted = false;
+    bool muted = false;
     bool checkingPassword_ = false;
     bool cursorHidden_ = false; // the blank cursor is in force
     bool cursorWanted_ = false; // the session wants it hidden

@@ -44,9 +44,9 @@ ConfigurationWindow::ConfigurationWindow(int runMode, QWidget* parent)
     ss_ = std::make_unique<ScreenSaverWindow>(*this);
     target_ = std::make_unique<ScreenSaverTarget>(*ss_, engine_->transitions);
     engine_->transitions.setScreenSaverWindow([this] { return ss_->isVisible(); }, [this] { ss_->close(); });
-    engine_->onLayoutForSession = [this] { ss_->LayoutScreenSaver(true); };
+    engine_->onLayoutForSession = [this] { ss_->layoutScreenSaver(true); };
     engine_->onShowCursor = [this](bool visible) { ss_->showCursor(visible); };
-    ss_->ieSS()->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
+    ss_->pictureView()->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
         const KivroSettings& s = engine_->settings;
         CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
         CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
@@ -58,16 +58,16 @@ ConfigurationWindow::ConfigurationWindow(int runMode, QWidget* parent)
         // Asked only while the configuration window is in use, never over a running screen saver.
         if (this->runMode() != 2 && !isVisible()) return std::nullopt;
         DataFolderDialog dialog(engine_->folders, this);
-        dialog.SetDirectory(selected);
+        dialog.setDirectory(selected);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.GetDirectory();
+        return dialog.getDirectory();
     };
     created_ = engine_->startFolders();
     engine_->display.showPreview = [this] { return chkshowpreview_ && chkshowpreview_->isChecked(); };
     if (!created_)
         MessageService::instance().warn("Form creation error!: the data folder cannot be created.");
     buildPages();
-    previewTarget_ = std::make_unique<PictureViewTarget>(*iePreview_, engine_->transitions);
+    previewTarget_ = std::make_unique<PictureViewTarget>(*previewView_, engine_->transitions);
     engine_->setTarget(previewTarget_.get());
 }
 
@@ -104,11 +104,11 @@ void ConfigurationWindow::ensureSetup()
         s.KivroWidth = width();
         s.KivroHeight = height();
     };
-    engine_->Setup(env);
-    LoadSettingsToControls();
-    SetModeCaption();
+    engine_->setup(env);
+    loadSettingsToControls();
+    setModeCaption();
     if (runMode() == 2)
-        engine_->display.LoadFile(QString(), 1); // the focused file in the preview
+        engine_->display.loadFile(QString(), 1); // the focused file in the preview
 }
 
 void ConfigurationWindow::buildPages()
@@ -159,11 +159,11 @@ void ConfigurationWindow::buildPages()
     chkshowpreview_ = new QCheckBox("Preview");
     chkshowpreview_->setObjectName("chkshowpreview");
     fl->addWidget(chkshowpreview_);
-    iePreview_ = new PictureView;
-    iePreview_->setObjectName("iePreview");
-    iePreview_->setMinimumSize(320, 240);
-    iePreview_->setFocusPolicy(Qt::StrongFocus);
-    fl->addWidget(iePreview_, 1);
+    previewView_ = new PictureView;
+    previewView_->setObjectName("iePreview");
+    previewView_->setMinimumSize(320, 240);
+    previewView_->setFocusPolicy(Qt::StrongFocus);
+    fl->addWidget(previewView_, 1);
     tabs->addTab(files, "Files");
 
     auto* buttons = new QHBoxLayout;
@@ -187,13 +187,13 @@ void ConfigurationWindow::buildPages()
 
 void ConfigurationWindow::wireMultiShow()
 {
-    PictureView* ieSS = ss_->ieSS();
+    PictureView* pictureView = ss_->pictureView();
     auto* grid = new MultiImageView(engine_->multishow.grid());
-    grid->coverView(ieSS);
+    grid->coverView(pictureView);
     // Clicks and moves on the grid count as they would on the view it covers.
-    connect(grid, &MultiImageView::mousePressed, ieSS, &PictureView::mousePressed);
-    connect(grid, &MultiImageView::mouseMoved, ieSS, &PictureView::mouseMoved);
-    grid->onDrawCanvas = ieSS->onDrawCanvas;
+    connect(grid, &MultiImageView::mousePressed, pictureView, &PictureView::mousePressed);
+    connect(grid, &MultiImageView::mouseMoved, pictureView, &PictureView::mouseMoved);
+    grid->onDrawCanvas = pictureView->onDrawCanvas;
     grid->canvasRegion = [this](const QRect& area) {
         const KivroSettings& s = engine_->settings;
         CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
@@ -204,7 +204,7 @@ void ConfigurationWindow::wireMultiShow()
     grid->onResized = [this] { engine_->multishow.viewResized(); };
     MultiShow& multishow = engine_->multishow;
     multishow.viewSize = [grid] { return grid->size(); };
-    multishow.mainBackground = [ieSS] { return std::pair{ieSS->backgroundTop(), ieSS->backgroundBottom()}; };
+    multishow.mainBackground = [pictureView] { return std::pair{pictureView->backgroundTop(), pictureView->backgroundBottom()}; };
     auto captions = multishow.setCaptions;
     multishow.setCaptions = [captions, grid](const FileRecord& r) {
         captions(r);
@@ -214,24 +214,24 @@ void ConfigurationWindow::wireMultiShow()
 
 void ConfigurationWindow::btnMSSettingsClick()
 {
-    MultiShowSettingsDialog dialog(engine_->settings, engine_->folders.GetFolder(DataFolders::ProgramFolder), this);
+    MultiShowSettingsDialog dialog(engine_->settings, engine_->folders.folder(DataFolders::ProgramFolder), this);
     dialog.exec();
 }
 
 void ConfigurationWindow::btnPileOfPixClick()
 {
-    PhotoPileSettingsDialog dialog(engine_->settings, engine_->folders.GetFolder(DataFolders::WallpaperFolder), {}, this);
+    PhotoPileSettingsDialog dialog(engine_->settings, engine_->folders.folder(DataFolders::WallpaperFolder), {}, this);
     dialog.exec();
 }
 
 void ConfigurationWindow::btnMemoryWallClick()
 {
     MemoryWallSettingsDialog dialog(engine_->settings, engine_->frames,
-                                  engine_->folders.GetFolder(DataFolders::WallpaperFolder), {}, this);
+                                  engine_->folders.folder(DataFolders::WallpaperFolder), {}, this);
     dialog.exec();
 }
 
-void ConfigurationWindow::LoadSettingsToControls()
+void ConfigurationWindow::loadSettingsToControls()
 {
     const KivroSettings& s = engine_->settings;
     for (int i = 0; i < 4; ++i) {
@@ -242,13 +242,13 @@ void ConfigurationWindow::LoadSettingsToControls()
     edtFolder_->setText(s.LastDir);
     chkSubfolders_->setChecked(s.SubFolders);
     chkshowpreview_->setChecked(s.ShowPreview);
-    iePreview_->setBackground(s.BackgroundColour,
+    previewView_->setBackground(s.BackgroundColour,
                               s.BackgroundColour2 != QColor(Qt::black) ? s.BackgroundColour2 : s.BackgroundColour);
-    iePreview_->setZoomQuality(s.ImageZoomQuality);
-    lblStatus_->setText(QString("%1 files").arg(engine_->controller.RecordCount()));
+    previewView_->setZoomQuality(s.ImageZoomQuality);
+    lblStatus_->setText(QString("%1 files").arg(engine_->controller.recordCount()));
 }
 
-void ConfigurationWindow::ApplyControlsToSettings()
+void ConfigurationWindow::applyControlsToSettings()
 {
     KivroSettings& s = engine_->settings;
     QString modes;
@@ -256,23 +256,23 @@ void ConfigurationWindow::ApplyControlsToSettings()
         modes += box->isChecked() ? '1' : '0';
     s.SlideshowMode = modes;
     s.SlideshowDirection = chkRandom_->isChecked() ? 2 : 0;
-    engine_->controller.SetSlideshowMethod(s.SlideshowDirection);
+    engine_->controller.setSlideshowMethod(s.SlideshowDirection);
     const bool folderChanged = s.LastDir != edtFolder_->text() || s.SubFolders != chkSubfolders_->isChecked();
     s.LastDir = edtFolder_->text();
     s.SubFolders = chkSubfolders_->isChecked();
     s.ShowPreview = chkshowpreview_->isChecked();
     if (folderChanged && s.Mode == 3)
-        engine_->SetDirectory(s.LastDir);
-    lblStatus_->setText(QString("%1 files").arg(engine_->controller.RecordCount()));
-    SetModeCaption();
+        engine_->setDirectory(s.LastDir);
+    lblStatus_->setText(QString("%1 files").arg(engine_->controller.recordCount()));
+    setModeCaption();
 }
 
-void ConfigurationWindow::SetModeCaption()
+void ConfigurationWindow::setModeCaption()
 {
     const KivroSettings& s = engine_->settings;
     QString caption = s.Mode == 3 ? "Kivro - Folder: " + s.LastDir
                                   : "Kivro - Favorites List: " +
-                                        QFileInfo(engine_->favorites.GetCurrentBookmarkListFilename()).fileName();
+                                        QFileInfo(engine_->favorites.getCurrentBookmarkListFilename()).fileName();
     setWindowTitle(caption);
 }
 
@@ -281,14 +281,14 @@ void ConfigurationWindow::btnDirBrowseClick()
     const QString dir = QFileDialog::getExistingDirectory(this, QString(), edtFolder_->text());
     if (!dir.isEmpty()) {
         edtFolder_->setText(dir);
-        ApplyControlsToSettings();
+        applyControlsToSettings();
     }
 }
 
 void ConfigurationWindow::btnSSOptionsClick()
 {
     SlideshowOptionsDialog dialog(engine_->settings, this);
-    dialog.setProgramFolder(engine_->folders.GetFolder(DataFolders::ProgramFolder));
+    dialog.setProgramFolder(engine_->folders.folder(DataFolders::ProgramFolder));
     dialog.exec();
 }
 
@@ -296,24 +296,24 @@ void ConfigurationWindow::btnTestClick()
 {
     // Over a running session a second one could not be ended by any input.
     if (ss_->isVisible()) return;
-    ApplyControlsToSettings();
-    if (!engine_->HasFiles()) {
+    applyControlsToSettings();
+    if (!engine_->hasFiles()) {
         MessageService::instance().inform(
             "There are no files to display.  Please select a folder or favorites list which contains some "
             "multimedia files.");
         return;
     }
     ss_->exec();
-    engine_->display.UnloadDisplayedImage();
+    engine_->display.unloadDisplayedImage();
 }
 
 void ConfigurationWindow::btnOKClick()
 {
-    ApplyControlsToSettings();
+    applyControlsToSettings();
     engine_->store.writereg();
-    engine_->SaveGridLayout();
+    engine_->saveGridLayout();
     engine_->favorites.writeKnownLists();
-    engine_->frames.writeFramesInUse(engine_->folders.GetFolder(DataFolders::DataFolder));
+    engine_->frames.writeFramesInUse(engine_->folders.folder(DataFolders::DataFolder));
     confirmed_ = true;
     close();
 }
@@ -334,10 +334,10 @@ void ConfigurationWindow::closeEvent(QCloseEvent* event)
 {
     // Closed neither by OK nor by Cancel: the settings are applied and written all the same.
     if (!confirmed_ && runMode() == 2 && engine_->isSetUp()) {
-        ApplyControlsToSettings();
+        applyControlsToSettings();
         engine_->store.writereg();
         engine_->favorites.writeKnownLists();
-        engine_->frames.writeFramesInUse(engine_->folders.GetFolder(DataFolders::DataFolder));
+        engine_->frames.writeFramesInUse(engine_->folders.folder(DataFolders::DataFolder));
     }
     event->accept();
 }
@@ -367,15 +367,15 @@ void ConfigurationWindow::keyPressEvent(QKeyEvent* event)
 
 void ConfigurationWindow::keyReleaseEvent(QKeyEvent* event)
 {
-    if (engine_->FormKeyUp(event->key(), event->modifiers()))
+    if (engine_->handleKey(event->key(), event->modifiers()))
         event->accept();
     else
         QWidget::keyReleaseEvent(event);
 }
 
-bool ConfigurationWindow::GetPassword()
+bool ConfigurationWindow::getPassword()
 {
-    return SessionPassword::GetPassword(static_cast<unsigned char>(runMode()), [this] {
+    return SessionPassword::getPassword(static_cast<unsigned char>(runMode()), [this] {
         PasswordCheck check;
         return check.verify([this](const QString& prompt, bool echo) -> std::optional<QByteArray> {
             QInputDialog dialog(ss_.get());
@@ -395,7 +395,7 @@ bool ConfigurationWindow::GetPassword()
 
 void ConfigurationWindow::openConfiguration()
 {
-    LoadSettingsToControls();
+    loadSettingsToControls();
     setOverSession(true);
     show();
     raise();

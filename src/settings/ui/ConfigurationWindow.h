@@ -29,27 +29,27 @@ public:
     bool created() const { return created_; }
     DisplayEngine& engine() { return *engine_; }
     ScreenSaverWindow& screenSaver() { return *ss_; }
-    void SetModeCaption();
+    void setModeCaption();
 
     // ScreenSaverSession
     KivroSettings& settings() override { return engine_->settings; }
     SlideshowFlags& flags() override { return engine_->flags; }
     int runMode() const override { return engine_->RunMode(); }
     void ensureSetup() override;
-    int currentDisplayMode() override { return engine_->scheduler.CurrentDisplayMode(); }
-    bool HasFiles() override { return engine_->HasFiles(); }
-    void ActivateSlideshow(bool active) override { engine_->scheduler.ActivateSlideshow(active); }
+    int currentDisplayMode() override { return engine_->scheduler.currentDisplayMode(); }
+    bool hasFiles() override { return engine_->hasFiles(); }
+    void activateSlideshow(bool active) override { engine_->scheduler.activateSlideshow(active); }
     void userStep(bool previous) override { engine_->scheduler.userStep(previous); }
     bool stepTimerArmed() override { return engine_->stepTimer.isEnabled(); }
     void setStepTimerEnabled(bool on) override { engine_->stepTimer.setEnabled(on); }
-    void slideshowtimerTimer() override { engine_->scheduler.slideshowtimerTimer(); }
-    void UnloadDisplayedImage() override { engine_->display.UnloadDisplayedImage(); }
+    void onSlideshowTimer() override { engine_->scheduler.onSlideshowTimer(); }
+    void unloadDisplayedImage() override { engine_->display.unloadDisplayedImage(); }
     void requestAbortLoad() override { engine_->display.requestAbortLoad(); }
-    int CurrentIndex() override { return engine_->controller.CurrentIndex(); }
+    int currentIndex() override { return engine_->controller.currentIndex(); }
     void setScreenSaverRunning(bool running) override;
-    bool GetPassword() override;
+    bool getPassword() override;
     void openConfiguration() override;
-    void DeletePOPFile() override { engine_->DeletePOPFile(); }
+    void deletePopFile() override { engine_->deletePopFile(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,8 +59,8 @@ protected:
 
 private:
     void buildPages();
-    void LoadSettingsToControls();
-    void ApplyControlsToSettings();
+    void loadSettingsToControls();
+    void applyControlsToSettings();
     void btnTestClick();
     void btnOKClick();
     void btnCancelClick();
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<ScreenSaverWindow> ss_;
     std::unique_ptr<ScreenSaverTarget> target_;
     std::unique_ptr<PictureViewTarget> previewTarget_;
-    PictureView* iePreview_ = nullptr;
+    PictureView* previewView_ = nullptr;
     QCheckBox* chkshowpreview_ = nullptr;
     ScreenSaverInhibitor inhibitor_;
     bool created_ = false;

@@ -29,8 +29,8 @@ template <typename Control> Control* named(Control* control, const QString& text
 } // namespace
 
 DataFolderDialog::DataFolderDialog(const DataFolders& folders, QWidget* parent)
-    : QDialog(parent), kivroFolder_(folders.DefaultKivroDataFolder()),
-      frondelFolder_(folders.FrondelDataFolder()), quilletFolder_(folders.QuilletDataFolder())
+    : QDialog(parent), kivroFolder_(folders.defaultKivroDataFolder()),
+      frondelFolder_(folders.frondelDataFolder()), quilletFolder_(folders.QuilletDataFolder())
 {
     setWindowTitle(QStringLiteral("Data Folder"));
     const QString select = QStringLiteral("Select the folder where Kivro should store and retrieve data "
@@ -103,7 +103,7 @@ void DataFolderDialog::updateOtherEnabled()
     btnBrowse->setEnabled(rdbOther->isChecked());
 }
 
-void DataFolderDialog::SetDirectory(const QString& folder)
+void DataFolderDialog::setDirectory(const QString& folder)
 {
     // Folder names are case-sensitive here, so they are compared as they are.
     const QString wanted = StandardFolders::withSlash(folder);
@@ -119,7 +119,7 @@ void DataFolderDialog::SetDirectory(const QString& folder)
     }
 }
 
-QString DataFolderDialog::GetDirectory() const
+QString DataFolderDialog::getDirectory() const
 {
     if (rdbKivro->isChecked()) return kivroFolder_;
     if (rdbFrondel->isChecked()) return frondelFolder_;
@@ -135,7 +135,7 @@ void DataFolderDialog::btnBrowseClick()
 
 void DataFolderDialog::btnOKClick()
 {
-    const QString folder = GetDirectory();
+    const QString folder = getDirectory();
     if (folder.isEmpty()) {
         MessageService::instance().inform(QStringLiteral("Please specify a directory."));
         return;

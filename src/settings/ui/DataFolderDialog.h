@@ -20,9 +20,9 @@ public:
     explicit DataFolderDialog(const DataFolders& folders, QWidget* parent = nullptr);
 
     // Selects the option whose folder this is, else "Other Folder:" with the folder in the box.
-    void SetDirectory(const QString& folder);
+    void setDirectory(const QString& folder);
     // The chosen folder; empty when "Other Folder:" has an empty box or nothing is chosen.
-    QString GetDirectory() const;
+    QString getDirectory() const;
 
     // The folder picker behind "Browse...", started in the box's folder; empty when cancelled.
     std::function<QString(const QString& start)> chooseFolder;

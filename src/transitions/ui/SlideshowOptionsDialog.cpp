@@ -233,13 +233,13 @@ void SlideshowOptionsDialog::tmrTransitionTimer()
     previewSettings.TransDuration = trkSpeed->value() * 500;
     TransitionRequests none;
     SlideshowTransitions layer(previewSettings, none, random_, [] { return 1; });
-    layer.PrepareTransition(*ieTransPreview);
+    layer.prepareTransition(*ieTransPreview);
     const bool second = ieTransPreview->tag() != 0;
     ieTransPreview->setTag(second ? 0 : 1);
     const QImage picture = QImageReader(programFolder_ + (second ? "/trans2.jpg" : "/trans1.jpg")).read();
     if (!picture.isNull()) {
         ieTransPreview->setPicture(picture);
-        layer.RunTransition(*ieTransPreview, qint16(effect), layer.chooseAlternative());
+        layer.runTransition(*ieTransPreview, qint16(effect), layer.chooseAlternative());
     } else {
         ieTransPreview->setRepaintSuspended(false);
     }
