@@ -25,7 +25,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 std::map<std::pair<int, int>, double> g_baseline; // (kind, rows) -> seconds per iteration
 
-enum Kind { Refill, Shuffle, Walk };
+enum Kind
+{
+    Refill,
+    Shuffle,
+    Walk
+};
 
 std::vector<FileRow> makeRows(int n)
 {
@@ -66,9 +71,8 @@ struct Session
         controller.setFileDisplayMode(0);
         controller.firstFile(true);
         std::mt19937 engine(1);
-        controller.setRandomGenerator([engine](int k) mutable {
-            return std::uniform_int_distribution<int>(0, k - 1)(engine);
-        });
+        controller.setRandomGenerator(
+            [engine](int k) mutable { return std::uniform_int_distribution<int>(0, k - 1)(engine); });
         controller.setSlideshowMethod(2);
         controller.startPlayOrder();
     }

@@ -58,7 +58,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     photo(); // made once, outside the timings
-    bench::RatioReporter reporter("FullDecode", "ShowOnScreen", "ratio show-on-screen / full decode (goal <= 0.6)");
+    bench::RatioReporter reporter("FullDecode", "ShowOnScreen",
+                                  "ratio show-on-screen / full decode (goal <= 0.6)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

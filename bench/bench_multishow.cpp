@@ -18,7 +18,6 @@ namespace {
 const QSize kPhoto(4000, 3000);
 const MultiShow::Layout kCell = MultiShow::Layout::of(QSize(1920, 1080), 4, 3);
 
-
 const QString& photo()
 {
     static QTemporaryDir dir;
@@ -77,7 +76,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     photo();
-    bench::RatioReporter reporter("FullDecodeIntoCell", "CellPicture", "ratio cell picture / full decode into the cell (goal <= 0.6)");
+    bench::RatioReporter reporter("FullDecodeIntoCell", "CellPicture",
+                                  "ratio cell picture / full decode into the cell (goal <= 0.6)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -22,7 +22,6 @@ namespace {
 const QSize kPhoto(6000, 4000);
 const QSize kScreen(1920, 1080);
 
-
 QTemporaryDir& work()
 {
     static QTemporaryDir dir;
@@ -76,8 +75,14 @@ void decodeAt(benchmark::State& state, const QSize& box)
     }
 }
 
-void BM_DecodeForPile(benchmark::State& state) { decodeAt(state, pileBox()); }
-void BM_DecodeForWall(benchmark::State& state) { decodeAt(state, wallBox()); }
+void BM_DecodeForPile(benchmark::State& state)
+{
+    decodeAt(state, pileBox());
+}
+void BM_DecodeForWall(benchmark::State& state)
+{
+    decodeAt(state, wallBox());
+}
 
 void BM_AddToPile(benchmark::State& state)
 {
@@ -126,10 +131,14 @@ public:
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
             const std::pair<double, double> t{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-            if (name.find("DecodeForPile") != std::string::npos) pileDecode_ = t;
-            else if (name.find("AddToPile") != std::string::npos) pile_ = t;
-            else if (name.find("DecodeForWall") != std::string::npos) wallDecode_ = t;
-            else if (name.find("WallPicture") != std::string::npos) wall_ = t;
+            if (name.find("DecodeForPile") != std::string::npos)
+                pileDecode_ = t;
+            else if (name.find("AddToPile") != std::string::npos)
+                pile_ = t;
+            else if (name.find("DecodeForWall") != std::string::npos)
+                wallDecode_ = t;
+            else if (name.find("WallPicture") != std::string::npos)
+                wall_ = t;
         }
     }
     void Finalize() override
@@ -139,8 +148,8 @@ public:
             if (decode.first > 0)
                 std::printf("%s: %.1f ms beyond the decode (%.1f CPU), ratio to the decode %.2f wall, "
                             "%.2f CPU (goal: at most 40 ms beyond)\n",
-                            what, work.first - decode.first, work.second - decode.second, work.first / decode.first,
-                            work.second / decode.second);
+                            what, work.first - decode.first, work.second - decode.second,
+                            work.first / decode.first, work.second / decode.second);
         };
         line("add to pile", pile_, pileDecode_);
         line("wall picture", wall_, wallDecode_);

@@ -59,8 +59,7 @@ const Pictures& pictures(QSize size)
     static std::map<std::pair<int, int>, Pictures> cache;
     auto key = std::make_pair(size.width(), size.height());
     auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.emplace(key, Pictures{picture(size, true), picture(size, false)}).first;
+    if (it == cache.end()) it = cache.emplace(key, Pictures{picture(size, true), picture(size, false)}).first;
     return it->second;
 }
 
@@ -68,8 +67,7 @@ double copySeconds(QSize size)
 {
     static std::map<std::pair<int, int>, double> cache;
     auto key = std::make_pair(size.width(), size.height());
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     const Pictures& p = pictures(size);
     QImage out(size, QImage::Format_RGB32);
     const int n = 60;
@@ -174,8 +172,7 @@ int contactSheet(const QString& path, double progress, bool alternative, int fir
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QString sheet;
@@ -184,19 +181,23 @@ int main(int argc, char** argv)
     int first = 1, last = TransitionCatalogue::EffectCount;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith("--contact-sheet=")) sheet = a.section('=', 1);
-        else if (a.startsWith("--progress=")) progress = a.section('=', 1).toDouble();
-        else if (a == "--alternative") alternative = true;
-        else if (a.startsWith("--first=")) first = a.section('=', 1).toInt();
-        else if (a.startsWith("--last=")) last = a.section('=', 1).toInt();
+        if (a.startsWith("--contact-sheet="))
+            sheet = a.section('=', 1);
+        else if (a.startsWith("--progress="))
+            progress = a.section('=', 1).toDouble();
+        else if (a == "--alternative")
+            alternative = true;
+        else if (a.startsWith("--first="))
+            first = a.section('=', 1).toInt();
+        else if (a.startsWith("--last="))
+            last = a.section('=', 1).toInt();
     }
     if (!sheet.isEmpty())
         return contactSheet(sheet, progress, alternative, std::max(1, first),
                             std::min(TransitionCatalogue::EffectCount, last));
     registerAll();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

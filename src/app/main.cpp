@@ -32,8 +32,7 @@ void onTerminate(int)
 // screen saver state undone) instead of killing the process mid-session.
 void closeWindowsOnTerminate(QApplication& app)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char c;
@@ -63,8 +62,7 @@ int main(int argc, char** argv)
     const CommandLine cmd = CommandLine::parse(argumentsOf(argc, argv));
 
     // Changing the screen-saver password belongs to the system's own tools on Linux.
-    if (cmd.RunMode == CommandLine::ChangePassword)
-        return 0;
+    if (cmd.RunMode == CommandLine::ChangePassword) return 0;
 
     InstanceLock lock;
     if (lock.acquire() == InstanceLock::Result::HeldElsewhere)
@@ -94,8 +92,7 @@ int main(int argc, char** argv)
     closeWindowsOnTerminate(app);
 
     ConfigurationWindow main(cmd.RunMode);
-    if (!main.created())
-        return 1;
+    if (!main.created()) return 1;
     if (cmd.RunMode == CommandLine::Configure)
         main.show();
     else

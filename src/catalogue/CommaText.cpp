@@ -9,8 +9,7 @@ bool isBlank(QChar c)
 bool needsQuotes(const QString& item)
 {
     for (QChar c : item)
-        if (isBlank(c) || c == u',' || c == u'"' || c.unicode() == 0)
-            return true;
+        if (isBlank(c) || c == u',' || c == u'"' || c.unicode() == 0) return true;
     return false;
 }
 
@@ -18,8 +17,7 @@ QString quoted(const QString& item)
 {
     QString out = QStringLiteral("\"");
     for (QChar c : item) {
-        if (c == u'"')
-            out += u'"';
+        if (c == u'"') out += u'"';
         out += c;
     }
     out += u'"';
@@ -55,8 +53,7 @@ void skipBlanks(const QString& text, qsizetype& pos)
 
 QString CommaText::join(const QStringList& items)
 {
-    if (items.size() == 1 && items.front().isEmpty())
-        return QStringLiteral("\"\"");
+    if (items.size() == 1 && items.front().isEmpty()) return QStringLiteral("\"\"");
     QStringList parts;
     parts.reserve(items.size());
     for (const QString& item : items)
@@ -80,8 +77,7 @@ QStringList CommaText::split(const QString& text)
         }
         skipBlanks(text, pos);
         if (pos < text.size() && text.at(pos) == u',') {
-            if (pos + 1 == text.size())
-                items << QString(); // a trailing comma stands for a last, empty item
+            if (pos + 1 == text.size()) items << QString(); // a trailing comma stands for a last, empty item
             ++pos;
             skipBlanks(text, pos);
         }

@@ -41,8 +41,7 @@ QString FavoritesLists::newListText()
 void FavoritesLists::setProgramFolder(const QString& folder)
 {
     programFolder_ = folder;
-    if (!programFolder_.isEmpty() && !programFolder_.endsWith(u'/'))
-        programFolder_ += u'/';
+    if (!programFolder_.isEmpty() && !programFolder_.endsWith(u'/')) programFolder_ += u'/';
 }
 
 QString FavoritesLists::resolved(const QString& name) const
@@ -52,7 +51,8 @@ QString FavoritesLists::resolved(const QString& name) const
 
 bool FavoritesLists::isDefault(const QString& name) const
 {
-    return name == defaultListText() || (!db_.dataFolder().isEmpty() && resolved(name) == db_.defaultListFile());
+    return name == defaultListText() ||
+           (!db_.dataFolder().isEmpty() && resolved(name) == db_.defaultListFile());
 }
 
 bool FavoritesLists::sameList(const QString& a, const QString& b) const
@@ -63,8 +63,7 @@ bool FavoritesLists::sameList(const QString& a, const QString& b) const
 int FavoritesLists::lineCount(const QString& fileName) const
 {
     const QFileInfo info(fileName);
-    if (!info.isFile())
-        return -1;
+    if (!info.isFile()) return -1;
     CountCache& c = counts_[fileName];
     if (c.size != info.size() || c.time != info.lastModified()) {
         QStringList lines;
@@ -79,21 +78,19 @@ int FavoritesLists::lineCount(const QString& fileName) const
 
 QString FavoritesLists::itemText(int index) const
 {
-    if (index < 0 || index >= items_.size())
-        return {};
+    if (index < 0 || index >= items_.size()) return {};
     const QString& item = items_.at(index);
-    if (item == newListText())
-        return item;
+    if (item == newListText()) return item;
     QString text = isDefault(item) ? defaultListText() : QFileInfo(item).completeBaseName();
     const int lines = lineCount(resolved(item));
-    if (lines >= 0)
-        text += QStringLiteral(" (%1)").arg(lines);
+    if (lines >= 0) text += QStringLiteral(" (%1)").arg(lines);
     return text;
 }
 
 QString FavoritesLists::getCurrentBookmarkListFilename() const
 {
-    const QString item = selected_ >= 0 && selected_ < items_.size() ? items_.at(selected_) : defaultListText();
+    const QString item =
+        selected_ >= 0 && selected_ < items_.size() ? items_.at(selected_) : defaultListText();
     return resolved(item);
 }
 
@@ -104,8 +101,7 @@ void FavoritesLists::setBookmarkFileChanged(bool changed)
 
 void FavoritesLists::addToBookmarkListAndPosition(const QString& name)
 {
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty()) return;
     {
         FlagGuard guard(rearranging_);
         items_.removeAll(newListText());
@@ -124,39 +120,32 @@ bool FavoritesLists::loadBookmarkFile(const QString& name)
 
 bool FavoritesLists::chooseItem(int index)
 {
-    if (index < 0 || index >= items_.size())
-        return false;
+    if (index < 0 || index >= items_.size()) return false;
     selected_ = index;
     return cmbBookmarkFileChange();
 }
 
 bool FavoritesLists::cmbBookmarkFileChange()
 {
-    if (rearranging_ || !settingsApplied_)
-        return false;
+    if (rearranging_ || !settingsApplied_) return false;
     const QString chosen =
         selected_ >= 0 && selected_ < items_.size() ? items_.at(selected_) : defaultListText();
-    if (chosen == newListText() || (!changedName_.isEmpty() && sameList(chosen, changedName_)))
-        return false;
-    if (stopPreview)
-        stopPreview();
+    if (chosen == newListText() || (!changedName_.isEmpty() && sameList(chosen, changedName_))) return false;
+    if (stopPreview) stopPreview();
     if (!promptToSaveBookmarkFileChanges()) {
         addToBookmarkListAndPosition(changedName_);
         return false;
     }
     addToBookmarkListAndPosition(chosen);
     const bool ok = db_.loadFavoritesFile(resolved(chosen), false);
-    if (listLoaded)
-        listLoaded();
+    if (listLoaded) listLoaded();
     return ok;
 }
 
 bool FavoritesLists::promptToSaveBookmarkFileChanges()
 {
-    if (!configurationMode_ || changedName_.isEmpty())
-        return true;
-    if (changedName_ == newListText())
-        return saveBookmarkFileAs(changedName_);
+    if (!configurationMode_ || changedName_.isEmpty()) return true;
+    if (changedName_ == newListText()) return saveBookmarkFileAs(changedName_);
     return saveBookmarkFile(changedName_);
 }
 
@@ -188,19 +177,15 @@ bool FavoritesLists::saveBookmarkFileAs(const QString& name)
 {
     const QString start = name.isEmpty() ? getCurrentBookmarkListFilename() : name;
     const QString proposed = start == newListText() ? freeListName() : resolved(start);
-    if (!chooseSaveFileName)
-        return false;
+    if (!chooseSaveFileName) return false;
     QString chosen = chooseSaveFileName(proposed);
-    if (chosen.isEmpty())
-        return false;
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".fvt");
+    if (chosen.isEmpty()) return false;
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".fvt");
     if (QFileInfo::exists(chosen)) {
-        const auto answer =
-            messages_.show(MessageService::Confirmation, "Are you sure you want to overwrite the file, " + chosen + "?",
-                           MessageService::Buttons(MessageService::Yes) | MessageService::No | MessageService::Cancel);
-        if (answer != MessageService::Yes)
-            return false;
+        const auto answer = messages_.show(
+            MessageService::Confirmation, "Are you sure you want to overwrite the file, " + chosen + "?",
+            MessageService::Buttons(MessageService::Yes) | MessageService::No | MessageService::Cancel);
+        if (answer != MessageService::Yes) return false;
     }
     addToBookmarkListAndPosition(chosen);
     return saveBookmarkFile(chosen);
@@ -208,30 +193,25 @@ bool FavoritesLists::saveBookmarkFileAs(const QString& name)
 
 bool FavoritesLists::openList(const QString& fileName)
 {
-    if (!promptToSaveBookmarkFileChanges())
-        return false;
+    if (!promptToSaveBookmarkFileChanges()) return false;
     return loadBookmarkFile(fileName);
 }
 
 bool FavoritesLists::mergeList(const QString& fileName)
 {
-    if (!db_.loadFavoritesFile(fileName, true))
-        return false;
+    if (!db_.loadFavoritesFile(fileName, true)) return false;
     setBookmarkFileChanged(true);
-    if (refreshController)
-        refreshController();
+    if (refreshController) refreshController();
     return true;
 }
 
 bool FavoritesLists::newList()
 {
-    if (!promptToSaveBookmarkFileChanges())
-        return false;
+    if (!promptToSaveBookmarkFileChanges()) return false;
     addToBookmarkListAndPosition(newListText());
     db_.clearTable(db_.favoritesTable);
     setBookmarkFileChanged(false);
-    if (refreshController)
-        refreshController();
+    if (refreshController) refreshController();
     return true;
 }
 
@@ -243,44 +223,38 @@ bool FavoritesLists::canDeleteCurrentList() const
 
 bool FavoritesLists::deleteCurrentList()
 {
-    if (!canDeleteCurrentList())
-        return false;
+    if (!canDeleteCurrentList()) return false;
     const QString current = getCurrentBookmarkListFilename();
     items_.removeAt(selected_);
     selected_ = items_.isEmpty() ? -1 : 0;
     Q_EMIT itemsChanged();
-    if (!QFile::remove(current))
-        return false;
+    if (!QFile::remove(current)) return false;
     // Its unsaved changes went with it; saving them would bring the file back.
-    if (sameList(changedName_, current))
-        setBookmarkFileChanged(false);
-    if (items_.isEmpty())
-        return newList();
+    if (sameList(changedName_, current)) setBookmarkFileChanged(false);
+    if (items_.isEmpty()) return newList();
     return chooseItem(0);
 }
 
 bool FavoritesLists::clearAll()
 {
     if (db_.favoritesTable.count() > 30) {
-        const auto answer = messages_.show(MessageService::Confirmation,
-                                           QStringLiteral("Are you sure you want to clear all the items in your "
-                                                          "Favorites List?"),
-                                           MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
-        if (answer != MessageService::Ok)
-            return false;
+        const auto answer =
+            messages_.show(MessageService::Confirmation,
+                           QStringLiteral("Are you sure you want to clear all the items in your "
+                                          "Favorites List?"),
+                           MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
+        if (answer != MessageService::Ok) return false;
     }
     setBookmarkFileChanged(true);
     db_.clearTable(db_.favoritesTable);
-    if (refreshController)
-        refreshController();
+    if (refreshController) refreshController();
     return true;
 }
 
 int FavoritesLists::updateList()
 {
     const int removed = db_.removeMissingFavorites();
-    if (refreshController)
-        refreshController();
+    if (refreshController) refreshController();
     return removed;
 }
 
@@ -300,12 +274,10 @@ int FavoritesLists::addFiles(const QStringList& fullNames)
 {
     int handled = 0;
     for (const QString& name : fullNames) {
-        if (!db_.addToFavorites(recordOf(name), -1, true))
-            break;
+        if (!db_.addToFavorites(recordOf(name), -1, true)) break;
         ++handled;
     }
-    if (refreshController)
-        refreshController();
+    if (refreshController) refreshController();
     messages_.beep();
     return handled;
 }
@@ -314,8 +286,7 @@ int FavoritesLists::removeFiles(const QList<int>& keys)
 {
     int removed = 0;
     for (int key : keys) {
-        if (!db_.removeFavorite(key))
-            break;
+        if (!db_.removeFavorite(key)) break;
         ++removed;
     }
     messages_.beep();
@@ -332,28 +303,23 @@ bool FavoritesLists::doBookmarksStrings(const QStringList& names, int positionKe
             DirectoryListing::list(name, files);
             const QString folder = name.endsWith(u'/') ? name : name + u'/';
             for (const DirEntry& f : files) {
-                if (f.isDir || f.isHidden || f.isSystem)
-                    continue;
-                if (!(ok = db_.addToFavorites(recordOf(folder + f.name), positionKey, false)))
-                    break;
+                if (f.isDir || f.isHidden || f.isSystem) continue;
+                if (!(ok = db_.addToFavorites(recordOf(folder + f.name), positionKey, false))) break;
             }
         } else {
             setBookmarkFileChanged(true);
             ok = db_.addToFavorites(recordOf(name), positionKey, true);
         }
-        if (!ok)
-            break;
+        if (!ok) break;
     }
-    if (refreshController)
-        refreshController();
+    if (refreshController) refreshController();
     return ok;
 }
 
 bool FavoritesLists::readKnownLists()
 {
     QStringList lines;
-    if (!TextFile::readLines(db_.dataFolder() + QStringLiteral("bkmklist.dat"), lines))
-        return false;
+    if (!TextFile::readLines(db_.dataFolder() + QStringLiteral("bkmklist.dat"), lines)) return false;
     lines.removeAll(QString());
     items_ = lines;
     selected_ = items_.isEmpty() ? -1 : 0;
@@ -380,12 +346,10 @@ bool FavoritesLists::setToDefaultBookmark()
 bool FavoritesLists::chooseStartupList()
 {
     // An empty box (first run) starts on the default list.
-    if (items_.isEmpty())
-        addToBookmarkListAndPosition(db_.defaultListFile());
+    if (items_.isEmpty()) addToBookmarkListAndPosition(db_.defaultListFile());
     const QString top = items_.front();
     selected_ = 0;
-    if (!QFileInfo(resolved(top)).isFile() && !isDefault(top))
-        setToDefaultBookmark();
+    if (!QFileInfo(resolved(top)).isFile() && !isDefault(top)) setToDefaultBookmark();
     return cmbBookmarkFileChange();
 }
 
@@ -399,8 +363,7 @@ QStringList FavoritesLists::loadBgMusicFile() const
     QStringList lines;
     TextFile::readLines(bgMusicFile(), lines);
     const QString fallback = programFolder_ + QStringLiteral("Background.mp3");
-    if (lines.isEmpty() && QFileInfo::exists(fallback))
-        lines << fallback;
+    if (lines.isEmpty() && QFileInfo::exists(fallback)) lines << fallback;
     return lines;
 }
 
@@ -412,8 +375,7 @@ bool FavoritesLists::saveBgMusicFile(const QStringList& lines) const
 std::optional<QStringList> FavoritesLists::checkBookmarksModeForBgMusicFile()
 {
     const QString current = getCurrentBookmarkListFilename();
-    if (!sameList(current, bgMusicFile()))
-        return std::nullopt;
+    if (!sameList(current, bgMusicFile())) return std::nullopt;
     saveBookmarkFile(current);
     return loadBgMusicFile();
 }

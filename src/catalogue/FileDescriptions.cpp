@@ -24,13 +24,10 @@ void FileDescriptions::setPath(const QString& path)
 void FileDescriptions::createFile(const QString& dataFolder)
 {
     QString folder = dataFolder;
-    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
-        folder += u'/';
+    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
     setPath(folder + QStringLiteral("descrip.dat"));
-    if (!QFileInfo::exists(path_))
-        TextFile::writeLines(path_, {QStringLiteral("[Descriptions]")});
-    if (!QFileInfo::exists(path_))
-        setPath(QString());
+    if (!QFileInfo::exists(path_)) TextFile::writeLines(path_, {QStringLiteral("[Descriptions]")});
+    if (!QFileInfo::exists(path_)) setPath(QString());
 }
 
 bool FileDescriptions::canBeKey(const QString& fullName)
@@ -56,23 +53,18 @@ const IniFile& FileDescriptions::cached() const
 
 QStringList FileDescriptions::storedLines(const QString& fullName) const
 {
-    if (path_.isEmpty() || !canBeKey(fullName))
-        return {};
+    if (path_.isEmpty() || !canBeKey(fullName)) return {};
     QString value = cached().readString(kSection, fullName);
-    if (value.startsWith(u'>'))
-        value.remove(0, 1);
-    if (value.endsWith(u'<'))
-        value.chop(1);
+    if (value.startsWith(u'>')) value.remove(0, 1);
+    if (value.endsWith(u'<')) value.chop(1);
     return CommaText::split(value);
 }
 
 QStringList FileDescriptions::captionLines(const QString& fullName) const
 {
-    if (!embeddedCaption || fullName.isEmpty())
-        return {};
+    if (!embeddedCaption || fullName.isEmpty()) return {};
     const QString caption = embeddedCaption(fullName);
-    if (caption.isEmpty())
-        return {};
+    if (caption.isEmpty()) return {};
     QString text = caption;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     return text.split(u'\n');
@@ -81,8 +73,7 @@ QStringList FileDescriptions::captionLines(const QString& fullName) const
 QStringList FileDescriptions::readDescriptionLines(const QString& fullName) const
 {
     QStringList lines = storedLines(fullName);
-    if (lines.isEmpty())
-        lines = captionLines(fullName);
+    if (lines.isEmpty()) lines = captionLines(fullName);
     return lines;
 }
 
@@ -100,8 +91,7 @@ bool FileDescriptions::writeDescription(const QString& fullName, const QString& 
         return false;
     }
     // A line break would end the value and corrupt the file; such a text is not comma text.
-    if (!canBeKey(fullName) || text.contains(u'\n') || text.contains(u'\r'))
-        return false;
+    if (!canBeKey(fullName) || text.contains(u'\n') || text.contains(u'\r')) return false;
     IniFile ini(path_);
     ini.setCaseSensitiveKeys(true); // "/p/A.jpg" and "/p/a.jpg" are two files
     bool ok = ini.load();
@@ -113,8 +103,9 @@ bool FileDescriptions::writeDescription(const QString& fullName, const QString& 
         ok = ini.save();
     }
     if (!ok) {
-        messages_.warn(QStringLiteral("An error was encounted while trying to save your description.  Kivro's "
-                                      "data path may be located on a read-only drive."));
+        messages_.warn(
+            QStringLiteral("An error was encounted while trying to save your description.  Kivro's "
+                           "data path may be located on a read-only drive."));
         setPath(QString());
         return true;
     }
@@ -130,7 +121,6 @@ bool FileDescriptions::writeDescriptionFromBox(const QString& fullName, const QS
 
 bool FileDescriptions::deleteDescription(const QString& fullName)
 {
-    if (path_.isEmpty() || !canBeKey(fullName))
-        return true;
+    if (path_.isEmpty() || !canBeKey(fullName)) return true;
     return writeDescription(fullName, QString());
 }

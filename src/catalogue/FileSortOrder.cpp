@@ -45,8 +45,7 @@ int compareNumbers(QStringView a, QStringView b)
         a = a.mid(1);
     while (b.size() > 1 && b.front() == u'0')
         b = b.mid(1);
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     return a.compare(b); // same length: digit order is value order
 }
 
@@ -58,13 +57,11 @@ int naturalCompareViews(QStringView a, QStringView b)
         const QStringView ra = a.mid(i, ie - i), rb = b.mid(j, je - j);
         const bool numbers = isAsciiDigit(ra.front()) && isAsciiDigit(rb.front());
         const int c = numbers ? compareNumbers(ra, rb) : ra.compare(rb, Qt::CaseInsensitive);
-        if (c != 0)
-            return c;
+        if (c != 0) return c;
         i = ie;
         j = je;
     }
-    if (i < a.size() || j < b.size())
-        return i < a.size() ? 1 : -1;
+    if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
     return 0;
 }
 
@@ -98,7 +95,8 @@ void sortByDiskValue(QStringList& names, bool size, bool ascending)
     for (const QString& n : names) {
         DirEntry e;
         const bool found = DirectoryListing::stat(n, e);
-        keys.push_back(size ? (found ? e.size : -1) : (found ? e.mtimeMs : std::numeric_limits<qint64>::min()));
+        keys.push_back(size ? (found ? e.size : -1)
+                            : (found ? e.mtimeMs : std::numeric_limits<qint64>::min()));
     }
     sortByKey(names, std::move(keys), std::less<qint64>(), ascending);
 }
@@ -112,8 +110,8 @@ void sortCollated(QStringList& names, bool extensionOnly, bool ascending)
         // Folded first: in the C locale the collator's keys ignore its case setting.
         keys.push_back(collator.sortKey((extensionOnly ? extensionOf(n) : n).toCaseFolded()));
     sortByKey(
-        names, std::move(keys), [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; },
-        ascending);
+        names, std::move(keys),
+        [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; }, ascending);
 }
 } // namespace
 
@@ -138,9 +136,17 @@ void FileSortOrder::sort(QStringList& fullNames, FileSortKey key, bool ascending
         fullNames = std::move(copy);
         break;
     }
-    case FileSortKey::Folder: sortCollated(fullNames, false, ascending); break;
-    case FileSortKey::FileType: sortCollated(fullNames, true, ascending); break;
-    case FileSortKey::FileSize: sortByDiskValue(fullNames, true, ascending); break;
-    case FileSortKey::FileDate: sortByDiskValue(fullNames, false, ascending); break;
+    case FileSortKey::Folder:
+        sortCollated(fullNames, false, ascending);
+        break;
+    case FileSortKey::FileType:
+        sortCollated(fullNames, true, ascending);
+        break;
+    case FileSortKey::FileSize:
+        sortByDiskValue(fullNames, true, ascending);
+        break;
+    case FileSortKey::FileDate:
+        sortByDiskValue(fullNames, false, ascending);
+        break;
     }
 }

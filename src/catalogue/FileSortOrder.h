@@ -4,7 +4,14 @@
 #include <QStringList>
 
 // The orders in which a batch of found files is added to a Favorites List.
-enum class FileSortKey { filename, Folder, FileSize, FileDate, FileType };
+enum class FileSortKey
+{
+    filename,
+    Folder,
+    FileSize,
+    FileDate,
+    FileType
+};
 
 class FileSortOrder
 {

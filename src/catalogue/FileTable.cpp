@@ -22,8 +22,7 @@ QString FileTable::fileKey(const QString& filename, const QString& path)
 
 void FileTable::ensureFileIndex() const
 {
-    if (fileIndexValid_)
-        return;
+    if (fileIndexValid_) return;
     byFile_.clear();
     byFilename_.clear();
     byFile_.reserve(qsizetype(rows_.size()));
@@ -37,16 +36,14 @@ void FileTable::ensureFileIndex() const
 
 void FileTable::indexRow(const FileRow& row)
 {
-    if (!fileIndexValid_)
-        return;
+    if (!fileIndexValid_) return;
     byFile_.insert(fileKey(row.filename, row.path), row.keyId);
     byFilename_.insert(row.filename, row.keyId);
 }
 
 void FileTable::unindexRow(const FileRow& row)
 {
-    if (!fileIndexValid_)
-        return;
+    if (!fileIndexValid_) return;
     byFile_.remove(fileKey(row.filename, row.path), row.keyId);
     byFilename_.remove(row.filename, row.keyId);
 }
@@ -59,8 +56,7 @@ void FileTable::touch()
 
 void FileTable::ensurePositions() const
 {
-    if (positionsValid_)
-        return;
+    if (positionsValid_) return;
     positions_.clear();
     positions_.reserve(qsizetype(rows_.size()));
     for (int i = 0; i < int(rows_.size()); ++i)
@@ -85,18 +81,15 @@ int FileTable::append(FileRow row)
     const int key = row.keyId = nextKey_++;
     indexRow(row);
     rows_.push_back(std::move(row));
-    if (positionsValid_)
-        positions_.insert(key, int(rows_.size()) - 1);
-    if (current_ < 0)
-        current_ = 0;
+    if (positionsValid_) positions_.insert(key, int(rows_.size()) - 1);
+    if (current_ < 0) current_ = 0;
     touch();
     return key;
 }
 
 int FileTable::insertAt(int index, FileRow row)
 {
-    if (index < 0 || index >= int(rows_.size()))
-        return append(std::move(row));
+    if (index < 0 || index >= int(rows_.size())) return append(std::move(row));
     row.keyId = nextKey_++;
     rows_.insert(rows_.begin() + index, row);
     positionsValid_ = false;
@@ -109,8 +102,7 @@ int FileTable::insertAt(int index, FileRow row)
 bool FileTable::updateRow(int key, const FileRow& values)
 {
     const int i = indexOfKey(key);
-    if (i < 0)
-        return false;
+    if (i < 0) return false;
     FileRow& r = rows_[size_t(i)];
     unindexRow(r);
     r = values;
@@ -122,21 +114,16 @@ bool FileTable::updateRow(int key, const FileRow& values)
 
 bool FileTable::removeKey(int key)
 {
-    if (indexOfKey(key) < 0)
-        return false;
-    if (beforeDelete)
-        beforeDelete(*this, key);
+    if (indexOfKey(key) < 0) return false;
+    if (beforeDelete) beforeDelete(*this, key);
     const int i = indexOfKey(key); // the hook may have changed the table
-    if (i < 0)
-        return false;
+    if (i < 0) return false;
     unindexRow(rows_[size_t(i)]);
     rows_.erase(rows_.begin() + i);
     positionsValid_ = false;
-    if (current_ >= int(rows_.size()))
-        current_ = int(rows_.size()) - 1;
+    if (current_ >= int(rows_.size())) current_ = int(rows_.size()) - 1;
     touch();
-    if (afterDelete)
-        afterDelete(*this, key);
+    if (afterDelete) afterDelete(*this, key);
     return true;
 }
 
@@ -144,8 +131,7 @@ int FileTable::removeIf(const std::function<bool(const FileRow&)>& predicate)
 {
     const auto before = rows_.size();
     auto it = std::remove_if(rows_.begin(), rows_.end(), [&](const FileRow& r) {
-        if (!predicate(r))
-            return false;
+        if (!predicate(r)) return false;
         unindexRow(r);
         return true;
     });
@@ -176,8 +162,7 @@ int FileTable::firstIndexOf(const QList<int>& keys) const
     int best = -1;
     for (int key : keys) {
         const int i = indexOfKey(key);
-        if (i >= 0 && (best < 0 || i < best))
-            best = i;
+        if (i >= 0 && (best < 0 || i < best)) best = i;
     }
     return best;
 }
@@ -202,27 +187,23 @@ void FileTable::setCurrentIndex(int index)
 bool FileTable::locateKey(int key)
 {
     const int i = indexOfKey(key);
-    if (i < 0)
-        return false;
+    if (i < 0) return false;
     current_ = i;
     return true;
 }
 
 void FileTable::setFiltered(bool on)
 {
-    if (filtered_ == on)
-        return;
+    if (filtered_ == on) return;
     filtered_ = on;
     touch();
 }
 
 void FileTable::setFilterText(const QString& text)
 {
-    if (filterText_ == text)
-        return;
+    if (filterText_ == text) return;
     filterText_ = text;
-    if (filtered_)
-        touch();
+    if (filtered_) touch();
 }
 
 bool FileTable::accepts(const FileRow& row) const

@@ -103,6 +103,6 @@ private:
     mutable QMultiHash<QString, int> byFile_;     // name + folder -> keys
     mutable QMultiHash<QString, int> byFilename_; // name -> keys
     mutable bool fileIndexValid_ = false;
-    mutable QHash<int, int> positions_;           // key -> index
+    mutable QHash<int, int> positions_; // key -> index
     mutable bool positionsValid_ = false;
 };

@@ -42,9 +42,10 @@ bool existsAsFile(const QString& fullName)
 } // namespace
 
 FileTables::FileTables(FormatCatalogue& formats, const KivroSettings& settings, MessageService& messages,
-                     QObject* parent)
-    : QObject(parent), folderTable(QStringLiteral("memMode3"), this), favoritesTable(QStringLiteral("memMode4"), this),
-      formats_(formats), settings_(settings), messages_(messages)
+                       QObject* parent)
+    : QObject(parent), folderTable(QStringLiteral("memMode3"), this),
+      favoritesTable(QStringLiteral("memMode4"), this), formats_(formats), settings_(settings),
+      messages_(messages)
 {
     openTables();
 }
@@ -79,29 +80,23 @@ QString FileTables::storedExtension(const QString& name)
 {
     const QString n = namePart(name);
     const qsizetype dot = n.lastIndexOf(u'.');
-    if (dot < 0 || dot == n.size() - 1)
-        return {};
+    if (dot < 0 || dot == n.size() - 1) return {};
     return n.mid(dot, 5).toUpper();
 }
 
 QString FileTables::joinPath(const QString& folder, const QString& name)
 {
-    if (folder.isEmpty() || endsWithSeparator(folder))
-        return folder + name;
+    if (folder.isEmpty() || endsWithSeparator(folder)) return folder + name;
     return folder + separatorOf(folder) + name;
 }
 
 QString FileTables::resolvedFolder(const QString& folder, bool withTrailingSeparator) const
 {
-    if (fixPath)
-        return fixPath(folder, withTrailingSeparator);
+    if (fixPath) return fixPath(folder, withTrailingSeparator);
     QString f = folder.trimmed();
-    if (f.isEmpty())
-        return f;
-    if (withTrailingSeparator)
-        return endsWithSeparator(f) ? f : f + separatorOf(f);
-    if (f.size() > 1 && endsWithSeparator(f))
-        f.chop(1);
+    if (f.isEmpty()) return f;
+    if (withTrailingSeparator) return endsWithSeparator(f) ? f : f + separatorOf(f);
+    if (f.size() > 1 && endsWithSeparator(f)) f.chop(1);
     return f;
 }
 
@@ -113,8 +108,7 @@ QString FileTables::fullNameOf(const FileRow& row) const
 void FileTables::setDataFolder(const QString& folder)
 {
     dataFolder_ = folder;
-    if (!dataFolder_.isEmpty() && !endsWithSeparator(dataFolder_))
-        dataFolder_ += u'/';
+    if (!dataFolder_.isEmpty() && !endsWithSeparator(dataFolder_)) dataFolder_ += u'/';
 }
 
 QString FileTables::defaultListFile() const
@@ -124,44 +118,38 @@ QString FileTables::defaultListFile() const
 
 bool FileTables::isDefaultList(const QString& fileName) const
 {
-    return !dataFolder_.isEmpty() &&
-           QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()) ==
-               QDir::cleanPath(QFileInfo(defaultListFile()).absoluteFilePath());
+    return !dataFolder_.isEmpty() && QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()) ==
+                                         QDir::cleanPath(QFileInfo(defaultListFile()).absoluteFilePath());
 }
 
 // ---- small services
 
 void FileTables::taskBeep()
 {
-    if (settings_.BeepOnTask)
-        messages_.beep();
+    if (settings_.BeepOnTask) messages_.beep();
 }
 
 bool FileTables::hiddenAllowed()
 {
-    if (!hiddenAllowed_)
-        hiddenAllowed_ = settings_.ShowHiddenFiles;
+    if (!hiddenAllowed_) hiddenAllowed_ = settings_.ShowHiddenFiles;
     return *hiddenAllowed_;
 }
 
 void FileTables::freeze()
 {
-    if (freezeController)
-        freezeController();
+    if (freezeController) freezeController();
 }
 
 void FileTables::release(bool refresh)
 {
-    if (releaseController)
-        releaseController(refresh);
+    if (releaseController) releaseController(refresh);
 }
 
 // ---- tables
 
 void FileTables::openTables()
 {
-    if (open_)
-        return;
+    if (open_) return;
     for (FileTable* t : {&folderTable, &favoritesTable}) {
         t->open();
         t->filterRecord = &FileTables::memMode3FilterRecord;
@@ -173,8 +161,7 @@ void FileTables::openTables()
 
 void FileTables::closeTables()
 {
-    if (!open_)
-        return;
+    if (!open_) return;
     for (FileTable* t : {&folderTable, &favoritesTable}) {
         t->beforeDelete = nullptr;
         t->afterDelete = nullptr;
@@ -198,7 +185,7 @@ bool FileTables::clearTable(FileTable& table)
 // ---- adding rows
 
 int FileTables::addFileRecord(FileTable& table, const QString& name, const QString& folder, qint32 size,
-                             const QDateTime& date, bool append)
+                              const QDateTime& date, bool append)
 {
     FileRow r;
     r.fileId = -5;
@@ -216,16 +203,12 @@ int FileTables::addFileRecord(FileTable& table, const QString& name, const QStri
 bool FileTables::addFoundFile(FileTable& table, const DirEntry& entry, bool append, const QString& folder)
 {
     const bool hidden = hiddenAllowed();
-    if (entry.isDir || entry.isSystem || (entry.isHidden && !hidden))
-        return false;
-    if (entry.name == u"." || entry.name == u"..")
-        return false;
-    if (formats_.ignoreFileType(entry.name))
-        return false;
+    if (entry.isDir || entry.isSystem || (entry.isHidden && !hidden)) return false;
+    if (entry.name == u"." || entry.name == u"..") return false;
+    if (formats_.ignoreFileType(entry.name)) return false;
     const auto size = qint32(quint32(quint64(entry.size) & 0xFFFFFFFFu));
     QDateTime date = entry.lastWrite();
-    if (!date.isValid())
-        date = QDateTime::currentDateTime();
+    if (!date.isValid()) date = QDateTime::currentDateTime();
     addFileRecord(table, entry.name, folder, size, date, append);
     return true;
 }
@@ -255,20 +238,16 @@ bool FileTables::addToFavorites(const FileRecord& record, int positionKey, bool 
         return true;
     }
     if (!formats_.checkFormatSupported(fullName)) {
-        if (!ask)
-            return true;
+        if (!ask) return true;
         const auto answer = messages_.show(
             MessageService::Warning,
             "The file, " + fullName + ", is not a supported format.  Are you sure you want to add it?",
             MessageService::Buttons(MessageService::Yes) | MessageService::No | MessageService::Cancel);
-        if (answer == MessageService::No)
-            return true;
-        if (answer != MessageService::Yes)
-            return false;
+        if (answer == MessageService::No) return true;
+        if (answer != MessageService::Yes) return false;
     }
     const bool before = positionKey >= 0 && locateKey(favoritesTable, positionKey);
-    if (!addFile(favoritesTable, fullName, !before))
-        return false;
+    if (!addFile(favoritesTable, fullName, !before)) return false;
     Q_EMIT bookmarkFileChanged(true);
     return true;
 }
@@ -278,8 +257,7 @@ bool FileTables::addToFavorites(const FileRecord& record, int positionKey, bool 
 bool FileTables::locateKey(FileTable& table, int key)
 {
     const int cur = table.currentIndex();
-    if (cur >= 0 && table.at(cur).keyId == key)
-        return true;
+    if (cur >= 0 && table.at(cur).keyId == key) return true;
     return table.locateKey(key);
 }
 
@@ -288,8 +266,7 @@ bool FileTables::locateFile(FileTable& table, const QString& fullName)
     const QString name = namePart(fullName);
     const QString folder = normaliseFolder(folderPart(fullName));
     const int i = folder.isEmpty() ? table.findFilename(name) : table.findFile(name, folder);
-    if (i < 0)
-        return false;
+    if (i < 0) return false;
     table.setCurrentIndex(i);
     return true;
 }
@@ -302,8 +279,7 @@ int FileTables::getKeyOfFile(const QString& fullName) const
 int FileTables::getKeyOfFile(int mode, const QString& fullName) const
 {
     const FileTable* t = mode == 3 ? &folderTable : mode == 4 ? &favoritesTable : nullptr;
-    if (!t)
-        return -1;
+    if (!t) return -1;
     const QString name = namePart(fullName);
     const QString folder = normaliseFolder(folderPart(fullName));
     const int i = folder.isEmpty() ? t->findFilename(name) : t->findFile(name, folder);
@@ -317,8 +293,7 @@ bool FileTables::deleteKey(FileTable& table, int key)
 
 bool FileTables::removeFavorite(int key)
 {
-    if (!deleteKey(favoritesTable, key))
-        return false;
+    if (!deleteKey(favoritesTable, key)) return false;
     Q_EMIT bookmarkFileChanged(true);
     return true;
 }
@@ -331,26 +306,22 @@ bool FileTables::updateEntry(int mode, int key, const QString& newFolder, const 
         return false;
     }
     const FileRow* row = table->rowByKey(key);
-    if (!row)
-        return false;
+    if (!row) return false;
     // The row as it will read after the rename: an empty part keeps the row's own.
     const QString folder = newFolder.isEmpty() ? row->path : normaliseFolder(newFolder);
     const QString name = newName.isEmpty() ? row->filename : newName;
     const int other = table->findFile(name, folder);
     if (other >= 0) {
         const int otherKey = table->at(other).keyId;
-        if (otherKey == key || !deleteKey(*table, otherKey))
-            return false;
+        if (otherKey == key || !deleteKey(*table, otherKey)) return false;
     }
     FileRow values = *table->rowByKey(key);
     if (!newFolder.isEmpty()) {
         values.path = folder;
         values.pathId = -5;
     }
-    if (!newName.isEmpty())
-        values.filename = newName;
-    if (!table->updateRow(key, values))
-        return false;
+    if (!newName.isEmpty()) values.filename = newName;
+    if (!table->updateRow(key, values)) return false;
     table->locateKey(key);
     return true;
 }
@@ -407,12 +378,10 @@ int FileTables::removeMissingFavorites()
     freeze();
     const int removed = favoritesTable.removeIf([this](const FileRow& row) {
         const QString full = fullNameOf(row);
-        if (existsAsFile(full))
-            return false;
+        if (existsAsFile(full)) return false;
         return !(isOnRemovableDrive ? isOnRemovableDrive(full) : defaultIsOnRemovableDrive(row.path, full));
     });
-    if (removed > 0)
-        Q_EMIT bookmarkFileChanged(true);
+    if (removed > 0) Q_EMIT bookmarkFileChanged(true);
     release(true);
     return removed;
 }
@@ -422,15 +391,11 @@ int FileTables::removeMissingFavorites()
 void FileTables::setTableFilter(bool filtered, const QString& filterText, bool refreshGrid)
 {
     FileTable* t = getTable(currentMode_);
-    if (!t || !t->isOpen())
-        return;
-    if (refreshGrid)
-        freeze();
-    if (!filterText.isEmpty())
-        t->setFilterText(filterText);
+    if (!t || !t->isOpen()) return;
+    if (refreshGrid) freeze();
+    if (!filterText.isEmpty()) t->setFilterText(filterText);
     t->setFiltered(filtered);
-    if (refreshGrid)
-        release(true);
+    if (refreshGrid) release(true);
 }
 
 bool FileTables::isTableFiltered() const
@@ -442,10 +407,8 @@ bool FileTables::isTableFiltered() const
 bool FileTables::memMode3FilterRecord(const FileTable& table, const FileRow& row)
 {
     const QString& text = table.filterText();
-    if (!table.isFiltered() || text.isEmpty())
-        return true;
-    if (text.contains(u'<'))
-        return row.FRNFileType != -1;
+    if (!table.isFiltered() || text.isEmpty()) return true;
+    if (text.contains(u'<')) return row.FRNFileType != -1;
     bool ok = false;
     const int kind = text.mid(text.indexOf(u'=') + 1).trimmed().toInt(&ok);
     return !ok || row.FRNFileType == kind;
@@ -458,25 +421,21 @@ void FileTables::beforeTableDelete(FileTable& table, int key)
     focus_ = FocusMemory{};
     if (rememberFocusNeighbour) {
         FocusMemory m;
-        if (rememberFocusNeighbour(table, key, m))
-            focus_ = m;
+        if (rememberFocusNeighbour(table, key, m)) focus_ = m;
         return;
     }
     const int cur = table.currentIndex();
-    if (cur < 0)
-        return;
+    if (cur < 0) return;
     // Another row than the focused one is going: the focus stays where it is.
     const int target = table.at(cur).keyId != key ? cur : cur + 1 < table.count() ? cur + 1 : cur - 1;
-    if (target < 0)
-        return;
+    if (target < 0) return;
     focus_.key = QString::number(table.at(target).keyId);
     focus_.topIndex = 0;
 }
 
 void FileTables::afterTableDelete(FileTable& table, int)
 {
-    if (dialogBracketOpen && dialogBracketOpen())
-        return;
+    if (dialogBracketOpen && dialogBracketOpen()) return;
     restoreRememberedFocus(table);
 }
 
@@ -486,12 +445,10 @@ void FileTables::restoreRememberedFocus(FileTable& table)
         restoreFocus(table, focus_);
         return;
     }
-    if (focus_.topIndex == -1)
-        return;
+    if (focus_.topIndex == -1) return;
     bool ok = false;
     const int key = focus_.key.toInt(&ok);
-    if (!ok || !table.locateKey(key))
-        table.setCurrentIndex(0);
+    if (!ok || !table.locateKey(key)) table.setCurrentIndex(0);
 }
 
 // ---- Favorites List files
@@ -527,8 +484,7 @@ bool FileTables::saveFavoritesFile(const QString& fileName)
 
 bool FileTables::loadFavoritesFile(const QString& fileName, bool merge)
 {
-    if (!merge)
-        clearTable(favoritesTable);
+    if (!merge) clearTable(favoritesTable);
     freeze();
     QStringList lines;
     if (!TextFile::readLines(fileName, lines)) {
@@ -547,8 +503,7 @@ bool FileTables::loadFavoritesFile(const QString& fileName, bool merge)
 
 bool FileTables::addFavoritesLine(const QString& line, bool append, bool skipListed)
 {
-    if (line.startsWith(QLatin1String("BLOB#"), Qt::CaseInsensitive))
-        return true;
+    if (line.startsWith(QLatin1String("BLOB#"), Qt::CaseInsensitive)) return true;
     if (skipListed && favoritesTable.findFile(namePart(line), normaliseFolder(folderPart(line))) >= 0)
         return true;
     return addFile(favoritesTable, line, append);

@@ -26,7 +26,7 @@ class FileTables : public QObject
     Q_OBJECT
 public:
     FileTables(FormatCatalogue& formats, const KivroSettings& settings, MessageService& messages,
-              QObject* parent = nullptr);
+               QObject* parent = nullptr);
     ~FileTables() override;
 
     FileTable folderTable;

@@ -34,8 +34,7 @@ QString stringOf(const Exiv2::ExifData& exif, const char* key)
 double rationalOf(const Exiv2::ExifData& exif, const char* key)
 {
     const auto it = exif.findKey(Exiv2::ExifKey(key));
-    if (it == exif.end() || it->count() == 0)
-        return 0;
+    if (it == exif.end() || it->count() == 0) return 0;
     const Exiv2::Rational r = it->toRational(0);
     return r.second == 0 ? 0 : double(r.first) / double(r.second);
 }
@@ -48,13 +47,13 @@ long longOf(const Exiv2::ExifData& exif, const char* key)
 
 QDateTime dateOf(const Exiv2::ExifData& exif)
 {
-    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized", "Exif.Image.DateTime"}) {
+    for (const char* key :
+         {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized", "Exif.Image.DateTime"}) {
         const QString text = stringOf(exif, key);
         QDateTime when = QDateTime::fromString(text.left(19), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
         if (!when.isValid())
             when = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy:MM:dd")), QTime(0, 0));
-        if (when.isValid())
-            return when;
+        if (when.isValid()) return when;
     }
     return {};
 }
@@ -77,12 +76,10 @@ void fill(Exiv2::Image& image, CameraData& data)
     }
     const Exiv2::IptcData& iptc = image.iptcData();
     const auto caption = iptc.findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));
-    if (caption != iptc.end())
-        data.Caption = trimmed(caption->toString());
+    if (caption != iptc.end()) data.Caption = trimmed(caption->toString());
 }
 
-template <typename Open>
-bool readWith(Open open, CameraData& data, QString& error)
+template <typename Open> bool readWith(Open open, CameraData& data, QString& error)
 {
     quietExiv2();
     data = CameraData();
@@ -126,7 +123,10 @@ bool ExifReader::loadFromData(const QByteArray& bytes)
         return false;
     }
     return readWith(
-        [&] { return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size())); },
+        [&] {
+            return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
+                                             long(bytes.size()));
+        },
         data_, errorText_);
 }
 

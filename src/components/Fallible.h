@@ -6,8 +6,7 @@
 
 // A value or the text of the error that prevented it; errors travel as values, never as
 // exceptions.
-template <class T>
-struct Fallible
+template <class T> struct Fallible
 {
     T value{};
     QString error;

@@ -8,7 +8,17 @@
 
 namespace {
 
-enum Keys { VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40 };
+enum Keys
+{
+    VK_PRIOR = 33,
+    VK_NEXT = 34,
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40
+};
 
 bool endsWithSeparator(const QString& s)
 {
@@ -40,8 +50,7 @@ FileListController::~FileListController() = default;
 
 void FileListController::setFileDisplayMode(int mode)
 {
-    if (mode == fileDisplayMode_ || mode < -1 || mode > 5)
-        return;
+    if (mode == fileDisplayMode_ || mode < -1 || mode > 5) return;
     Q_EMIT beforeFileDisplayModeChange(mode);
     applyFileDisplayMode(mode);
     Q_EMIT afterDisplayModeChange(mode);
@@ -57,8 +66,7 @@ void FileListController::cycleFileDisplayMode()
 void FileListController::applyFileDisplayMode(int mode)
 {
     const bool bracket = thumbs_ && fileDisplayMode_ > 0 && mode > 0;
-    if (bracket)
-        thumbs_->beginUpdate();
+    if (bracket) thumbs_->beginUpdate();
     clearGrouping(); // grouping never reaches the thumbnail view
     fileDisplayMode_ = mode;
     if (grid_ && thumbs_) {
@@ -77,8 +85,7 @@ void FileListController::applyFileDisplayMode(int mode)
         }
         makeCurrentVisible();
     }
-    if (bracket)
-        thumbs_->endUpdate(true);
+    if (bracket) thumbs_->endUpdate(true);
 }
 
 void FileListController::setThumbnailLayout()
@@ -110,16 +117,14 @@ void FileListController::setThumbnailLayout()
 
 void FileListController::setShowFilenameWithSmallThumbs(bool on)
 {
-    if (on == showFilenameWithSmallThumbs_)
-        return;
+    if (on == showFilenameWithSmallThumbs_) return;
     showFilenameWithSmallThumbs_ = on;
     applyFileDisplayMode(fileDisplayMode_);
 }
 
 void FileListController::setShowDetailsWithThumbnails(bool on)
 {
-    if (on == showDetailsWithThumbnails_)
-        return;
+    if (on == showDetailsWithThumbnails_) return;
     showDetailsWithThumbnails_ = on;
     applyFileDisplayMode(fileDisplayMode_);
 }
@@ -132,8 +137,7 @@ FileListController::View FileListController::activeView() const
 void FileListController::focusActiveView()
 {
     if (activeView() == View::ThumbnailGrid) {
-        if (thumbs_ && thumbs_->canFocus())
-            thumbs_->SetFocus();
+        if (thumbs_ && thumbs_->canFocus()) thumbs_->SetFocus();
     } else if (grid_ && grid_->canFocus()) {
         grid_->SetFocus();
     }
@@ -141,8 +145,7 @@ void FileListController::focusActiveView()
 
 void FileListController::clearGrouping()
 {
-    if (fileDisplayMode_ == 0)
-        model_->clearGrouping();
+    if (fileDisplayMode_ == 0) model_->clearGrouping();
 }
 
 void FileListController::Repaint()
@@ -168,8 +171,7 @@ bool FileListController::gridAutoWidth() const
 
 void FileListController::setGridAutoWidth(bool on)
 {
-    if (grid_)
-        grid_->setAutoWidth(on);
+    if (grid_) grid_->setAutoWidth(on);
 }
 
 // ---- Current file and rows -------------------------------------------------------------------
@@ -238,21 +240,17 @@ QString FileListController::keyIdToFilename(int id) const
 bool FileListController::gotoKeyId(int id)
 {
     const QModelIndex row = findNodeByKeyId(id);
-    if (!row.isValid())
-        return false;
+    if (!row.isValid()) return false;
     const bool thumbs = inThumbnailMode();
-    if (thumbs)
-        thumbs_->rememberCurrentCell();
+    if (thumbs) thumbs_->rememberCurrentCell();
     focusRow(row);
-    if (thumbs)
-        thumbs_->currentCellChanged(true);
+    if (thumbs) thumbs_->currentCellChanged(true);
     return true;
 }
 
 Fallible<bool> FileListController::gotoKeyIdOrFail(int id)
 {
-    if (!gotoKeyId(id))
-        return Fallible<bool>::failure(QStringLiteral("Er"));
+    if (!gotoKeyId(id)) return Fallible<bool>::failure(QStringLiteral("Er"));
     return {true, {}};
 }
 
@@ -280,10 +278,8 @@ void FileListController::fillFileRecord(const QModelIndex& row, FileRecord& reco
 
 int FileListController::keyIdAt(int x, int y) const
 {
-    if (inThumbnailMode())
-        return thumbs_->keyIdAt(x, y);
-    if (fileDisplayMode_ == 0 && grid_)
-        return grid_->keyIdAt(x, y);
+    if (inThumbnailMode()) return thumbs_->keyIdAt(x, y);
+    if (fileDisplayMode_ == 0 && grid_) return grid_->keyIdAt(x, y);
     return -1;
 }
 
@@ -310,8 +306,7 @@ void FileListController::rebuildSelectedIDs()
     std::vector<std::pair<int, int>> ordered; // display position, key
     ordered.reserve(size_t(rows.size()));
     for (const QModelIndex& r : rows)
-        if (const int key = model_->keyOf(r); key >= 0)
-            ordered.emplace_back(model_->absoluteIndex(r), key);
+        if (const int key = model_->keyOf(r); key >= 0) ordered.emplace_back(model_->absoluteIndex(r), key);
     std::sort(ordered.begin(), ordered.end());
     selectedIDs_.clear();
     selectedIDs_.reserve(qsizetype(ordered.size()));
@@ -322,8 +317,7 @@ void FileListController::rebuildSelectedIDs()
 
 int FileListController::selectedCount()
 {
-    if (model_->groupColumnCount() == 0)
-        return int(selection_->selectedRows().size());
+    if (model_->groupColumnCount() == 0) return int(selection_->selectedRows().size());
     rebuildSelectedIDs();
     return int(selectedIDs_.size());
 }
@@ -336,28 +330,23 @@ int FileListController::selectedFileCount()
 
 QModelIndex FileListController::selectedNode(int i)
 {
-    if (selectedIDsStale_)
-        rebuildSelectedIDs();
-    if (i < 0 || i >= selectedIDs_.size())
-        return {};
+    if (selectedIDsStale_) rebuildSelectedIDs();
+    if (i < 0 || i >= selectedIDs_.size()) return {};
     return findNodeByKeyId(selectedIDs_.at(i));
 }
 
 Fallible<int> FileListController::selectedFileKey(int i)
 {
     const QModelIndex row = selectedNode(i);
-    if (!row.isValid())
-        return Fallible<int>::failure(QStringLiteral("Node not found!"));
+    if (!row.isValid()) return Fallible<int>::failure(QStringLiteral("Node not found!"));
     return {nodeKeyId(row), {}};
 }
 
 bool FileListController::hasSelection()
 {
     const QModelIndexList rows = selection_->selectedRows();
-    if (rows.size() == 1)
-        return !model_->isGroupRow(focusedNode());
-    if (model_->groupColumnCount() == 0)
-        return !rows.isEmpty();
+    if (rows.size() == 1) return !model_->isGroupRow(focusedNode());
+    if (model_->groupColumnCount() == 0) return !rows.isEmpty();
     rebuildSelectedIDs();
     return !selectedIDs_.isEmpty();
 }
@@ -365,12 +354,10 @@ bool FileListController::hasSelection()
 bool FileListController::hasMultipleSelection()
 {
     const QModelIndexList rows = selection_->selectedRows();
-    if (model_->groupColumnCount() == 0)
-        return rows.size() > 1;
+    if (model_->groupColumnCount() == 0) return rows.size() > 1;
     int files = 0;
     for (const QModelIndex& r : rows)
-        if (!model_->isGroupRow(r) && ++files > 1)
-            return true;
+        if (!model_->isGroupRow(r) && ++files > 1) return true;
     return false;
 }
 
@@ -386,12 +373,12 @@ void FileListController::selectAll()
     auto addChildren = [&](const QModelIndex& parent) {
         const int n = model_->rowCount(parent);
         if (n > 0)
-            all.append(QItemSelectionRange(model_->index(0, 0, parent), model_->index(n - 1, lastColumn, parent)));
+            all.append(
+                QItemSelectionRange(model_->index(0, 0, parent), model_->index(n - 1, lastColumn, parent)));
     };
     addChildren({});
     for (QModelIndex r = model_->firstRow(); r.isValid(); r = model_->nextRow(r))
-        if (model_->isGroupRow(r))
-            addChildren(r);
+        if (model_->isGroupRow(r)) addChildren(r);
     selection_->select(all, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -400,16 +387,14 @@ void FileListController::select(const QModelIndexList& rows)
     std::vector<int> positions;
     positions.reserve(size_t(rows.size()));
     for (const QModelIndex& r : rows)
-        if (const int p = model_->absoluteIndex(r); p >= 0)
-            positions.push_back(p);
+        if (const int p = model_->absoluteIndex(r); p >= 0) positions.push_back(p);
     std::sort(positions.begin(), positions.end());
     // Neighbouring rows of one parent become one range, so a large selection stays a few ranges.
     const int lastColumn = model_->columnCount() - 1;
     QItemSelection selection;
     QModelIndex top, bottom;
     auto flush = [&] {
-        if (top.isValid())
-            selection.append(QItemSelectionRange(top, bottom.siblingAtColumn(lastColumn)));
+        if (top.isValid()) selection.append(QItemSelectionRange(top, bottom.siblingAtColumn(lastColumn)));
     };
     for (int p : positions) {
         const QModelIndex r = model_->rowAt(p);
@@ -432,8 +417,7 @@ void FileListController::rememberSelection()
     savedFocusKey_ = focused.isValid() ? focused.data(FileTableModel::KeyRole).toInt() : -1;
     savedSelection_.clear();
     for (const QModelIndex& r : selection_->selectedRows())
-        if (const int key = r.data(FileTableModel::KeyRole).toInt(); key >= 0)
-            savedSelection_.append(key);
+        if (const int key = r.data(FileTableModel::KeyRole).toInt(); key >= 0) savedSelection_.append(key);
 }
 
 void FileListController::restoreSelection()
@@ -446,8 +430,7 @@ void FileListController::restoreSelection()
     QModelIndexList rows;
     rows.reserve(savedSelection_.size());
     for (int key : std::as_const(savedSelection_))
-        if (const QModelIndex r = model_->findKey(key); r.isValid())
-            rows.append(r);
+        if (const QModelIndex r = model_->findKey(key); r.isValid()) rows.append(r);
     select(rows);
     if (const QModelIndex f = model_->findKey(savedFocusKey_); f.isValid())
         selection_->setCurrentIndex(f, QItemSelectionModel::NoUpdate);
@@ -457,38 +440,30 @@ void FileListController::restoreSelection()
 
 int FileListController::currentIndex() const
 {
-    if (fileDisplayMode_ < 0 || model_->rowsCount() == 0)
-        return -1;
+    if (fileDisplayMode_ < 0 || model_->rowsCount() == 0) return -1;
     const QModelIndex f = focusedNode();
-    if (model_->groupColumnCount() > 0)
-        return model_->fileRowsBefore(f);
+    if (model_->groupColumnCount() > 0) return model_->fileRowsBefore(f);
     return model_->absoluteIndex(f);
 }
 
 void FileListController::gotoIndex(int i)
 {
-    if (fileDisplayMode_ < 0 || model_->rowsCount() == 0 || i < 0)
-        return;
+    if (fileDisplayMode_ < 0 || model_->rowsCount() == 0 || i < 0) return;
     const QModelIndex first = model_->firstRow();
-    if (i == 0 && model_->absoluteIndex(focusedFileNode()) == 0)
-        return;
+    if (i == 0 && model_->absoluteIndex(focusedFileNode()) == 0) return;
     const QModelIndex row = stepRows(first, i - 1);
     focusRow(row);
-    if (i > 0 && model_->absoluteIndex(row) != model_->rowsCount() - 1)
-        nextFile();
-    if (thumbs_)
-        thumbs_->redrawCurrentCell();
+    if (i > 0 && model_->absoluteIndex(row) != model_->rowsCount() - 1) nextFile();
+    if (thumbs_) thumbs_->redrawCurrentCell();
 }
 
 // ---- Navigation ------------------------------------------------------------------------------
 
 void FileListController::focusRow(const QModelIndex& row)
 {
-    if (!row.isValid())
-        return;
+    if (!row.isValid()) return;
     selection_->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (grid_)
-        grid_->makeRowVisible(row);
+    if (grid_) grid_->makeRowVisible(row);
 }
 
 QModelIndex FileListController::nextFileRow(const QModelIndex& row) const
@@ -511,8 +486,7 @@ QModelIndex FileListController::stepRows(QModelIndex row, int steps) const
 {
     const int last = model_->rowsCount() - 1;
     const int from = model_->absoluteIndex(row);
-    if (from < 0 || last < 0)
-        return {};
+    if (from < 0 || last < 0) return {};
     return model_->rowAt(std::clamp(from + steps, 0, last));
 }
 
@@ -522,15 +496,13 @@ bool FileListController::stepFocus(int direction)
 {
     browseDirection_ = direction;
     const bool thumbs = inThumbnailMode();
-    if (thumbs)
-        thumbs_->rememberCurrentCell();
+    if (thumbs) thumbs_->rememberCurrentCell();
     bool noMove = false;
     const QModelIndex f = focusedNode();
     const int end = direction > 0 ? model_->rowsCount() - 1 : 0;
     if (!f.isValid()) {
         QModelIndex first = model_->firstRow();
-        if (model_->isGroupRow(first))
-            first = nextFileRow(first);
+        if (model_->isGroupRow(first)) first = nextFileRow(first);
         noMove = !first.isValid();
         focusRow(first);
     } else if (model_->absoluteIndex(f) == end) {
@@ -540,8 +512,7 @@ bool FileListController::stepFocus(int direction)
         noMove = !to.isValid();
         focusRow(to);
     }
-    if (thumbs)
-        thumbs_->currentCellChanged(true);
+    if (thumbs) thumbs_->currentCellChanged(true);
     return noMove;
 }
 
@@ -558,8 +529,7 @@ bool FileListController::previousFile()
 bool FileListController::pageForward()
 {
     const bool thumbs = inThumbnailMode();
-    if (thumbs)
-        thumbs_->rememberCurrentCell();
+    if (thumbs) thumbs_->rememberCurrentCell();
     bool noMove = false;
     const QModelIndex f = focusedNode();
     const int last = model_->rowsCount() - 1;
@@ -571,19 +541,16 @@ bool FileListController::pageForward()
     } else {
         const QModelIndex target = stepRows(f, 19);
         focusRow(target);
-        if (model_->absoluteIndex(target) != last)
-            nextFile();
+        if (model_->absoluteIndex(target) != last) nextFile();
     }
-    if (thumbs)
-        thumbs_->currentCellChanged(true);
+    if (thumbs) thumbs_->currentCellChanged(true);
     return noMove;
 }
 
 bool FileListController::pageBackward()
 {
     const bool thumbs = inThumbnailMode();
-    if (thumbs)
-        thumbs_->rememberCurrentCell();
+    if (thumbs) thumbs_->rememberCurrentCell();
     bool noMove = false;
     const QModelIndex f = focusedNode();
     if (!f.isValid()) {
@@ -594,46 +561,37 @@ bool FileListController::pageBackward()
     } else {
         const QModelIndex target = stepRows(f, -19);
         focusRow(target);
-        if (model_->absoluteIndex(target) != 0)
-            previousFile();
+        if (model_->absoluteIndex(target) != 0) previousFile();
     }
-    if (thumbs)
-        thumbs_->currentCellChanged(true);
+    if (thumbs) thumbs_->currentCellChanged(true);
     return noMove;
 }
 
 bool FileListController::lastFile()
 {
     const QModelIndex last = model_->lastRow();
-    if (!last.isValid() || model_->absoluteIndex(focusedNode()) == model_->absoluteIndex(last))
-        return true;
+    if (!last.isValid() || model_->absoluteIndex(focusedNode()) == model_->absoluteIndex(last)) return true;
     const bool thumbs = inThumbnailMode();
-    if (thumbs)
-        thumbs_->rememberCurrentCell();
+    if (thumbs) thumbs_->rememberCurrentCell();
     focusRow(last);
-    if (thumbs)
-        thumbs_->currentCellChanged(true);
+    if (thumbs) thumbs_->currentCellChanged(true);
     return false;
 }
 
 bool FileListController::firstFile(bool force)
 {
     const QModelIndex first = model_->firstRow();
-    if (!first.isValid())
-        return false;
+    if (!first.isValid()) return false;
     if (!force) {
         const QModelIndex f = focusedNode();
         if (model_->absoluteIndex(f) == 0 || (f.isValid() && model_->absoluteIndex(f.parent()) == 0))
             return true;
     }
     const bool thumbs = inThumbnailMode();
-    if (thumbs)
-        thumbs_->rememberCurrentCell();
+    if (thumbs) thumbs_->rememberCurrentCell();
     focusRow(first);
-    if (model_->isGroupRow(first))
-        nextFile();
-    if (thumbs)
-        thumbs_->currentCellChanged(true);
+    if (model_->isGroupRow(first)) nextFile();
+    if (thumbs) thumbs_->currentCellChanged(true);
     return false;
 }
 
@@ -643,8 +601,7 @@ bool FileListController::KeyDown(int key, Qt::KeyboardModifiers shift, bool toTh
         browseDirection_ = -1;
     else if (key == VK_RIGHT || key == VK_DOWN)
         browseDirection_ = 1;
-    if (fileDisplayMode_ > 0 && toThumbnails && thumbs_)
-        thumbs_->KeyDown(key, shift);
+    if (fileDisplayMode_ > 0 && toThumbnails && thumbs_) thumbs_->KeyDown(key, shift);
     return false;
 }
 
@@ -659,15 +616,22 @@ bool FileListController::KeyUp(int key, Qt::KeyboardModifiers shift, bool toThum
         return false;
     }
     switch (key) {
-    case VK_PRIOR: return pageBackward();
-    case VK_NEXT: return pageForward();
-    case VK_END: return lastFile();
-    case VK_HOME: return firstFile(false);
+    case VK_PRIOR:
+        return pageBackward();
+    case VK_NEXT:
+        return pageForward();
+    case VK_END:
+        return lastFile();
+    case VK_HOME:
+        return firstFile(false);
     case VK_RIGHT:
-    case VK_DOWN: return nextFile();
+    case VK_DOWN:
+        return nextFile();
     case VK_LEFT:
-    case VK_UP: return previousFile();
-    default: return false;
+    case VK_UP:
+        return previousFile();
+    default:
+        return false;
     }
 }
 
@@ -675,8 +639,7 @@ bool FileListController::KeyUp(int key, Qt::KeyboardModifiers shift, bool toThum
 
 void FileListController::setSlideshowMethod(int method)
 {
-    if (method == slideshowMethod_)
-        return;
+    if (method == slideshowMethod_) return;
     slideshowMethod_ = method;
     methodChanged_ = true;
 }
@@ -746,12 +709,9 @@ bool FileListController::playNext(bool* isLast)
         endReached = !loopSlideshow_;
         playOrderStale_ = true;
     }
-    if (isLast)
-        *isLast = i >= lastIndex && !loopSlideshow_;
-    if (playOrderStale_)
-        buildPlayOrder(false, slideshowMethod_);
-    if (methodChanged_)
-        buildPlayOrder(true, slideshowMethod_);
+    if (isLast) *isLast = i >= lastIndex && !loopSlideshow_;
+    if (playOrderStale_) buildPlayOrder(false, slideshowMethod_);
+    if (methodChanged_) buildPlayOrder(true, slideshowMethod_);
     ++playPosition_;
     if (playPosition_ >= playOrder_.size()) {
         playPosition_ = -1; // nothing to play: stop rather than loop over an empty order
@@ -763,45 +723,37 @@ bool FileListController::playNext(bool* isLast)
 
 bool FileListController::playPrevious()
 {
-    if (playPosition_ - 1 < 0)
-        return !loopSlideshow_;
+    if (playPosition_ - 1 < 0) return !loopSlideshow_;
     if (playOrderStale_) {
         buildPlayOrder(false, slideshowMethod_);
         playPosition_ = 0; // the rebuilt order starts over at its first entry
     } else {
         --playPosition_;
     }
-    if (playPosition_ < playOrder_.size())
-        gotoKeyId(playOrder_.at(playPosition_));
+    if (playPosition_ < playOrder_.size()) gotoKeyId(playOrder_.at(playPosition_));
     return false;
 }
 
 void FileListController::syncPlayPosition()
 {
     const QModelIndex f = focusedFileNode();
-    if (!f.isValid() || slideshowMethod_ == 2)
-        return;
-    if (playOrderStale_)
-        buildPlayOrder(false, slideshowMethod_);
-    if (const qsizetype at = playOrder_.indexOf(nodeKeyId(f)); at >= 0)
-        playPosition_ = int(at);
+    if (!f.isValid() || slideshowMethod_ == 2) return;
+    if (playOrderStale_) buildPlayOrder(false, slideshowMethod_);
+    if (const qsizetype at = playOrder_.indexOf(nodeKeyId(f)); at >= 0) playPosition_ = int(at);
 }
 
 QString FileListController::nextPlayFilename() const
 {
     const int next = playPosition_ + 1;
-    if (next < 0 || next >= playOrder_.size() || playOrderStale_ || methodChanged_)
-        return {};
+    if (next < 0 || next >= playOrder_.size() || playOrderStale_ || methodChanged_) return {};
     return keyIdToFilename(playOrder_.at(next));
 }
 
 QString FileListController::nextBrowseFilename() const
 {
-    if (model_->rowsCount() == 0 || browseDirection_ == 0)
-        return {};
+    if (model_->rowsCount() == 0 || browseDirection_ == 0) return {};
     const QModelIndex f = focusedNode();
-    if (!f.isValid())
-        return {};
+    if (!f.isValid()) return {};
     return nodeFullFilename(browseDirection_ == -1 ? previousFileRow(f) : nextFileRow(f));
 }
 
@@ -813,31 +765,27 @@ void FileListController::Refresh(bool full)
     selectedIDsStale_ = true;
     if (full) {
         model_->ensureBuilt();
-        if (grid_)
-            grid_->Repaint();
+        if (grid_) grid_->Repaint();
         if (const QModelIndex f = focusedNode(); f.isValid())
             focusRow(f);
         else
             firstFile(true);
     }
-    if (inThumbnailMode())
-        thumbs_->refreshThumbnails();
+    if (inThumbnailMode()) thumbs_->refreshThumbnails();
 }
 
 void FileListController::beginUpdate()
 {
     busy_ = true;
     model_->freeze();
-    if (thumbs_)
-        thumbs_->beginUpdate();
+    if (thumbs_) thumbs_->beginUpdate();
 }
 
 void FileListController::endUpdate(bool redraw)
 {
     model_->unfreeze();
     Refresh(true);
-    if (thumbs_)
-        thumbs_->endUpdate(redraw);
+    if (thumbs_) thumbs_->endUpdate(redraw);
     busy_ = false;
 }
 
@@ -848,13 +796,10 @@ bool FileListController::isBusy() const
 
 void FileListController::setWildcardValue(const QString& value)
 {
-    if (value == wildcardValue_)
-        return;
+    if (value == wildcardValue_) return;
     QString v = value.trimmed();
-    if (endsWithSeparator(v))
-        v.chop(1);
-    if (v.size() == 2 && v.at(1) == ':')
-        v.truncate(1);
+    if (endsWithSeparator(v)) v.chop(1);
+    if (v.size() == 2 && v.at(1) == ':') v.truncate(1);
     wildcardValue_ = v;
 }
 
@@ -864,33 +809,25 @@ void FileListController::setWildcardValue(const QString& value)
 // than one character and so is simply put in front of the rest of the folder.
 QString FileListController::resolveWildcard(const QString& folder) const
 {
-    if (!folder.startsWith('%'))
-        return folder;
-    if (wildcardValue_.isEmpty() && GetWildcardValue)
-        GetWildcardValue(wildcardValue_, QString());
+    if (!folder.startsWith('%')) return folder;
+    if (wildcardValue_.isEmpty() && GetWildcardValue) GetWildcardValue(wildcardValue_, QString());
     const QString w = wildcardValue_;
-    if (w.isEmpty())
-        return folder;
+    if (w.isEmpty()) return folder;
     QString rest = folder.mid(1);
     const bool driveLetter = w.size() == 1 && w != "." && w != "/" && w != "\\";
     if (!rest.isEmpty()) {
-        if (w.size() > 1 && rest.startsWith(':'))
-            rest.remove(0, 1);
-        if (endsWithSeparator(w) && (rest.startsWith('\\') || rest.startsWith('/')))
-            rest.remove(0, 1);
+        if (w.size() > 1 && rest.startsWith(':')) rest.remove(0, 1);
+        if (endsWithSeparator(w) && (rest.startsWith('\\') || rest.startsWith('/'))) rest.remove(0, 1);
     }
-    if (!rest.isEmpty() && !rest.startsWith(':') && driveLetter)
-        rest.prepend(':');
-    if (rest.isEmpty() && driveLetter)
-        return w + ':';
+    if (!rest.isEmpty() && !rest.startsWith(':') && driveLetter) rest.prepend(':');
+    if (rest.isEmpty() && driveLetter) return w + ':';
     return w + rest;
 }
 
 QString FileListController::fixPath(const QString& folder, bool withTrailingBackslash) const
 {
     QString s = folder.trimmed();
-    if (s.isEmpty())
-        return s;
+    if (s.isEmpty()) return s;
     if (s.startsWith('!')) {
         // A volume label between two "!" (!DISC1!) names the disc the folder was on.
         s.remove(0, 1);
@@ -900,12 +837,10 @@ QString FileListController::fixPath(const QString& folder, bool withTrailingBack
         else
             s.remove(0, close + 1);
     }
-    if (s.startsWith('%'))
-        s = resolveWildcard(s);
+    if (s.startsWith('%')) s = resolveWildcard(s);
     s = s.trimmed();
     if (withTrailingBackslash) {
-        if (!endsWithSeparator(s))
-            s += separatorFor(s);
+        if (!endsWithSeparator(s)) s += separatorFor(s);
     } else if (endsWithSeparator(s)) {
         s.chop(1);
     }
@@ -915,15 +850,12 @@ QString FileListController::fixPath(const QString& folder, bool withTrailingBack
 QModelIndex FileListController::nearestUnselectedNode(const QModelIndex& row) const
 {
     const int from = model_->absoluteIndex(row);
-    if (from < 0)
-        return {};
+    if (from < 0) return {};
     const int count = model_->rowsCount();
     // Group rows are passed over: the caller goes to a file afterwards.
     for (int p = from; p < count && p <= from + 500; ++p)
-        if (const QModelIndex r = model_->rowAt(p); !model_->isGroupRow(r) && !isSelected(r))
-            return r;
+        if (const QModelIndex r = model_->rowAt(p); !model_->isGroupRow(r) && !isSelected(r)) return r;
     for (int p = from - 1; p >= 0 && p >= from - 500; --p)
-        if (const QModelIndex r = model_->rowAt(p); !model_->isGroupRow(r) && !isSelected(r))
-            return r;
+        if (const QModelIndex r = model_->rowAt(p); !model_->isGroupRow(r) && !isSelected(r)) return r;
     return {};
 }

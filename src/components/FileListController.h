@@ -24,7 +24,11 @@ class FileListController : public QObject
 {
     Q_OBJECT
 public:
-    enum class View { DataGrid, ThumbnailGrid };
+    enum class View
+    {
+        DataGrid,
+        ThumbnailGrid
+    };
     // R(n): a uniform integer from 0 to n - 1.
     using RandomGenerator = std::function<int(int n)>;
     // Asked for the wildcard value; the first argument is the value itself, to be filled in.

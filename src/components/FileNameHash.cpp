@@ -34,8 +34,7 @@ bool encode1252(const QString& name, QByteArray& out)
             continue;
         }
         const auto it = highCharacters1252().constFind(u);
-        if (it == highCharacters1252().constEnd())
-            return false;
+        if (it == highCharacters1252().constEnd()) return false;
         out[i] = *it;
     }
     return true;
@@ -46,15 +45,13 @@ bool encode1252(const QString& name, QByteArray& out)
 QByteArray FileNameHash::nameBytes(const QString& name)
 {
     QByteArray bytes;
-    if (encode1252(name, bytes))
-        return bytes;
+    if (encode1252(name, bytes)) return bytes;
     return name.toUtf8();
 }
 
 quint32 FileNameHash::hashA(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return 0;
+    if (bytes.isEmpty()) return 0;
     quint32 h = quint8(bytes.at(0));
     for (qsizetype i = 1; i < bytes.size(); ++i)
         h = h * 31u + quint8(bytes.at(i));
@@ -95,11 +92,9 @@ double FileNameHash::toDayCount(const QDateTime& dateTime)
 
 QString FileNameHash::dateDigits(const QDateTime& fileDate)
 {
-    if (!fileDate.isValid())
-        return {};
+    if (!fileDate.isValid()) return {};
     const double days = toDayCount(fileDate);
-    if (days == 0.0)
-        return {};
+    if (days == 0.0) return {};
     QString text = QString::number(days, 'f', 5).mid(2);
     text.remove(QLatin1Char('.'));
     return text;
@@ -108,6 +103,6 @@ QString FileNameHash::dateDigits(const QDateTime& fileDate)
 QString FileNameHash::of(const QString& fullFilename, const QDateTime& fileDate)
 {
     const QByteArray bytes = nameBytes(fullFilename);
-    return QString::number(hashA(bytes)) + dateDigits(fileDate) + QLatin1Char('F')
-           + QString::number(hashB(bytes));
+    return QString::number(hashA(bytes)) + dateDigits(fileDate) + QLatin1Char('F') +
+           QString::number(hashB(bytes));
 }

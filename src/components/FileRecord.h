@@ -4,7 +4,8 @@
 
 // The kind of a file. The file tables store it as an FRN code whose order differs (3 video,
 // 4 sound); convert with frnTypeToFileKind / fileKindToFrnType.
-enum TFileKind : quint8 {
+enum TFileKind : quint8
+{
     fkImage = 0,
     fkText = 1,
     fkSound = 2,

@@ -8,8 +8,8 @@
 namespace {
 
 const char* const kFieldNames[FileTableModel::TableColumnCount] = {
-    "KeyID", "FileID", "Filename", "PathID", "Path", "OriginalExtension", "FRNFileType", "FileDate",
-    "FileSize", "StorageMethod"};
+    "KeyID",       "FileID",   "Filename", "PathID",       "Path", "OriginalExtension",
+    "FRNFileType", "FileDate", "FileSize", "StorageMethod"};
 
 } // namespace
 
@@ -61,10 +61,8 @@ struct FileTableModel::SortKey
     }
     int compare(const SortKey& o) const
     {
-        if (isText != o.isText)
-            return isText ? 1 : -1;
-        if (isText)
-            return text.compare(o.text);
+        if (isText != o.isText) return isText ? 1 : -1;
+        if (isText) return text.compare(o.text);
         return number < o.number ? -1 : (number > o.number ? 1 : 0);
     }
 };
@@ -74,11 +72,9 @@ FileTableModel::FileTableModel(QObject* parent) : QAbstractItemModel(parent) {}
 void FileTableModel::setTable(FileTable* table)
 {
     beginResetModel();
-    if (tableConnection_)
-        disconnect(tableConnection_);
+    if (tableConnection_) disconnect(tableConnection_);
     table_ = table;
-    if (table)
-        tableConnection_ = connect(table, &FileTable::changed, this, &FileTableModel::onTableChanged);
+    if (table) tableConnection_ = connect(table, &FileTable::changed, this, &FileTableModel::onTableChanged);
     build();
     dirty_ = false;
     endResetModel();
@@ -95,8 +91,7 @@ int FileTableModel::addComputedColumn(const QString& name, ValueProvider provide
 
 QString FileTableModel::columnName(int column) const
 {
-    if (column >= 0 && column < TableColumnCount)
-        return QString::fromLatin1(kFieldNames[column]);
+    if (column >= 0 && column < TableColumnCount) return QString::fromLatin1(kFieldNames[column]);
     const int c = column - TableColumnCount;
     return c >= 0 && c < computedNames_.size() ? computedNames_.at(c) : QString();
 }
@@ -104,29 +99,38 @@ QString FileTableModel::columnName(int column) const
 int FileTableModel::columnOf(const QString& name) const
 {
     for (int c = 0; c < columnCount(); ++c)
-        if (columnName(c).compare(name, Qt::CaseInsensitive) == 0)
-            return c;
+        if (columnName(c).compare(name, Qt::CaseInsensitive) == 0) return c;
     return -1;
 }
 
 QVariant FileTableModel::rowValue(const FileRow& r, int column) const
 {
     switch (column) {
-    case KeyIDColumn: return r.keyId;
-    case FileIDColumn: return r.fileId;
-    case FilenameColumn: return r.filename;
-    case PathIDColumn: return r.pathId;
-    case PathColumn: return r.path;
-    case OriginalExtensionColumn: return r.originalExtension;
-    case FRNFileTypeColumn: return r.FRNFileType;
-    case FileDateColumn: return r.FileDate;
-    case FileSizeColumn: return r.FileSize;
-    case StorageMethodColumn: return r.storageMethod;
-    default: break;
+    case KeyIDColumn:
+        return r.keyId;
+    case FileIDColumn:
+        return r.fileId;
+    case FilenameColumn:
+        return r.filename;
+    case PathIDColumn:
+        return r.pathId;
+    case PathColumn:
+        return r.path;
+    case OriginalExtensionColumn:
+        return r.originalExtension;
+    case FRNFileTypeColumn:
+        return r.FRNFileType;
+    case FileDateColumn:
+        return r.FileDate;
+    case FileSizeColumn:
+        return r.FileSize;
+    case StorageMethodColumn:
+        return r.storageMethod;
+    default:
+        break;
     }
     const size_t c = size_t(column - TableColumnCount);
-    if (column < TableColumnCount || c >= providers_.size() || !providers_[c])
-        return {};
+    if (column < TableColumnCount || c >= providers_.size() || !providers_[c]) return {};
     return providers_[c](r);
 }
 
@@ -148,10 +152,8 @@ void FileTableModel::setGroupColumns(const QList<int>& columns)
 {
     QList<int> valid;
     for (int c : columns)
-        if (c >= 0 && c < columnCount() && !valid.contains(c))
-            valid.append(c);
-    if (valid == groupColumns_)
-        return;
+        if (c >= 0 && c < columnCount() && !valid.contains(c)) valid.append(c);
+    if (valid == groupColumns_) return;
     groupColumns_ = valid;
     dirty_ = true;
     ensureBuilt();
@@ -161,8 +163,7 @@ void FileTableModel::setGroupIndex(int column, int index)
 {
     QList<int> columns = groupColumns_;
     columns.removeAll(column);
-    if (index >= 0)
-        columns.insert(std::min<qsizetype>(index, columns.size()), column);
+    if (index >= 0) columns.insert(std::min<qsizetype>(index, columns.size()), column);
     setGroupColumns(columns);
 }
 
@@ -173,14 +174,12 @@ void FileTableModel::freeze()
 
 void FileTableModel::unfreeze()
 {
-    if (freezeCount_ > 0 && --freezeCount_ == 0)
-        ensureBuilt();
+    if (freezeCount_ > 0 && --freezeCount_ == 0) ensureBuilt();
 }
 
 void FileTableModel::ensureBuilt()
 {
-    if (dirty_ && freezeCount_ == 0)
-        rebuild();
+    if (dirty_ && freezeCount_ == 0) rebuild();
 }
 
 void FileTableModel::invalidate()
@@ -192,8 +191,7 @@ void FileTableModel::invalidate()
 void FileTableModel::onTableChanged()
 {
     dirty_ = true;
-    if (rebuildQueued_ || freezeCount_ > 0)
-        return;
+    if (rebuildQueued_ || freezeCount_ > 0) return;
     // Views learn of the change once control returns to the event loop; walks rebuild earlier.
     rebuildQueued_ = true;
     QMetaObject::invokeMethod(
@@ -221,11 +219,20 @@ std::vector<FileTableModel::SortKey> FileTableModel::sortKeys(const std::vector<
     for (int i : rows) {
         const FileRow& r = table_->at(i);
         switch (column) {
-        case FilenameColumn: keys.push_back(SortKey::ofText(r.filename)); break;
-        case PathColumn: keys.push_back(SortKey::ofText(r.path)); break;
-        case OriginalExtensionColumn: keys.push_back(SortKey::ofText(r.originalExtension)); break;
-        case FileDateColumn: keys.push_back(SortKey::ofNumber(SortKey::date(r.FileDate))); break;
-        default: keys.push_back(SortKey::of(rowValue(r, column)));
+        case FilenameColumn:
+            keys.push_back(SortKey::ofText(r.filename));
+            break;
+        case PathColumn:
+            keys.push_back(SortKey::ofText(r.path));
+            break;
+        case OriginalExtensionColumn:
+            keys.push_back(SortKey::ofText(r.originalExtension));
+            break;
+        case FileDateColumn:
+            keys.push_back(SortKey::ofNumber(SortKey::date(r.FileDate)));
+            break;
+        default:
+            keys.push_back(SortKey::of(rowValue(r, column)));
         }
     }
     return keys;
@@ -240,20 +247,17 @@ void FileTableModel::build()
     fileBefore_.clear();
     keyToNode_.clear();
     fileRows_ = 0;
-    if (!table_)
-        return;
+    if (!table_) return;
 
     std::vector<int> rows;
     rows.reserve(size_t(table_->count()));
     for (int i = 0; i < table_->count(); ++i)
-        if (table_->accepts(table_->at(i)))
-            rows.push_back(i);
+        if (table_->accepts(table_->at(i))) rows.push_back(i);
 
     // Compare by the grouping columns, then by the sort column.
     QList<int> columns = groupColumns_;
     const int levels = int(columns.size());
-    if (sortColumn_ >= 0)
-        columns.append(sortColumn_);
+    if (sortColumn_ >= 0) columns.append(sortColumn_);
     std::vector<std::vector<SortKey>> keys;
     std::vector<bool> descending;
     for (int c : columns) {
@@ -266,8 +270,7 @@ void FileTableModel::build()
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             for (size_t l = 0; l < keys.size(); ++l) {
                 const int c = keys[l][size_t(a)].compare(keys[l][size_t(b)]);
-                if (c != 0)
-                    return descending[l] ? c > 0 : c < 0;
+                if (c != 0) return descending[l] ? c > 0 : c < 0;
             }
             return false;
         });
@@ -326,16 +329,14 @@ const FileTableModel& FileTableModel::current() const
 
 const FileTableModel::Node* FileTableModel::node(const QModelIndex& row) const
 {
-    if (!row.isValid() || row.model() != this)
-        return nullptr;
+    if (!row.isValid() || row.model() != this) return nullptr;
     const size_t id = size_t(row.internalId());
     return id < nodes_.size() ? &nodes_[id] : nullptr;
 }
 
 QModelIndex FileTableModel::indexOfNode(int id, int column) const
 {
-    if (id < 0 || size_t(id) >= nodes_.size())
-        return {};
+    if (id < 0 || size_t(id) >= nodes_.size()) return {};
     return createIndex(nodes_[size_t(id)].rowInParent, column, quintptr(id));
 }
 
@@ -414,12 +415,10 @@ QModelIndex FileTableModel::findKey(int key) const
 const FileRow* FileTableModel::fileRow(const QModelIndex& row) const
 {
     const Node* n = node(row);
-    if (!n || n->key < 0 || !table_)
-        return nullptr;
+    if (!n || n->key < 0 || !table_) return nullptr;
     if (n->tableIndex < table_->count()) {
         const FileRow& r = table_->at(n->tableIndex);
-        if (r.keyId == n->key)
-            return &r;
+        if (r.keyId == n->key) return &r;
     }
     return table_->rowByKey(n->key); // the table moved on since the last build
 }
@@ -429,20 +428,17 @@ QList<int> FileTableModel::fileKeys() const
     QList<int> keys;
     keys.reserve(current().fileRows_);
     for (const Node& n : nodes_)
-        if (n.key >= 0)
-            keys.append(n.key);
+        if (n.key >= 0) keys.append(n.key);
     return keys;
 }
 
 QModelIndex FileTableModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (row < 0 || column < 0 || column >= columnCount())
-        return {};
+    if (row < 0 || column < 0 || column >= columnCount()) return {};
     if (!parent.isValid())
         return row < int(roots_.size()) ? indexOfNode(roots_[size_t(row)], column) : QModelIndex();
     const Node* p = node(parent);
-    if (!p || p->group < 0 || parent.column() != 0)
-        return {};
+    if (!p || p->group < 0 || parent.column() != 0) return {};
     const std::vector<int>& children = groups_[size_t(p->group)].children;
     return row < int(children.size()) ? indexOfNode(children[size_t(row)], column) : QModelIndex();
 }
@@ -455,8 +451,7 @@ QModelIndex FileTableModel::parent(const QModelIndex& child) const
 
 int FileTableModel::rowCount(const QModelIndex& parent) const
 {
-    if (!parent.isValid())
-        return int(roots_.size());
+    if (!parent.isValid()) return int(roots_.size());
     const Node* p = node(parent);
     return p && p->group >= 0 && parent.column() == 0 ? int(groups_[size_t(p->group)].children.size()) : 0;
 }
@@ -469,28 +464,30 @@ int FileTableModel::columnCount(const QModelIndex&) const
 QVariant FileTableModel::data(const QModelIndex& index, int role) const
 {
     const Node* n = node(index);
-    if (!n)
-        return {};
+    if (!n) return {};
     const Group* group = n->group >= 0 ? &groups_[size_t(n->group)] : nullptr;
     switch (role) {
-    case KeyRole: return n->key;
-    case IsGroupRole: return group != nullptr;
-    case GroupColumnRole: return group ? QVariant(group->column) : QVariant();
-    case GroupValueRole: return group ? group->value : QVariant();
+    case KeyRole:
+        return n->key;
+    case IsGroupRole:
+        return group != nullptr;
+    case GroupColumnRole:
+        return group ? QVariant(group->column) : QVariant();
+    case GroupValueRole:
+        return group ? group->value : QVariant();
     case Qt::DisplayRole:
     case Qt::EditRole:
     case ValueRole:
-        if (group)
-            return index.column() == 0 ? group->value : QVariant();
+        if (group) return index.column() == 0 ? group->value : QVariant();
         return value(index, index.column());
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     return columnName(section);
 }
 

@@ -25,7 +25,8 @@ class FileTableModel : public QAbstractItemModel
     Q_OBJECT
 public:
     // The table's fields, in table order; computed columns follow.
-    enum Column {
+    enum Column
+    {
         KeyIDColumn,
         FileIDColumn,
         FilenameColumn,
@@ -38,7 +39,8 @@ public:
         StorageMethodColumn,
         TableColumnCount
     };
-    enum Role {
+    enum Role
+    {
         KeyRole = Qt::UserRole + 1, // keyId of a file row, -1 for a group row
         IsGroupRole,
         GroupColumnRole, // for a group row, the column it groups by
@@ -85,8 +87,8 @@ public:
     quint64 buildCount() const { return builds_; }
 
     // Display order. Rows are column-0 indexes; an invalid index means none.
-    int rowsCount() const;     // group and file rows
-    int fileRowCount() const;  // file rows only
+    int rowsCount() const;    // group and file rows
+    int fileRowCount() const; // file rows only
     int topLevelCount() const;
     QModelIndex firstRow() const;
     QModelIndex lastRow() const;
@@ -114,7 +116,7 @@ private:
     // Kept small: a walk over a shuffled play order touches nodes at random.
     struct Node
     {
-        int parent = -1;     // node id, -1 for top level
+        int parent = -1; // node id, -1 for top level
         int rowInParent = 0;
         int key = -1;        // file rows
         int tableIndex = -1; // file rows, as of the build

@@ -21,19 +21,17 @@ int jpegBits(const QByteArray& b)
 {
     qsizetype i = 2;
     while (i + 9 < b.size()) {
-        if (byteAt(b, i) != 0xFF)
-            return 0;
+        if (byteAt(b, i) != 0xFF) return 0;
         const int marker = byteAt(b, i + 1);
         if (marker == 0xFF) { // fill byte
             ++i;
             continue;
         }
         const int length = be16(b, i + 2);
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (startOfFrame)
-            return byteAt(b, i + 4) * byteAt(b, i + 9);
-        if (length < 2 || marker == 0xDA)
-            return 0;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) return byteAt(b, i + 4) * byteAt(b, i + 9);
+        if (length < 2 || marker == 0xDA) return 0;
         i += 2 + length;
     }
     return 0;
@@ -41,24 +39,28 @@ int jpegBits(const QByteArray& b)
 
 int pngBits(const QByteArray& b)
 {
-    if (b.size() < 26 || b.mid(12, 4) != "IHDR")
-        return 0;
+    if (b.size() < 26 || b.mid(12, 4) != "IHDR") return 0;
     const int depth = byteAt(b, 24);
     switch (byteAt(b, 25)) {
-    case 0: return depth;     // grey
-    case 2: return depth * 3; // RGB
-    case 3: return depth;     // palette
-    case 4: return depth * 2; // grey + alpha
-    case 6: return depth * 4; // RGBA
-    default: return 0;
+    case 0:
+        return depth; // grey
+    case 2:
+        return depth * 3; // RGB
+    case 3:
+        return depth; // palette
+    case 4:
+        return depth * 2; // grey + alpha
+    case 6:
+        return depth * 4; // RGBA
+    default:
+        return 0;
     }
 }
 
 int gifBits(const QByteArray& b)
 {
     const int packed = byteAt(b, 10);
-    if (packed < 0)
-        return 0;
+    if (packed < 0) return 0;
     // The colour resolution of the global table, else the usual 8.
     return (packed & 0x80) ? (packed & 0x07) + 1 : 8;
 }
@@ -72,27 +74,21 @@ int bmpBits(const QByteArray& b)
 
 int storedBitsPerPixel(const QByteArray& head)
 {
-    if (head.startsWith("\xFF\xD8"))
-        return jpegBits(head);
-    if (head.startsWith("\x89PNG\r\n\x1A\n"))
-        return pngBits(head);
-    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
-        return gifBits(head);
-    if (head.startsWith("BM"))
-        return bmpBits(head);
+    if (head.startsWith("\xFF\xD8")) return jpegBits(head);
+    if (head.startsWith("\x89PNG\r\n\x1A\n")) return pngBits(head);
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return gifBits(head);
+    if (head.startsWith("BM")) return bmpBits(head);
     return 0;
 }
 
 bool gifFrameDelays(const QByteArray& b, QList<int>& delays)
 {
     delays.clear();
-    if (!(b.startsWith("GIF87a") || b.startsWith("GIF89a")) || b.size() < 13)
-        return false;
+    if (!(b.startsWith("GIF87a") || b.startsWith("GIF89a")) || b.size() < 13) return false;
     auto skipSubBlocks = [&](qsizetype i) -> qsizetype {
         while (i < b.size()) {
             const int n = byteAt(b, i);
-            if (n == 0)
-                return i + 1;
+            if (n == 0) return i + 1;
             i += 1 + n;
         }
         return -1;
@@ -104,18 +100,16 @@ bool gifFrameDelays(const QByteArray& b, QList<int>& delays)
         switch (byteAt(b, i)) {
         case 0x21: { // extension
             const int label = byteAt(b, i + 1);
-            if (label == 0xF9 && byteAt(b, i + 2) == 4)
-                pendingDelay = le16(b, i + 4);
+            if (label == 0xF9 && byteAt(b, i + 2) == 4) pendingDelay = le16(b, i + 4);
             i = skipSubBlocks(i + 2);
             break;
         }
         case 0x2C: { // image descriptor
             const int packed = byteAt(b, i + 9);
-            if (packed < 0)
-                return false;
+            if (packed < 0) return false;
             i += 10 + ((packed & 0x80) ? 3 * (2 << (packed & 7)) : 0);
             i = skipSubBlocks(i + 1); // past the LZW code size
-            if (i < 0) // cut off inside this frame: the frames before it stand
+            if (i < 0)                // cut off inside this frame: the frames before it stand
                 return !delays.isEmpty();
             delays.append(pendingDelay);
             pendingDelay = 0;

@@ -59,23 +59,30 @@ int fileTypeOfQtFormat(const QByteArray& format, const QByteArray& head)
 int bitsOfQtFormat(QImage::Format format)
 {
     switch (format) {
-    case QImage::Format_Invalid: return 0;
+    case QImage::Format_Invalid:
+        return 0;
     case QImage::Format_Mono:
-    case QImage::Format_MonoLSB: return 1;
+    case QImage::Format_MonoLSB:
+        return 1;
     case QImage::Format_RGB32:
     case QImage::Format_RGB888:
-    case QImage::Format_BGR888: return 24;
+    case QImage::Format_BGR888:
+        return 24;
     case QImage::Format_RGB16:
-    case QImage::Format_RGB555: return 16;
-    case QImage::Format_RGBX64: return 48;
-    default: return QImage::toPixelFormat(format).bitsPerPixel();
+    case QImage::Format_RGB555:
+        return 16;
+    case QImage::Format_RGBX64:
+        return 48;
+    default:
+        return QImage::toPixelFormat(format).bitsPerPixel();
     }
 }
 
 // Formats whose files carry EXIF (orientation, camera data).
 bool mayCarryExif(int fileType)
 {
-    return fileType == ioJPEG || fileType == ioTIFF || fileType == ioPNG || fileType == ioWEBP || fileType == ioRAW;
+    return fileType == ioJPEG || fileType == ioTIFF || fileType == ioPNG || fileType == ioWEBP ||
+           fileType == ioRAW;
 }
 
 int rotationOfOrientation(int orientation)
@@ -116,8 +123,7 @@ void describe(ImageProperties& p, int fileType, const QSize& stored, int bits, i
 QByteArray formatByContent(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return QImageReader::imageFormat(&file);
 }
 
@@ -128,8 +134,7 @@ QImage readFrame(QImageReader& reader, int index)
     QImage image;
     for (int i = 0; i <= index; ++i) {
         image = reader.read();
-        if (image.isNull())
-            return {};
+        if (image.isNull()) return {};
     }
     return image;
 }
@@ -162,7 +167,7 @@ bool ImageIO::isFalseExtension(const QString& fileName) const
 }
 
 bool ImageIO::loadFile(QImage& bitmap, const QString& fileName, bool progress, bool autoOrient, int width,
-                            int height)
+                       int height)
 {
     return load(bitmap, fileName, Route::ByExtension, progress, autoOrient, QSize(width, height));
 }
@@ -173,24 +178,21 @@ bool ImageIO::loadByContent(QImage& bitmap, const QString& fileName, bool autoOr
 }
 
 bool ImageIO::load(QImage& bitmap, const QString& fileName, Route route, bool progress, bool autoOrient,
-                        const QSize& box)
+                   const QSize& box)
 {
     abort_ = false;
     lastError_.clear();
     loaded_ = ImageProperties();
-    if (progress)
-        Q_EMIT onProgress(0); // a handler may ask for an abort here
+    if (progress) Q_EMIT onProgress(0); // a handler may ask for an abort here
     QImage picture;
     bool ok = !abort_ && decode(picture, fileName, route, autoOrient, box);
     if (abort_ || (ok && picture.isNull())) {
         ok = fail(QStringLiteral("Invalid Image"));
         loaded_ = ImageProperties();
     }
-    if (ok)
-        bitmap = picture;
+    if (ok) bitmap = picture;
     if (progress) {
-        if (ok)
-            Q_EMIT onProgress(100);
+        if (ok) Q_EMIT onProgress(100);
         Q_EMIT onProgressEnd();
     }
     return ok;
@@ -198,12 +200,10 @@ bool ImageIO::load(QImage& bitmap, const QString& fileName, Route route, bool pr
 
 bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool autoOrient, const QSize& box)
 {
-    if (!QFileInfo(fileName).isFile())
-        return fail(QStringLiteral("Error loading ") + fileName);
+    if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Error loading ") + fileName);
     if (route == Route::ByExtension && !isFalseExtension(fileName)) {
         const QString ext = upperExtension(fileName);
-        if (isRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box))
-            return true;
+        if (isRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box)) return true;
         if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
             decodeWithMagick(bitmap, fileName, box))
             return true;
@@ -214,13 +214,11 @@ bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool 
         lastError_.clear();
         return true;
     }
-    if (!firstError.isEmpty())
-        lastError_ = firstError; // the named decoder's complaint says more
+    if (!firstError.isEmpty()) lastError_ = firstError; // the named decoder's complaint says more
     if (route == Route::ByContent || isFalseExtension(fileName)) {
         RawInfo info;
         QString error;
-        if (RawDecoder::readInfo(fileName, info, error))
-            return decodeRaw(bitmap, fileName, autoOrient, box);
+        if (RawDecoder::readInfo(fileName, info, error)) return decodeRaw(bitmap, fileName, autoOrient, box);
     }
     return false;
 }
@@ -228,13 +226,13 @@ bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool 
 bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box)
 {
     const QByteArray format = formatByContent(fileName);
-    if (format.isEmpty())
-        return fail(QStringLiteral("Unknown image type"));
+    if (format.isEmpty()) return fail(QStringLiteral("Unknown image type"));
     QImageReader reader(fileName, format);
     reader.setAutoTransform(false); // orientation comes from exiv2, the same for every format
     const bool jumped = imageIndex_ > 0 && reader.jumpToImage(imageIndex_);
     if (imageIndex_ > 0 && !jumped && !reader.supportsAnimation())
-        return fail(QStringLiteral("Load Error: no picture ") + QString::number(imageIndex_) + " in " + fileName);
+        return fail(QStringLiteral("Load Error: no picture ") + QString::number(imageIndex_) + " in " +
+                    fileName);
     const QByteArray head = headOf(fileName);
     const int fileType = fileTypeOfQtFormat(format, head);
     const int orientation = mayCarryExif(fileType) ? orientationOf(fileName) : 0;
@@ -248,17 +246,18 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
     if (stored.isValid() && !PictureGeometry::fitsDecodeLimit(allocated))
         return fail(QStringLiteral("Load Error: ") + QString::number(stored.width()) + "x" +
                     QString::number(stored.height()) + " is too large");
-    if (reduction > 1)
-        reader.setScaledSize(decoded);
+    if (reduction > 1) reader.setScaledSize(decoded);
 
     const QImage image = imageIndex_ > 0 && !jumped ? readFrame(reader, imageIndex_) : reader.read();
     if (image.isNull())
-        return fail((fileType == ioJPEG ? QStringLiteral("JPEG Load Error: ") : QStringLiteral("Load Error: ")) +
-                    reader.errorString());
+        return fail(
+            (fileType == ioJPEG ? QStringLiteral("JPEG Load Error: ") : QStringLiteral("Load Error: ")) +
+            reader.errorString());
     bitmap = autoOrient && orientation > 1 ? PictureGeometry::oriented(image, orientation) : image;
     int bits = ImageHeaderReader::storedBitsPerPixel(head);
     if (bits == 0)
-        bits = bitsOfQtFormat(reader.imageFormat() != QImage::Format_Invalid ? reader.imageFormat() : image.format());
+        bits = bitsOfQtFormat(reader.imageFormat() != QImage::Format_Invalid ? reader.imageFormat()
+                                                                             : image.format());
     const QSize size = stored.isValid() ? stored : image.size() * reduction;
     describe(loaded_, fileType, size, bits, reduction, orientation);
     return true;
@@ -268,8 +267,7 @@ bool ImageIO::decodeRaw(QImage& bitmap, const QString& fileName, bool autoOrient
 {
     RawInfo info;
     QString error;
-    if (!RawDecoder::readInfo(fileName, info, error))
-        return fail(error);
+    if (!RawDecoder::readInfo(fileName, info, error)) return fail(error);
     int reduction = 1;
     if (!RawDecoder::decode(fileName, box, autoOrient, AutoSetBestRawDisplay, bitmap, reduction, error))
         return fail(error);
@@ -294,8 +292,7 @@ bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& prope
 {
     properties = ImageProperties();
     lastError_.clear();
-    if (!QFileInfo(fileName).isFile())
-        return fail(QStringLiteral("Get Params Error: ") + fileName);
+    if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Get Params Error: ") + fileName);
     const QString ext = upperExtension(fileName);
     QString error;
     if (isRawExtension(fileName)) {
@@ -304,27 +301,24 @@ bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& prope
             describe(properties, ioRAW, info.Size, 24, 1, info.Orientation);
             return true;
         }
-    } else if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) && !isFalseExtension(fileName)) {
+    } else if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
+               !isFalseExtension(fileName)) {
         QSize size;
         int bits = 0;
-        if (!ImageMagickDecoder::readInfo(fileName, size, bits, error))
-            return fail(error);
+        if (!ImageMagickDecoder::readInfo(fileName, size, bits, error)) return fail(error);
         describe(properties, ext == ".PCX" ? ioPCX : ioImageMagick, size, bits, 1, 0);
         return true;
     }
     const QByteArray format = formatByContent(fileName);
-    if (format.isEmpty())
-        return fail(QStringLiteral("Unknown File type error: ") + fileName);
+    if (format.isEmpty()) return fail(QStringLiteral("Unknown File type error: ") + fileName);
     QImageReader reader(fileName, format);
     reader.setAutoTransform(false);
     const QByteArray head = headOf(fileName);
     const int fileType = fileTypeOfQtFormat(format, head);
     const QSize size = reader.size();
-    if (!size.isValid())
-        return fail(QStringLiteral("Get Params Error: ") + fileName);
+    if (!size.isValid()) return fail(QStringLiteral("Get Params Error: ") + fileName);
     int bits = ImageHeaderReader::storedBitsPerPixel(head);
-    if (bits == 0)
-        bits = bitsOfQtFormat(reader.imageFormat());
+    if (bits == 0) bits = bitsOfQtFormat(reader.imageFormat());
     describe(properties, fileType, size, bits, 1, mayCarryExif(fileType) ? orientationOf(fileName) : 0);
     return true;
 }
@@ -334,15 +328,13 @@ bool ImageIO::getCameraData(const QString& fileName, CameraData& data)
     ExifReader exif;
     const bool ok = exif.load(fileName);
     data = exif.data();
-    if (!ok)
-        lastError_ = exif.errorText();
+    if (!ok) lastError_ = exif.errorText();
     return ok && data.HasExif;
 }
 
 int ImageIO::gifFrameCount(const QString& fileName)
 {
-    if (!isGifExtension(fileName))
-        return 0;
+    if (!isGifExtension(fileName)) return 0;
     QFile file(fileName);
     QList<int> delays;
     if (!file.open(QIODevice::ReadOnly) || !ImageHeaderReader::gifFrameDelays(file.readAll(), delays))
@@ -368,41 +360,61 @@ int ImageIO::gifFrameDelay(const QString& fileName, int index)
 int ImageIO::tiffPageCount(const QString& fileName)
 {
     QImageReader reader(fileName, "tiff");
-    if (!reader.canRead())
-        return 0;
+    if (!reader.canRead()) return 0;
     return std::max(0, reader.imageCount());
 }
 
 QString ImageIO::colorText(int bits)
 {
     switch (bits) {
-    case 1: return QStringLiteral("Monochrome");
-    case 2: return QStringLiteral("4 colors");
-    case 3: return QStringLiteral("8 colors");
-    case 4: return QStringLiteral("16 colors");
-    case 5: return QStringLiteral("32 colors");
-    case 6: return QStringLiteral("64 colors");
-    case 7: return QStringLiteral("128 colors");
-    case 8: return QStringLiteral("256 colors");
-    case 16: return QStringLiteral("65,536 colors");
-    default: return QString::asprintf("%d bit color", bits);
+    case 1:
+        return QStringLiteral("Monochrome");
+    case 2:
+        return QStringLiteral("4 colors");
+    case 3:
+        return QStringLiteral("8 colors");
+    case 4:
+        return QStringLiteral("16 colors");
+    case 5:
+        return QStringLiteral("32 colors");
+    case 6:
+        return QStringLiteral("64 colors");
+    case 7:
+        return QStringLiteral("128 colors");
+    case 8:
+        return QStringLiteral("256 colors");
+    case 16:
+        return QStringLiteral("65,536 colors");
+    default:
+        return QString::asprintf("%d bit color", bits);
     }
 }
 
 QString ImageIO::formatNameOf(int fileType)
 {
     switch (fileType) {
-    case ioTIFF: return QStringLiteral("TIFF Image");
-    case ioGIF: return QStringLiteral("Compuserve GIF");
-    case ioJPEG: return QStringLiteral("JPEG Image");
-    case ioPCX: return QStringLiteral("PCX Image");
-    case ioBMP: return QStringLiteral("Windows Bitmap");
-    case ioICO: return QStringLiteral("Icon Resource");
-    case ioCUR: return QStringLiteral("Windows Cursor");
-    case ioPNG: return QStringLiteral("PNG Image");
-    case ioWMF: return QStringLiteral("Windows Metafile");
-    case ioEMF: return QStringLiteral("Enhanced Windows Metafile");
-    default: return QStringLiteral("Unknown");
+    case ioTIFF:
+        return QStringLiteral("TIFF Image");
+    case ioGIF:
+        return QStringLiteral("Compuserve GIF");
+    case ioJPEG:
+        return QStringLiteral("JPEG Image");
+    case ioPCX:
+        return QStringLiteral("PCX Image");
+    case ioBMP:
+        return QStringLiteral("Windows Bitmap");
+    case ioICO:
+        return QStringLiteral("Icon Resource");
+    case ioCUR:
+        return QStringLiteral("Windows Cursor");
+    case ioPNG:
+        return QStringLiteral("PNG Image");
+    case ioWMF:
+        return QStringLiteral("Windows Metafile");
+    case ioEMF:
+        return QStringLiteral("Enhanced Windows Metafile");
+    default:
+        return QStringLiteral("Unknown");
     }
 }
 
@@ -439,21 +451,23 @@ bool ImageIO::isVideoExtension(const QString& fileName)
 QString ImageIO::rawExtensions()
 {
     // The design's list, then the newer camera formats LibRaw also reads.
-    return QStringLiteral("*.DNG;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;*.ORF;*.MRW;*.SRF;*.DCR;"
-                          "*.CR3;*.NRW;*.RW2;*.SRW;*.KDC;*.3FR;*.ERF;*.MOS;*.SR2;*.IIQ;*.MEF;");
+    return QStringLiteral(
+        "*.DNG;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;*.ORF;*.MRW;*.SRF;*.DCR;"
+        "*.CR3;*.NRW;*.RW2;*.SRW;*.KDC;*.3FR;*.ERF;*.MOS;*.SR2;*.IIQ;*.MEF;");
 }
 
 QString ImageIO::videoExtensions()
 {
-    return QStringLiteral(
-        "*.mpg;*.mpeg;*.mpe;*.avi;*.mov;*.qt;*.dat;*.wmv;*.mp4;*.flic;*.fli;*.flc;*.m1v;*.m2v;*.flv;*.rm;*.mod;");
+    return QStringLiteral("*.mpg;*.mpeg;*.mpe;*.avi;*.mov;*.qt;*.dat;*.wmv;*.mp4;*.flic;*.fli;*.flc;*.m1v;*."
+                          "m2v;*.flv;*.rm;*.mod;");
 }
 
 QString ImageIO::pluginExtensions()
 {
-    return QStringLiteral("*.CUT;*.MAT;*.PIX;*.PWP;*.RLA;*.TTF;*.JBG;*.JBIG;*.BIE;*.PCD;*.AVS;*.CIN;*.DOT;*.DPX;"
-                          "*.FITS;*.FPX;*.HDF;*.MIFF;*.MTV;*.PALM;*.PCL;*.PICT;*.SGI;*.SUN;*.SVG;*.VICAR;*.VIFF;"
-                          "*.XBM;*.XCF;*.XPM;");
+    return QStringLiteral(
+        "*.CUT;*.MAT;*.PIX;*.PWP;*.RLA;*.TTF;*.JBG;*.JBIG;*.BIE;*.PCD;*.AVS;*.CIN;*.DOT;*.DPX;"
+        "*.FITS;*.FPX;*.HDF;*.MIFF;*.MTV;*.PALM;*.PCL;*.PICT;*.SGI;*.SUN;*.SVG;*.VICAR;*.VIFF;"
+        "*.XBM;*.XCF;*.XPM;");
 }
 
 QString ImageIO::supportedImageExtensions()
@@ -496,32 +510,28 @@ bool ImageIO::saveFile(const QImage& bitmap, const QString& fileName, int JPEGQu
         format = "tiff";
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
         return fail(QStringLiteral("Save Unknown Extension Error"));
-    if (bitmap.isNull())
-        return fail(QStringLiteral("Error saving to ") + fileName);
+    if (bitmap.isNull()) return fail(QStringLiteral("Error saving to ") + fileName);
 
     const QFileInfo before(fileName);
     const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
     // Written beside the target and renamed over it: a failed save leaves the old file whole.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Error saving to ") + fileName);
+    if (!file.open(QIODevice::WriteOnly)) return fail(QStringLiteral("Error saving to ") + fileName);
     QImageWriter writer(&file, format);
-    if (format == "jpeg")
-        writer.setQuality(std::clamp(JPEGQuality, 1, 100));
+    if (format == "jpeg") writer.setQuality(std::clamp(JPEGQuality, 1, 100));
     if (!writer.write(bitmap)) {
         file.cancelWriting();
-        return fail(QString::asprintf("Error #%d saving to %s", int(writer.error()), qUtf8Printable(fileName)));
+        return fail(
+            QString::asprintf("Error #%d saving to %s", int(writer.error()), qUtf8Printable(fileName)));
     }
     if (file.size() == 0) {
         file.cancelWriting();
         return fail(QStringLiteral("Null file created when saving to ") + fileName);
     }
-    if (!file.commit())
-        return fail(QStringLiteral("Error saving to ") + fileName);
+    if (!file.commit()) return fail(QStringLiteral("Error saving to ") + fileName);
     if (MaintainFileDates && oldTime.isValid()) {
         QFile saved(fileName);
-        if (saved.open(QIODevice::ReadWrite))
-            saved.setFileTime(oldTime, QFileDevice::FileModificationTime);
+        if (saved.open(QIODevice::ReadWrite)) saved.setFileTime(oldTime, QFileDevice::FileModificationTime);
     }
     return true;
 }
@@ -530,8 +540,7 @@ bool ImageIO::tileBitmap(QImage& target, const QImage& source)
 {
     if (source.isNull() || source.width() == 0 || source.height() == 0)
         return fail(QStringLiteral("Invalid Source Bitmap"));
-    if (target.isNull())
-        return true;
+    if (target.isNull()) return true;
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (int y = 0; y < target.height(); y += source.height())
@@ -547,11 +556,9 @@ bool ImageIO::applyFrame(QImage& bitmap, const QString& frameFile, int borderWid
     imageIndex_ = 0;
     const bool loaded = loadFile(frame, frameFile, false, false, 0, 0);
     imageIndex_ = savedIndex;
-    if (!loaded)
-        return fail(QStringLiteral("Frame Load Error"));
+    if (!loaded) return fail(QStringLiteral("Frame Load Error"));
     frame = frame.convertToFormat(QImage::Format_RGB32);
-    if (bitmap.isNull())
-        return fail(QStringLiteral("Frame Load Error"));
+    if (bitmap.isNull()) return fail(QStringLiteral("Frame Load Error"));
     bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
 
     int b = borderWidth;
@@ -561,8 +568,7 @@ bool ImageIO::applyFrame(QImage& bitmap, const QString& frameFile, int borderWid
         const qsizetype dash = base.indexOf(QStringLiteral("- "), 0, Qt::CaseInsensitive);
         bool ok = false;
         b = dash < 0 ? 0 : base.mid(dash + 2).trimmed().toInt(&ok);
-        if (!ok || b < 1)
-            return fail(QStringLiteral("Frame Load Error: no border width in ") + frameFile);
+        if (!ok || b < 1) return fail(QStringLiteral("Frame Load Error: no border width in ") + frameFile);
     }
     const int fw = frame.width();
     const int fh = frame.height();
@@ -570,8 +576,7 @@ bool ImageIO::applyFrame(QImage& bitmap, const QString& frameFile, int borderWid
         return fail(QStringLiteral("Frame Load Error: border wider than the frame"));
 
     QImage framed(bitmap.width() + 2 * b, bitmap.height() + 2 * b, QImage::Format_RGB32);
-    if (framed.isNull())
-        return fail(QStringLiteral("Bitmap resize error"));
+    if (framed.isNull()) return fail(QStringLiteral("Bitmap resize error"));
     framed.fill(Qt::black);
     const int pw = framed.width();
     const int ph = framed.height();
@@ -585,16 +590,16 @@ bool ImageIO::applyFrame(QImage& bitmap, const QString& frameFile, int borderWid
     };
     const Piece edges[] = {
         {QRect(QPoint(b, 0), QPoint(fw - b - 1, b - 1)), QRect(QPoint(b, 0), QPoint(pw - b - 1, b - 1))},
-        {QRect(QPoint(b, fh - b), QPoint(fw - b - 1, fh - 1)), QRect(QPoint(b, ph - b), QPoint(pw - b - 1, ph - 1))},
+        {QRect(QPoint(b, fh - b), QPoint(fw - b - 1, fh - 1)),
+         QRect(QPoint(b, ph - b), QPoint(pw - b - 1, ph - 1))},
         {QRect(QPoint(0, b), QPoint(b - 1, fh - b - 1)), QRect(QPoint(0, b), QPoint(b - 1, ph - b - 1))},
-        {QRect(QPoint(fw - b, b), QPoint(fw - 1, fh - b - 1)), QRect(QPoint(pw - b, b), QPoint(pw - 1, ph - b - 1))},
+        {QRect(QPoint(fw - b, b), QPoint(fw - 1, fh - b - 1)),
+         QRect(QPoint(pw - b, b), QPoint(pw - 1, ph - b - 1))},
     };
     for (const Piece& edge : edges) {
-        if (edge.to.isEmpty())
-            continue;
+        if (edge.to.isEmpty()) continue;
         QImage tiled(edge.to.size(), QImage::Format_RGB32);
-        if (!tileBitmap(tiled, frame.copy(edge.from)))
-            return false;
+        if (!tileBitmap(tiled, frame.copy(edge.from))) return false;
         painter.drawImage(edge.to.topLeft(), tiled);
     }
     const QPoint corners[][2] = {{{0, 0}, {0, 0}},

@@ -25,9 +25,9 @@ public:
     QString FalseExtensionformats;
     QString SupportedOLETypes = QStringLiteral("*.AVI;");
     bool ForceJPEGRGBColorSpace = false; // Qt hands out RGB for every JPEG already
-    bool MaintainFileDates = false; // saving over a file keeps its modification time
-    bool AutoSetBestRawDisplay = true; // camera raw developed with the camera's white balance
-    int PrinterOutputDPI = 1;           // no printing here; kept with the other settings
+    bool MaintainFileDates = false;      // saving over a file keeps its modification time
+    bool AutoSetBestRawDisplay = true;   // camera raw developed with the camera's white balance
+    int PrinterOutputDPI = 1;            // no printing here; kept with the other settings
     bool PrinterOutputInChunks = false;
 
     // Makes Qt image plug-ins in Folder/imageformats available and switches on the further
@@ -52,9 +52,9 @@ public:
     // Date taken, make, model, exposure and the IPTC caption, without loading the picture.
     bool getCameraData(const QString& fileName, CameraData& data);
 
-    int gifFrameCount(const QString& fileName);              // 0 unless ".GIF"; 0 on any error
-    int gifFrameDelay(const QString& fileName, int index);   // hundredths of a second; -1 on error
-    int tiffPageCount(const QString& fileName);              // 0 on any error
+    int gifFrameCount(const QString& fileName);            // 0 unless ".GIF"; 0 on any error
+    int gifFrameDelay(const QString& fileName, int index); // hundredths of a second; -1 on error
+    int tiffPageCount(const QString& fileName);            // 0 on any error
 
     bool saveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality = 90);
     bool tileBitmap(QImage& target, const QImage& source);
@@ -86,8 +86,13 @@ Q_SIGNALS:
     void onErrorLog(const QString& sError);
 
 private:
-    enum class Route { ByExtension, ByContent };
-    bool load(QImage& bitmap, const QString& fileName, Route route, bool progress, bool autoOrient, const QSize& box);
+    enum class Route
+    {
+        ByExtension,
+        ByContent
+    };
+    bool load(QImage& bitmap, const QString& fileName, Route route, bool progress, bool autoOrient,
+              const QSize& box);
     bool decode(QImage& bitmap, const QString& fileName, Route route, bool autoOrient, const QSize& box);
     bool decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box);
     bool decodeRaw(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box);

@@ -18,13 +18,14 @@ namespace {
 const QList<QPair<QString, QString>>& coders()
 {
     static const QList<QPair<QString, QString>> list = {
-        {"PCX", "PCX"},   {"PSD", "PSD"},   {"PDD", "PSD"},     {"JP2", "JP2"},   {"J2K", "J2K"},   {"JPC", "JPC"},
-        {"J2C", "J2C"},   {"JPX", "JPX"},   {"DCM", "DCM"},     {"DICOM", "DCM"}, {"WMF", "WMF"},   {"CUT", "CUT"},
-        {"MAT", "MAT"},   {"PIX", "PIX"},   {"PWP", "PWP"},     {"RLA", "RLA"},   {"TTF", "TTF"},   {"JBG", "JBG"},
-        {"JBIG", "JBIG"}, {"BIE", "BIE"},   {"PCD", "PCD"},     {"AVS", "AVS"},   {"CIN", "CIN"},   {"DOT", "DOT"},
-        {"DPX", "DPX"},   {"FITS", "FITS"}, {"FPX", "FPX"},     {"HDF", "HDF"},   {"MIFF", "MIFF"}, {"MTV", "MTV"},
-        {"PALM", "PALM"}, {"PCL", "PCL"},   {"PICT", "PICT"},   {"SGI", "SGI"},   {"SUN", "SUN"},   {"VICAR", "VICAR"},
-        {"VIFF", "VIFF"}, {"XCF", "XCF"},
+        {"PCX", "PCX"},     {"PSD", "PSD"},   {"PDD", "PSD"},   {"JP2", "JP2"},   {"J2K", "J2K"},
+        {"JPC", "JPC"},     {"J2C", "J2C"},   {"JPX", "JPX"},   {"DCM", "DCM"},   {"DICOM", "DCM"},
+        {"WMF", "WMF"},     {"CUT", "CUT"},   {"MAT", "MAT"},   {"PIX", "PIX"},   {"PWP", "PWP"},
+        {"RLA", "RLA"},     {"TTF", "TTF"},   {"JBG", "JBG"},   {"JBIG", "JBIG"}, {"BIE", "BIE"},
+        {"PCD", "PCD"},     {"AVS", "AVS"},   {"CIN", "CIN"},   {"DOT", "DOT"},   {"DPX", "DPX"},
+        {"FITS", "FITS"},   {"FPX", "FPX"},   {"HDF", "HDF"},   {"MIFF", "MIFF"}, {"MTV", "MTV"},
+        {"PALM", "PALM"},   {"PCL", "PCL"},   {"PICT", "PICT"}, {"SGI", "SGI"},   {"SUN", "SUN"},
+        {"VICAR", "VICAR"}, {"VIFF", "VIFF"}, {"XCF", "XCF"},
     };
     return list;
 }
@@ -50,8 +51,7 @@ QString coderFor(const QString& fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toUpper();
     for (const auto& [e, coder] : coders())
-        if (e == ext)
-            return coder;
+        if (e == ext) return coder;
     return {};
 }
 
@@ -97,12 +97,10 @@ QString ImageMagickDecoder::readableExtensions()
 {
     static const QString list = [] {
         QString masks;
-        if (!available())
-            return masks;
+        if (!available()) return masks;
         for (const auto& [ext, coder] : coders()) {
             try {
-                if (Magick::CoderInfo(coder.toStdString()).isReadable())
-                    masks += "*." + ext + ";";
+                if (Magick::CoderInfo(coder.toStdString()).isReadable()) masks += "*." + ext + ";";
             } catch (...) {
                 // A coder this ImageMagick was built without.
             }
@@ -126,16 +124,15 @@ bool ImageMagickDecoder::readInfo(const QString& fileName, QSize& size, int& bit
         initialise();
         Magick::Blob blob;
         std::string coder;
-        if (!readBlob(fileName, blob, coder, error))
-            return false;
+        if (!readBlob(fileName, blob, coder, error)) return false;
         Magick::Image image;
         prepare(image, coder);
         image.ping(blob);
         size = QSize(int(image.columns()), int(image.rows()));
-        const int channels = image.type() == Magick::GrayscaleType || image.type() == Magick::BilevelType ? 1 : 3;
+        const int channels =
+            image.type() == Magick::GrayscaleType || image.type() == Magick::BilevelType ? 1 : 3;
         bitsPerPixel = int(image.depth()) * (channels + (image.matte() ? 1 : 0));
-        if (image.type() == Magick::BilevelType)
-            bitsPerPixel = 1;
+        if (image.type() == Magick::BilevelType) bitsPerPixel = 1;
         return !size.isEmpty();
     } catch (const std::exception& e) {
         error = QStringLiteral("Get Params Error ") + QString::fromLocal8Bit(e.what());
@@ -154,8 +151,7 @@ bool ImageMagickDecoder::decode(const QString& fileName, const QSize& box, QImag
         initialise();
         Magick::Blob blob;
         std::string coder;
-        if (!readBlob(fileName, blob, coder, error))
-            return false;
+        if (!readBlob(fileName, blob, coder, error)) return false;
         Magick::Image image;
         prepare(image, coder);
         image.read(blob);
@@ -177,7 +173,8 @@ bool ImageMagickDecoder::decode(const QString& fileName, const QSize& box, QImag
             return false;
         }
         // Format_ARGB32 lies in memory as B, G, R, A on the little-endian machines we build for.
-        image.write(0, 0, size_t(result.width()), size_t(result.height()), "BGRA", Magick::CharPixel, result.bits());
+        image.write(0, 0, size_t(result.width()), size_t(result.height()), "BGRA", Magick::CharPixel,
+                    result.bits());
         out = result;
         return true;
     } catch (const std::exception& e) {
@@ -192,9 +189,18 @@ bool ImageMagickDecoder::decode(const QString& fileName, const QSize& box, QImag
 
 #else // the plug-in is not built
 
-bool ImageMagickDecoder::available() { return false; }
-QString ImageMagickDecoder::readableExtensions() { return {}; }
-bool ImageMagickDecoder::readsExtension(const QString&) { return false; }
+bool ImageMagickDecoder::available()
+{
+    return false;
+}
+QString ImageMagickDecoder::readableExtensions()
+{
+    return {};
+}
+bool ImageMagickDecoder::readsExtension(const QString&)
+{
+    return false;
+}
 
 bool ImageMagickDecoder::readInfo(const QString&, QSize& size, int& bitsPerPixel, QString& error)
 {

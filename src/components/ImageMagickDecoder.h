@@ -16,5 +16,6 @@ public:
     static bool readsExtension(const QString& upperExtensionWithDot);
 
     static bool readInfo(const QString& fileName, QSize& size, int& bitsPerPixel, QString& error);
-    static bool decode(const QString& fileName, const QSize& box, QImage& out, int& reduction, QString& error);
+    static bool decode(const QString& fileName, const QSize& box, QImage& out, int& reduction,
+                       QString& error);
 };

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Format codes of the picture loaders. 1..10 have the names below; the others report "Unknown".
-enum TImageFileType : qint32 {
+enum TImageFileType : qint32
+{
     ioUnknown = 0,
     ioTIFF = 1,
     ioGIF = 2,
@@ -34,10 +35,10 @@ struct ImageProperties
 {
     qint32 FileType = ioUnknown;
     QString FormatName = QStringLiteral("Unknown");
-    qint32 Width = 0;  // the stored size, before orientation
+    qint32 Width = 0; // the stored size, before orientation
     qint32 Height = 0;
     qint16 BitsPerPixel = 0;
     QString colorText;
-    qint16 Scale = 1;  // the reduction at which the picture was loaded; 1 = full size
+    qint16 Scale = 1;    // the reduction at which the picture was loaded; 1 = full size
     quint8 Rotation = 0; // 2 for camera orientation 6, 1 for orientation 8, else 0
 };

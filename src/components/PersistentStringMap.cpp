@@ -15,8 +15,7 @@ bool replaceFile(const QString& path, const QByteArray& data)
 {
     QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
     tmp.setAutoRemove(true);
-    if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush())
-        return false;
+    if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush()) return false;
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return false;
     tmp.setAutoRemove(false);
@@ -30,18 +29,15 @@ PersistentStringMap::PersistentStringMap() : cacheFilename_(QStringLiteral("~Img
 void PersistentStringMap::setCacheDirectory(const QString& directory)
 {
     QString dir = directory.trimmed();
-    if (!dir.isEmpty() && !dir.endsWith('/') && !dir.endsWith('\\'))
-        dir += '/';
-    if (dir == cacheDirectory_)
-        return;
+    if (!dir.isEmpty() && !dir.endsWith('/') && !dir.endsWith('\\')) dir += '/';
+    if (dir == cacheDirectory_) return;
     cacheDirectory_ = dir;
     iniLoaded_ = false;
 }
 
 void PersistentStringMap::setCacheFilename(const QString& filename)
 {
-    if (filename == cacheFilename_)
-        return;
+    if (filename == cacheFilename_) return;
     cacheFilename_ = filename;
     iniLoaded_ = false;
 }
@@ -64,10 +60,8 @@ IniFile& PersistentStringMap::diskFile()
 QString PersistentStringMap::getValue(const QString& key)
 {
     const auto it = index_.constFind(key.toUpper());
-    if (it != index_.constEnd() && !(*it)->value.isEmpty())
-        return (*it)->value;
-    if (cacheDirectory_.isEmpty())
-        return {};
+    if (it != index_.constEnd() && !(*it)->value.isEmpty()) return (*it)->value;
+    if (cacheDirectory_.isEmpty()) return {};
     return diskFile().readString(kSection, key);
 }
 
@@ -94,8 +88,7 @@ bool PersistentStringMap::setValue(const QString& key, const QString& value)
         entries_.erase(*it);
         index_.erase(it);
     }
-    if (cacheDirectory_.isEmpty())
-        return true;
+    if (cacheDirectory_.isEmpty()) return true;
     evictOldest();
     IniFile& ini = diskFile();
     ini.writeString(kSection, key, value);
@@ -107,8 +100,7 @@ void PersistentStringMap::clearAll()
     entries_.clear();
     index_.clear();
     const QString path = cacheFilePath();
-    if (!path.isEmpty() && QFile::exists(path))
-        QFile::remove(path);
+    if (!path.isEmpty() && QFile::exists(path)) QFile::remove(path);
     ini_ = IniFile(path);
     ini_.loadFromData({});
     iniLoaded_ = !path.isEmpty();

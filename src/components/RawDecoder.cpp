@@ -19,10 +19,14 @@ constexpr qint64 kMaxRawPixels = qint64(120) * 1000 * 1000;
 int orientationOfFlip(int flip)
 {
     switch (flip) {
-    case 3: return 3;
-    case 5: return 8;
-    case 6: return 6;
-    default: return 1;
+    case 3:
+        return 3;
+    case 5:
+        return 8;
+    case 6:
+        return 6;
+    default:
+        return 1;
     }
 }
 
@@ -44,8 +48,7 @@ QImage toQImage(const libraw_processed_image_t& processed)
         image.loadFromData(processed.data, int(processed.data_size), "JPEG");
         return image;
     }
-    if (processed.bits != 8 || (processed.colors != 3 && processed.colors != 1))
-        return {};
+    if (processed.bits != 8 || (processed.colors != 3 && processed.colors != 1)) return {};
     const QImage::Format format = processed.colors == 3 ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
     const int stride = processed.width * processed.colors;
     QImage view(processed.data, processed.width, processed.height, stride, format);
@@ -76,8 +79,8 @@ void fillInfo(const LibRaw& raw, RawInfo& info)
     info.Model = QString::fromLatin1(d.idata.model).trimmed();
     info.Shutter = d.other.shutter;
     info.Timestamp = d.other.timestamp > 0 ? QDateTime::fromSecsSinceEpoch(d.other.timestamp) : QDateTime();
-    const bool hasPreview = d.thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG ||
-                            d.thumbnail.tformat == LIBRAW_THUMBNAIL_BITMAP;
+    const bool hasPreview =
+        d.thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG || d.thumbnail.tformat == LIBRAW_THUMBNAIL_BITMAP;
     info.PreviewSize = hasPreview ? QSize(d.thumbnail.twidth, d.thumbnail.theight) : QSize();
 }
 
@@ -85,20 +88,17 @@ void fillInfo(const LibRaw& raw, RawInfo& info)
 // of their own.
 QImage previewFor(LibRaw& raw, const RawInfo& info, const QSize& box)
 {
-    if (info.PreviewSize.isEmpty())
-        return {};
-    const int reduction = PictureGeometry::reductionToFit(PictureGeometry::orientedSize(info.Size, info.Orientation), box);
+    if (info.PreviewSize.isEmpty()) return {};
+    const int reduction =
+        PictureGeometry::reductionToFit(PictureGeometry::orientedSize(info.Size, info.Orientation), box);
     const QSize needed = PictureGeometry::reducedSize(info.Size, reduction);
     const QSize preview = info.PreviewSize;
     // Previews may be stored turned; compare the longer sides.
-    if (std::max(preview.width(), preview.height()) < std::max(needed.width(), needed.height()))
-        return {};
-    if (raw.unpack_thumb() != LIBRAW_SUCCESS)
-        return {};
+    if (std::max(preview.width(), preview.height()) < std::max(needed.width(), needed.height())) return {};
+    if (raw.unpack_thumb() != LIBRAW_SUCCESS) return {};
     int rc = 0;
     ProcessedImage processed{raw.dcraw_make_mem_thumb(&rc)};
-    if (!processed.image || rc != LIBRAW_SUCCESS)
-        return {};
+    if (!processed.image || rc != LIBRAW_SUCCESS) return {};
     if (processed.image->type == LIBRAW_IMAGE_JPEG) {
         // A full-size JPEG preview is itself reduced by DCT scaling.
         QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(processed.image->data),
@@ -109,8 +109,7 @@ QImage previewFor(LibRaw& raw, const RawInfo& info, const QSize& box)
         const QSize stored = reader.size();
         if (stored.isValid()) {
             const int own = PictureGeometry::reductionToFit(stored, box);
-            if (own > 1)
-                reader.setScaledSize(PictureGeometry::reducedSize(stored, own));
+            if (own > 1) reader.setScaledSize(PictureGeometry::reducedSize(stored, own));
         }
         return reader.read().convertToFormat(QImage::Format_RGB32);
     }
@@ -123,8 +122,7 @@ bool RawDecoder::readInfo(const QString& fileName, RawInfo& info, QString& error
     info = RawInfo();
     try {
         auto raw = std::make_unique<LibRaw>();
-        if (!openRaw(*raw, fileName, error))
-            return false;
+        if (!openRaw(*raw, fileName, error)) return false;
         fillInfo(*raw, info);
         return true;
     } catch (const std::exception& e) {
@@ -135,15 +133,14 @@ bool RawDecoder::readInfo(const QString& fileName, RawInfo& info, QString& error
     return false;
 }
 
-bool RawDecoder::decode(const QString& fileName, const QSize& box, bool autoOrient, bool bestDisplay, QImage& out,
-                        int& reduction, QString& error)
+bool RawDecoder::decode(const QString& fileName, const QSize& box, bool autoOrient, bool bestDisplay,
+                        QImage& out, int& reduction, QString& error)
 {
     out = QImage();
     reduction = 1;
     try {
         auto raw = std::make_unique<LibRaw>();
-        if (!openRaw(*raw, fileName, error))
-            return false;
+        if (!openRaw(*raw, fileName, error)) return false;
         RawInfo info;
         fillInfo(*raw, info);
 
@@ -157,14 +154,14 @@ bool RawDecoder::decode(const QString& fileName, const QSize& box, bool autoOrie
         }
 
         auto& params = raw->imgdata.params;
-        const QSize shown = autoOrient ? PictureGeometry::orientedSize(info.Size, info.Orientation) : info.Size;
+        const QSize shown =
+            autoOrient ? PictureGeometry::orientedSize(info.Size, info.Orientation) : info.Size;
         params.half_size = PictureGeometry::reductionToFit(shown, box) >= 2 ? 1 : 0;
         params.output_bps = 8;
         params.user_flip = autoOrient ? -1 : 0;
         params.use_camera_wb = bestDisplay ? 1 : 0;
         int rc = raw->unpack();
-        if (rc == LIBRAW_SUCCESS)
-            rc = raw->dcraw_process();
+        if (rc == LIBRAW_SUCCESS) rc = raw->dcraw_process();
         if (rc != LIBRAW_SUCCESS) {
             error = errorOf(rc);
             return false;

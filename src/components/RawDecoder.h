@@ -24,6 +24,6 @@ class RawDecoder
 public:
     static bool readInfo(const QString& fileName, RawInfo& info, QString& error);
     // box empty = full size. reduction reports stored width / loaded width (1 = full size).
-    static bool decode(const QString& fileName, const QSize& box, bool autoOrient, bool bestDisplay, QImage& out,
-                       int& reduction, QString& error);
+    static bool decode(const QString& fileName, const QSize& box, bool autoOrient, bool bestDisplay,
+                       QImage& out, int& reduction, QString& error);
 };

@@ -3,9 +3,26 @@
 #include <Qt>
 
 // How the thumbnail grid lays out a cell; the values keep the published order.
-enum TThumbnailDisplayType { _tdFullSize, _tdHalfSize, _tdIcon, _tdImage, _tdDoubleSize };
-enum TThumbnailPositionType { _tpThumbTop, _tpThumbLeft };
-enum TTextDisplayType { _txNone, _txFilename, _txMultilineDetails, _txDisplayFields };
+enum TThumbnailDisplayType
+{
+    _tdFullSize,
+    _tdHalfSize,
+    _tdIcon,
+    _tdImage,
+    _tdDoubleSize
+};
+enum TThumbnailPositionType
+{
+    _tpThumbTop,
+    _tpThumbLeft
+};
+enum TTextDisplayType
+{
+    _txNone,
+    _txFilename,
+    _txMultilineDetails,
+    _txDisplayFields
+};
 
 // What the file display controller asks of the thumbnail grid. The grid shows the controller's
 // model in display order and reads the selection and the current row from the controller's

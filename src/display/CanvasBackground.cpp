@@ -8,8 +8,7 @@
 QImage CanvasBackground::coloured(const QSize& size, const QColor& colour, const QColor& colour2)
 {
     QImage canvas(size, QImage::Format_RGB32);
-    if (canvas.isNull())
-        return canvas;
+    if (canvas.isNull()) return canvas;
     if (colour == colour2) {
         canvas.fill(colour);
         return canvas;
@@ -25,8 +24,7 @@ QImage CanvasBackground::coloured(const QSize& size, const QColor& colour, const
 bool CanvasBackground::loadTexture(const QString& file, QImage& texture)
 {
     texture = QImage();
-    if (file.isEmpty())
-        return false;
+    if (file.isEmpty()) return false;
     ImageIO ie; // per call: textures are loaded on the composing thread
     if (!ie.loadFile(texture, file, false, false) || texture.width() == 0 || texture.height() == 0) {
         texture = QImage();

@@ -13,9 +13,16 @@
 class CaptionBuilder
 {
 public:
-    enum Kind { Nothing = 0, filename = 1, Date = 2, FilenameAndDate = 3, Description = 4, CameraFields = 5,
-                FolderAndFilename = 6 };
-
+    enum Kind
+    {
+        Nothing = 0,
+        filename = 1,
+        Date = 2,
+        FilenameAndDate = 3,
+        Description = 4,
+        CameraFields = 5,
+        FolderAndFilename = 6
+    };
 
     std::function<CameraData(const QString& file)> readCameraData;
     std::function<QString(const QString& file)> readDescription;

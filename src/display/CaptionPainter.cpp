@@ -16,8 +16,7 @@ QString drawable(const QString& text, const QFont& font)
 QFont CaptionPainter::fontFor(const Style& style)
 {
     QFont font;
-    if (!style.face.isEmpty())
-        font.setFamily(style.face);
+    if (!style.face.isEmpty()) font.setFamily(style.face);
     font.setPointSize(qBound(5, style.pointSize, 44));
     font.setBold(style.bold);
     font.setItalic(style.italic);
@@ -27,7 +26,8 @@ QFont CaptionPainter::fontFor(const Style& style)
 QRect CaptionPainter::topBand(const QRect& area, const Style& style, const QString&)
 {
     const QFontMetrics fm(fontFor(style));
-    return QRect(QPoint(area.left() + 20, area.top() + 20), QPoint(area.right() - 20, area.top() + fm.height() + 30));
+    return QRect(QPoint(area.left() + 20, area.top() + 20),
+                 QPoint(area.right() - 20, area.top() + fm.height() + 30));
 }
 
 QRect CaptionPainter::bottomBand(const QRect& area, const Style& style, const QString& text)
@@ -36,16 +36,17 @@ QRect CaptionPainter::bottomBand(const QRect& area, const Style& style, const QS
     const QFontMetrics fm(font);
     const QRect width(area.left() + 20, 0, area.width() - 40, 100000);
     const int e = fm.boundingRect(width, kTextFlags, drawable(text, font)).height();
-    return QRect(QPoint(area.left() + 20, area.bottom() - e - 40), QPoint(area.right() - 20, area.bottom() - 20));
+    return QRect(QPoint(area.left() + 20, area.bottom() - e - 40),
+                 QPoint(area.right() - 20, area.bottom() - 20));
 }
 
-QRegion CaptionPainter::region(const QRect& area, const QString& top, const Style& topStyle, const QString& bottom,
-                               const Style& bottomStyle)
+QRegion CaptionPainter::region(const QRect& area, const QString& top, const Style& topStyle,
+                               const QString& bottom, const Style& bottomStyle)
 {
     QRegion out;
-    for (const auto& [text, style, isTop] : {std::tuple{top, topStyle, true}, std::tuple{bottom, bottomStyle, false}}) {
-        if (text.isEmpty())
-            continue;
+    for (const auto& [text, style, isTop] :
+         {std::tuple{top, topStyle, true}, std::tuple{bottom, bottomStyle, false}}) {
+        if (text.isEmpty()) continue;
         const QFont font = fontFor(style);
         const QRect band = isTop ? topBand(area, style, text) : bottomBand(area, style, text);
         // Wrapped text centred in a band may reach past it; antialiased edges a pixel further.
@@ -60,9 +61,9 @@ void CaptionPainter::draw(QPainter& painter, const QRect& area, const QString& t
 {
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
-    for (const auto& [text, style, isTop] : {std::tuple{top, topStyle, true}, std::tuple{bottom, bottomStyle, false}}) {
-        if (text.isEmpty())
-            continue;
+    for (const auto& [text, style, isTop] :
+         {std::tuple{top, topStyle, true}, std::tuple{bottom, bottomStyle, false}}) {
+        if (text.isEmpty()) continue;
         const QFont font = fontFor(style);
         painter.setFont(font);
         painter.setPen(style.colour);

@@ -16,8 +16,9 @@ DisplayEngine::DisplayEngine(int runMode, QObject* parent)
       scheduler(settings, flags, *this, stepTimer, gifTimer, [this](int n) { return random(n); }),
       display(settings, flags, controller, scheduler,
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
-      transitions(settings, flags, [this](int n) { return random(n); },
-                  [this] { return scheduler.currentDisplayMode(); }),
+      transitions(
+          settings, flags, [this](int n) { return random(n); },
+          [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       runMode_(runMode), rng_(std::random_device{}())
 {
@@ -44,7 +45,9 @@ void DisplayEngine::wire()
 {
     db.openTables();
     db.setConfigurationMode(runMode_ == 2);
-    db.fixPath = [this](const QString& folder, bool trailing) { return controller.fixPath(folder, trailing); };
+    db.fixPath = [this](const QString& folder, bool trailing) {
+        return controller.fixPath(folder, trailing);
+    };
     db.freezeController = [this] { controller.beginUpdate(); };
     db.releaseController = [this](bool) { controller.endUpdate(true); };
     favorites.setConfigurationMode(runMode_ == 2);
@@ -106,8 +109,7 @@ void DisplayEngine::wireMultiShow()
     multishow.setCaptions = [this](const FileRecord& r) {
         QString top, bottom;
         display.captionsFor(r, top, bottom);
-        if (display.target())
-            display.target()->showCaptions(top, bottom);
+        if (display.target()) display.target()->showCaptions(top, bottom);
     };
     onHideMultiShow = [this] { multishow.hideMultiShow(); };
     onMultiShowRelayoutNeeded = [this] { multishow.setRelayoutNeeded(); };
@@ -115,16 +117,14 @@ void DisplayEngine::wireMultiShow()
 
 bool DisplayEngine::startFolders()
 {
-    if (!folders.start(registry))
-        return false;
+    if (!folders.start(registry)) return false;
     const QString program = folders.folder(DataFolders::ProgramFolder);
     formats.setProgramFolder(program);
     favorites.setProgramFolder(program);
     db.setDataFolder(folders.folder(DataFolders::DataFolder));
     pile.setTempFolder(folders.folder(DataFolders::TempFolder));
     // Without a private folder the wall is shown from memory only (the pile then fails).
-    if (!pile.pileOfPixFile().startsWith('~'))
-        wall.setOutputFile(pile.pileOfPixFile());
+    if (!pile.pileOfPixFile().startsWith('~')) wall.setOutputFile(pile.pileOfPixFile());
     frames.setFramesFolder(folders.folder(DataFolders::FramesFolder));
     frames.readFramesInUse(folders.folder(DataFolders::DataFolder));
     return true;
@@ -132,8 +132,7 @@ bool DisplayEngine::startFolders()
 
 void DisplayEngine::setup(const SettingsEnvironment& environment)
 {
-    if (setUp_)
-        return;
+    if (setUp_) return;
     setUp_ = true;
     store.setEnvironment(environment);
     store.setHooks(this);
@@ -159,8 +158,7 @@ void DisplayEngine::selectSourceMode(int mode, int filePosition)
     setMode(mode == 3 ? 3 : 4);
     controller.firstFile(true);
     const int index = SlideshowScheduler::resumeIndex(filePosition, runMode_, controller.slideshowMethod());
-    if (index > 0)
-        controller.gotoIndex(index);
+    if (index > 0) controller.gotoIndex(index);
 }
 
 bool DisplayEngine::currentGridLayout(GridLayout& layout)
@@ -196,8 +194,7 @@ void DisplayEngine::setMode(int mode)
     db.setCurrentMode(mode);
     controller.model()->setTable(db.getTable(mode));
     if (mode == 3) {
-        if (scannedFolder_ != settings.LastDir || db.folderTable.isEmpty())
-            setDirectory(settings.LastDir);
+        if (scannedFolder_ != settings.LastDir || db.folderTable.isEmpty()) setDirectory(settings.LastDir);
     } else {
         favorites.chooseStartupList();
     }
@@ -241,7 +238,7 @@ FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& r
     }
     if (request.countFrames) {
         out.frameCount = ImageIO::isGifExtension(request.file) ? helper.gifFrameCount(request.file)
-                                                                    : helper.tiffPageCount(request.file);
+                                                               : helper.tiffPageCount(request.file);
     }
     return out;
 }
@@ -253,7 +250,8 @@ int DisplayEngine::gifFrameDelay(int frameIndex)
 
 void DisplayEngine::postStepMessage()
 {
-    QMetaObject::invokeMethod(this, [this] { scheduler.triggerStepMessage(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { scheduler.triggerStepMessage(); }, Qt::QueuedConnection);
 }
 
 void DisplayEngine::beep()
@@ -265,41 +263,34 @@ void DisplayEngine::beep()
 void DisplayEngine::taskBeep()
 {
     // The task beep: a command had nothing to do.
-    if (settings.BeepOnTask)
-        MessageService::instance().beep();
+    if (settings.BeepOnTask) MessageService::instance().beep();
 }
 
 void DisplayEngine::layoutForSession()
 {
-    if (onLayoutForSession)
-        onLayoutForSession();
+    if (onLayoutForSession) onLayoutForSession();
 }
 
 void DisplayEngine::clearWarningAndCaptions()
 {
-    if (display.target())
-        display.target()->hideWarningAndCaptions();
+    if (display.target()) display.target()->hideWarningAndCaptions();
 }
 
 void DisplayEngine::showCursor(bool visible)
 {
-    if (onShowCursor)
-        onShowCursor(visible);
+    if (onShowCursor) onShowCursor(visible);
 }
 
 QString DisplayEngine::getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate)
 {
-    if (formats.fileKindOf(fileName) != fkImage)
-        return {};
+    if (formats.fileKindOf(fileName) != fkImage) return {};
     const QString key = FileNameHash::of(fileName, fileDate);
     if (useCache) {
         const QString cached = ImageDimensionsCache.getValue(key);
-        if (!cached.isEmpty())
-            return cached;
+        if (!cached.isEmpty()) return cached;
     }
     ImageProperties p;
-    if (!ie.getImageProperties(fileName, p) || p.Width == 0 || p.Height == 0)
-        return {};
+    if (!ie.getImageProperties(fileName, p) || p.Width == 0 || p.Height == 0) return {};
     const QString text = QString("%1x%2x%3bit").arg(p.Width).arg(p.Height).arg(p.BitsPerPixel);
     ImageDimensionsCache.setValue(key, text);
     return text;
@@ -307,26 +298,22 @@ QString DisplayEngine::getImageDimensions(const QString& fileName, bool useCache
 
 void DisplayEngine::hideMultiShow()
 {
-    if (onHideMultiShow)
-        onHideMultiShow();
+    if (onHideMultiShow) onHideMultiShow();
 }
 
 void DisplayEngine::deletePopFile()
 {
-    if (onDeletePOPFile)
-        onDeletePOPFile();
+    if (onDeletePOPFile) onDeletePOPFile();
 }
 
 void DisplayEngine::setMultiShowRelayoutNeeded()
 {
-    if (onMultiShowRelayoutNeeded)
-        onMultiShowRelayoutNeeded();
+    if (onMultiShowRelayoutNeeded) onMultiShowRelayoutNeeded();
 }
 
 void DisplayEngine::resetWallTileState()
 {
-    if (onResetWallTileState)
-        onResetWallTileState();
+    if (onResetWallTileState) onResetWallTileState();
 }
 
 // ---- Photo pile and memory wall (display modes 3 and 4) ----
@@ -340,7 +327,8 @@ void DisplayEngine::wirePileAndWall()
             out.ok = pile.createPileOfPixFile(record.fullFilename, view.width(), view.height(), &out.image,
                                               record.isFalseExtension);
         } else if (mode == 4) {
-            const MemoryWall::Shown shown = wall.showPhoto(record.fullFilename, view, record.isFalseExtension);
+            const MemoryWall::Shown shown =
+                wall.showPhoto(record.fullFilename, view, record.isFalseExtension);
             out.ok = shown.ok;
             out.image = shown.image;
             out.pushEffect = shown.pushEffect;
@@ -371,22 +359,35 @@ void DisplayEngine::onIdle()
 
 bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool previousKey = key == Qt::Key_PageUp || key == Qt::Key_Home || key == Qt::Key_Left || key == Qt::Key_Up;
-    const bool nextKey = key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Right || key == Qt::Key_Down;
+    const bool previousKey =
+        key == Qt::Key_PageUp || key == Qt::Key_Home || key == Qt::Key_Left || key == Qt::Key_Up;
+    const bool nextKey =
+        key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Right || key == Qt::Key_Down;
     if (modifiers & Qt::AltModifier)
         return key == Qt::Key_R || key == Qt::Key_S || key == Qt::Key_C || previousKey || nextKey;
-    if (modifiers & Qt::ControlModifier)
-        return false;
+    if (modifiers & Qt::ControlModifier) return false;
     if (!flags.SlideshowActive && (previousKey || nextKey)) {
         bool noMove = false;
         switch (key) {
-        case Qt::Key_PageUp: noMove = controller.pageBackward(); break;
-        case Qt::Key_PageDown: noMove = controller.pageForward(); break;
-        case Qt::Key_End: noMove = controller.lastFile(); break;
-        case Qt::Key_Home: noMove = controller.firstFile(false); break;
+        case Qt::Key_PageUp:
+            noMove = controller.pageBackward();
+            break;
+        case Qt::Key_PageDown:
+            noMove = controller.pageForward();
+            break;
+        case Qt::Key_End:
+            noMove = controller.lastFile();
+            break;
+        case Qt::Key_Home:
+            noMove = controller.firstFile(false);
+            break;
         case Qt::Key_Left:
-        case Qt::Key_Up: noMove = controller.previousFile(); break;
-        default: noMove = controller.nextFile(); break;
+        case Qt::Key_Up:
+            noMove = controller.previousFile();
+            break;
+        default:
+            noMove = controller.nextFile();
+            break;
         }
         if (noMove)
             taskBeep();
@@ -394,30 +395,31 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
             display.loadFile(QString(), 1);
         return true;
     }
-    if (modifiers & Qt::ShiftModifier)
-        return false;
+    if (modifiers & Qt::ShiftModifier) return false;
     switch (key) {
     case Qt::Key_Escape:
-        if (!flags.SlideshowActive)
-            return false;
+        if (!flags.SlideshowActive) return false;
         scheduler.activateSlideshow(false);
         return true;
-    case Qt::Key_S: scheduler.actSlideshowExecute(); return true;
+    case Qt::Key_S:
+        scheduler.actSlideshowExecute();
+        return true;
     case Qt::Key_0:
         if (flags.FileLoading)
             display.requestAbortLoad();
         else
             display.loadFile(QString(), 1);
         return true;
-    case Qt::Key_F5: setDirectory(settings.LastDir); return true;
-    default: break;
+    case Qt::Key_F5:
+        setDirectory(settings.LastDir);
+        return true;
+    default:
+        break;
     }
-    if (!flags.SlideshowActive)
-        return false;
+    if (!flags.SlideshowActive) return false;
     if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
         const bool previous = key == Qt::Key_Left || key == Qt::Key_Up;
-        if (!(previous ? controller.playPrevious() : controller.playNext()))
-            display.loadFile(QString(), 1);
+        if (!(previous ? controller.playPrevious() : controller.playNext())) display.loadFile(QString(), 1);
         return true;
     }
     if (key == Qt::Key_Comma || key == Qt::Key_Period) {

@@ -23,8 +23,7 @@ void runOffThread(QObject* owner, std::function<Result()> work, std::function<vo
         QMetaObject::invokeMethod(
             self.data(),
             [self, result, then] {
-                if (self)
-                    then(result);
+                if (self) then(result);
             },
             Qt::QueuedConnection);
     });
@@ -44,12 +43,11 @@ FileDisplay::RemovableMedium FileDisplay::removableMediumOf(const QString& fullN
     // /run/media/<user>/<label>); the label stands for the drive letter.
     static const QRegularExpression mount(QStringLiteral("^(/run)?/media/([^/]+)/(?:([^/]+)/)?"));
     const QRegularExpressionMatch m = mount.match(fullName);
-    if (!m.hasMatch())
-        return {};
+    if (!m.hasMatch()) return {};
     // /run/media always has the user folder; /media has it when the desktop mounted the medium.
-    const bool userFolder = !m.captured(1).isEmpty() || m.captured(2) == QString::fromLocal8Bit(qgetenv("USER"));
-    if (userFolder && m.captured(3).isEmpty())
-        return {};
+    const bool userFolder =
+        !m.captured(1).isEmpty() || m.captured(2) == QString::fromLocal8Bit(qgetenv("USER"));
+    if (userFolder && m.captured(3).isEmpty()) return {};
     const QString label = userFolder ? m.captured(3) : m.captured(2);
     const QString root = fullName.left(fullName.indexOf(label + "/") + label.size());
     if (QFileInfo(root).isDir() && QStorageInfo(root).rootPath() == QDir::cleanPath(root))
@@ -60,22 +58,25 @@ FileDisplay::RemovableMedium FileDisplay::removableMediumOf(const QString& fullN
 int FileDisplay::getDisplayMode(const FileRecord& record)
 {
     switch (record.FileKind) {
-    case fkImage: return 0;
-    case fkText: return 3;
+    case fkImage:
+        return 0;
+    case fkText:
+        return 3;
     case fkSound:
-    case fkVideo: return 2;
-    case fkCommonWindows: return 4;
-    default: return 255;
+    case fkVideo:
+        return 2;
+    case fkCommonWindows:
+        return 4;
+    default:
+        return 255;
     }
 }
 
 int FileDisplay::setCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
                                          bool videoStretch, bool videoShrink)
 {
-    if (record.FileKind == fkImage)
-        return PictureFit::zoomCode(imageStretch, imageShrink);
-    if (record.FileKind == fkVideo)
-        return PictureFit::zoomCode(videoStretch, videoShrink);
+    if (record.FileKind == fkImage) return PictureFit::zoomCode(imageStretch, imageShrink);
+    if (record.FileKind == fkVideo) return PictureFit::zoomCode(videoStretch, videoShrink);
     return -1;
 }
 
@@ -97,21 +98,17 @@ bool FileDisplay::isTiff(const QString& name) const
 
 bool FileDisplay::loadFile(const QString& fileName, int mode)
 {
-    if (mode == 1 && showPreview && !showPreview() && !flags_.SSRunning)
-        mode = 0;
+    if (mode == 1 && showPreview && !showPreview() && !flags_.SSRunning) mode = 0;
     if (isBusy()) {
-        if (controller_.focusedKeyId() == currentFile_.keyId && fileName.isEmpty())
-            return false;
+        if (controller_.focusedKeyId() == currentFile_.keyId && fileName.isEmpty()) return false;
         if (flags_.FileLoading && !flags_.SlideshowActive)
             requestAbortLoad(); // the newer request wins
         else if (!flags_.SlideshowActive || flags_.AlternativeSSLoad)
             flags_.LoadPending = true;
         return false;
     }
-    if (!setCurrentFile(fileName))
-        return false;
-    if (currentFile_.fullFilename.isEmpty())
-        return false;
+    if (!setCurrentFile(fileName)) return false;
+    if (currentFile_.fullFilename.isEmpty()) return false;
     const bool show = mode != 0 && mode != -1;
     return showFile(show, show);
 }
@@ -124,28 +121,23 @@ bool FileDisplay::setCurrentFile(const QString& fileName)
         !currentFile_.fullFilename.isEmpty())
         return true; // a playing video is not restarted
     clearCurrentFile();
-    if (!fileName.isEmpty() && !(gotoFile && gotoFile(fileName)))
-        return false;
+    if (!fileName.isEmpty() && !(gotoFile && gotoFile(fileName))) return false;
     const QModelIndex row = controller_.focusedFileNode();
     if (!row.isValid()) {
         clearFileRecord(currentFile_);
         return true;
     }
     controller_.fillFileRecord(row, currentFile_);
-    if (completeRecord)
-        completeRecord(currentFile_);
-    if (onCurrentFile)
-        onCurrentFile(currentFile_);
+    if (completeRecord) completeRecord(currentFile_);
+    if (onCurrentFile) onCurrentFile(currentFile_);
     return true;
 }
 
 bool FileDisplay::showFile(bool interactive, bool show)
 {
     flags_.FastStep = false;
-    if (!target_)
-        return false;
-    if (!controller_.hasFiles())
-        return false; // the "no files" warning is the window's
+    if (!target_) return false;
+    if (!controller_.hasFiles()) return false; // the "no files" warning is the window's
     if (flags_.FileLoading) {
         requestAbortLoad();
         return false;
@@ -153,8 +145,7 @@ bool FileDisplay::showFile(bool interactive, bool show)
     flags_.LoadPending = false;
     flags_.FileLoading = true;
     if (currentFile_.fullFilename.isEmpty()) {
-        if (beep)
-            beep();
+        if (beep) beep();
         finishDisplay();
         return false;
     }
@@ -164,15 +155,15 @@ bool FileDisplay::showFile(bool interactive, bool show)
         const RemovableMedium medium = removableMediumOf(currentFile_.fullFilename);
         if (!medium.kind.isEmpty())
             target_->showWarning("The file, " + currentFile_.filename + ", is located on a " + medium.kind +
-                                 ".  Please insert the " + medium.kind + " into your " + medium.drive.toUpper() +
-                                 " drive and select the file again.");
+                                 ".  Please insert the " + medium.kind + " into your " +
+                                 medium.drive.toUpper() + " drive and select the file again.");
         unloadDisplayedImage();
         finishDisplay();
         return false;
     }
     flags_.DisplayIncomplete = false;
     currentFile_.zoom = setCurrentZoomToDefault(currentFile_, settings_.ImageStretch, settings_.ImageShrink,
-                                               settings_.VideoStretch, settings_.VideoShrink);
+                                                settings_.VideoStretch, settings_.VideoShrink);
     if (!show) {
         target_->hideWarningAndCaptions();
         finishDisplay();
@@ -184,8 +175,7 @@ bool FileDisplay::showFile(bool interactive, bool show)
         return true;
     }
     QString top, bottom;
-    if (captionsFor)
-        captionsFor(currentFile_, top, bottom);
+    if (captionsFor) captionsFor(currentFile_, top, bottom);
     target_->showCaptions(top, bottom);
     if (currentFile_.FileKind == fkImage) {
         if ((mode == 3 || mode == 4) && composeForMode)
@@ -225,8 +215,7 @@ void FileDisplay::showPicture(const FileRecord& record)
     flags_.AbortLoad = false;
     gifOrTiff_ = isGif(record.fullFilename) || isTiff(record.fullFilename);
     const bool useTransition = chooseTransition && chooseTransition();
-    if (useTransition)
-        target_->prepareTransition();
+    if (useTransition) target_->prepareTransition();
     if (gifOrTiff_) {
         scheduler_.gifFrameIndex = 0;
         scheduler_.gifFramesShown = 0;
@@ -238,16 +227,16 @@ void FileDisplay::showPicture(const FileRecord& record)
     Loader loader = loader_;
     runOffThread<Loaded>(
         this, [loader, request] { return loader(request); },
-        [this, generation, useTransition](const Loaded& result) { pictureLoaded(generation, result, useTransition); });
+        [this, generation, useTransition](const Loaded& result) {
+            pictureLoaded(generation, result, useTransition);
+        });
 }
 
 void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool useTransition)
 {
-    if (generation != generation_ || !target_)
-        return; // aborted: a newer display owns the view
+    if (generation != generation_ || !target_) return; // aborted: a newer display owns the view
     if (!result.ok || result.image.isNull()) {
-        if (useTransition)
-            target_->abandonTransition();
+        if (useTransition) target_->abandonTransition();
         flags_.DisplayIncomplete = true;
         flags_.FastStep = true;
         finishDisplay();
@@ -256,11 +245,9 @@ void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool u
     currentFile_.loadScale = qint16(result.scale);
     const PictureFit fit = currentFit();
     auto done = [this, generation, frames = result.frameCount] {
-        if (generation != generation_)
-            return;
+        if (generation != generation_) return;
         flags_.TransitionRunning = false;
-        if (isGif(currentFile_.fullFilename) && frames > 1)
-            scheduler_.startGifAnimation(frames);
+        if (isGif(currentFile_.fullFilename) && frames > 1) scheduler_.startGifAnimation(frames);
         finishDisplay();
     };
     if (useTransition) {
@@ -279,8 +266,7 @@ void FileDisplay::showGridCell(const FileRecord& record)
     const quint64 generation = ++generation_;
     QPointer<FileDisplay> self(this);
     showInGrid(record, [self, generation](bool ok) {
-        if (!self || generation != self->generation_)
-            return;
+        if (!self || generation != self->generation_) return;
         if (!ok) {
             self->flags_.DisplayIncomplete = true;
             self->flags_.FastStep = true;
@@ -296,12 +282,14 @@ void FileDisplay::showComposed(const FileRecord& record, int displayMode)
     auto compose = composeForMode;
     runOffThread<Composed>(
         this, [compose, record, view, displayMode] { return compose(record, view, displayMode); },
-        [this, generation, displayMode](const Composed& result) { composedReady(generation, result, displayMode); });}
+        [this, generation, displayMode](const Composed& result) {
+            composedReady(generation, result, displayMode);
+        });
+}
 
 void FileDisplay::composedReady(quint64 generation, const Composed& result, int displayMode)
 {
-    if (generation != generation_ || !target_)
-        return;
+    if (generation != generation_ || !target_) return;
     if (!result.ok || result.image.isNull()) {
         flags_.DisplayIncomplete = true;
         flags_.FastStep = true;
@@ -310,14 +298,11 @@ void FileDisplay::composedReady(quint64 generation, const Composed& result, int 
     }
     // The first wall picture of a slideshow comes without a pan.
     const bool pan = displayMode == 4 && result.pushEffect > 0 && scheduler_.shownCount > 0;
-    if (displayMode == 4)
-        ++scheduler_.shownCount;
-    if (pan)
-        target_->prepareTransition();
+    if (displayMode == 4) ++scheduler_.shownCount;
+    if (pan) target_->prepareTransition();
     target_->showPicture(result.image, currentFit());
     auto done = [this, generation] {
-        if (generation != generation_)
-            return;
+        if (generation != generation_) return;
         flags_.TransitionRunning = false;
         finishDisplay();
     };
@@ -331,13 +316,11 @@ void FileDisplay::composedReady(quint64 generation, const Composed& result, int 
 
 bool FileDisplay::showGifFrame(int index)
 {
-    if (!target_ || currentFile_.fullFilename.isEmpty())
-        return false;
+    if (!target_ || currentFile_.fullFilename.isEmpty()) return false;
     LoadRequest request = requestFor(currentFile_);
     request.imageIndex = index;
     const Loaded frame = loader_(request);
-    if (!frame.ok)
-        return false;
+    if (!frame.ok) return false;
     target_->showPicture(frame.image, currentFit());
     return true;
 }
@@ -347,48 +330,41 @@ void FileDisplay::finishDisplay()
     const bool normal = !flags_.DisplayIncomplete;
     flags_.FileShownOnce = true;
     fileLoadingCompleted();
-    if (target_)
-        target_->afterDisplay(normal);
+    if (target_) target_->afterDisplay(normal);
     Q_EMIT displayFinished(normal);
 }
 
 void FileDisplay::fileLoadingCompleted()
 {
     flags_.FileLoading = false;
-    if (flags_.SlideshowActive)
-        flags_.DisplayDone = true;
+    if (flags_.SlideshowActive) flags_.DisplayDone = true;
 }
 
 void FileDisplay::requestAbortLoad()
 {
     // A slideshow lets its load run to the end: only the end of a display arms the next step, so
     // an abort would leave the slideshow waiting for good. Stopping the slideshow aborts instead.
-    if (!flags_.FileLoading || flags_.SlideshowActive)
-        return;
+    if (!flags_.FileLoading || flags_.SlideshowActive) return;
     ++generation_; // the load's result is dropped when it arrives
     flags_.FileLoading = false;
     flags_.TransitionRunning = false;
     flags_.DisplayIncomplete = true;
-    if (!flags_.SlideshowActive)
-        flags_.LoadPending = true;
+    if (!flags_.SlideshowActive) flags_.LoadPending = true;
 }
 
 void FileDisplay::unloadDisplayedImage()
 {
     scheduler_.stopGifAnimation();
-    if (target_)
-        target_->clearPicture();
+    if (target_) target_->clearPicture();
 }
 
 void FileDisplay::clearCurrentFile()
 {
     clearFileRecord(currentFile_);
     currentFile_.keyId = -1;
-    if (target_)
-        target_->hideWarningAndCaptions();
+    if (target_) target_->hideWarningAndCaptions();
     // During a slideshow the old picture stays until the new one replaces it: a transition or a
     // pan starts from it, and a picture that loads off this thread would otherwise leave the
     // screen blank while it decodes.
-    if (!flags_.SlideshowActive)
-        unloadDisplayedImage();
+    if (!flags_.SlideshowActive) unloadDisplayedImage();
 }

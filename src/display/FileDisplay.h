@@ -28,7 +28,7 @@ public:
     {
         QString file;
         bool byContent = false;
-        QSize box;       // fit into this size; empty for full size
+        QSize box; // fit into this size; empty for full size
         bool autoOrient = true;
         int imageIndex = 0; // GIF frame or TIFF page
         bool countFrames = false;
@@ -86,9 +86,9 @@ public:
     std::function<void(const FileRecord& record, std::function<void(bool ok)> done)> showInGrid;
 
     // Filled in by the owner.
-    std::function<void(FileRecord&)> completeRecord;          // false extension and zoom
-    std::function<bool(const QString&)> gotoFile;              // make a named file the focused row
-    std::function<void(const FileRecord&)> onCurrentFile;     // e.g. load its description
+    std::function<void(FileRecord&)> completeRecord;      // false extension and zoom
+    std::function<bool(const QString&)> gotoFile;         // make a named file the focused row
+    std::function<void(const FileRecord&)> onCurrentFile; // e.g. load its description
     std::function<void(const FileRecord&, QString&, QString&)> captionsFor;
     std::function<bool()> chooseAlternative;
     // Whether the picture now loading comes in through a transition (consumes SkipTransition).

@@ -13,8 +13,7 @@ void FrameCatalogue::setFramesFolder(const QString& folder)
 {
     std::lock_guard lock(mutex_);
     folder_ = folder;
-    if (!folder_.isEmpty() && !folder_.endsWith('/'))
-        folder_ += '/';
+    if (!folder_.isEmpty() && !folder_.endsWith('/')) folder_ += '/';
 }
 
 QString FrameCatalogue::framesFolder() const
@@ -26,13 +25,11 @@ QString FrameCatalogue::framesFolder() const
 QStringList FrameCatalogue::frameFiles() const
 {
     std::vector<DirEntry> entries;
-    if (!DirectoryListing::list(framesFolder(), entries))
-        return {};
+    if (!DirectoryListing::list(framesFolder(), entries)) return {};
     const ExtensionList pictures(ImageIO::supportedImageExtensions());
     QStringList names;
     for (const DirEntry& e : entries)
-        if (!e.isDir && !e.isSystem && pictures.contains(e.name))
-            names << e.name;
+        if (!e.isDir && !e.isSystem && pictures.contains(e.name)) names << e.name;
     return names;
 }
 
@@ -42,8 +39,7 @@ bool FrameCatalogue::readFramesInUse(const QString& dataFolder)
     QStringList names;
     if (TextFile::readLines(dataFolder + ListFile, lines))
         for (const QString& line : lines)
-            if (!line.trimmed().isEmpty())
-                names << line.trimmed();
+            if (!line.trimmed().isEmpty()) names << line.trimmed();
     std::lock_guard lock(mutex_);
     inUse_ = names;
     return !inUse_.isEmpty();
@@ -51,8 +47,7 @@ bool FrameCatalogue::readFramesInUse(const QString& dataFolder)
 
 bool FrameCatalogue::writeFramesInUse(const QString& dataFolder) const
 {
-    if (dataFolder.isEmpty())
-        return false;
+    if (dataFolder.isEmpty()) return false;
     QStringList names;
     {
         std::lock_guard lock(mutex_);
@@ -71,8 +66,7 @@ QStringList FrameCatalogue::framesInUse() const
 {
     {
         std::lock_guard lock(mutex_);
-        if (!inUse_.isEmpty())
-            return inUse_;
+        if (!inUse_.isEmpty()) return inUse_;
     }
     return frameFiles();
 }
@@ -83,8 +77,7 @@ int FrameCatalogue::borderWidth(const QString& fileName, bool* ok)
     const qsizetype dash = base.indexOf(QStringLiteral("- "));
     bool read = false;
     const int width = dash < 0 ? 0 : base.mid(dash + 2).trimmed().toInt(&read);
-    if (ok)
-        *ok = read;
+    if (ok) *ok = read;
     return read ? width : 0;
 }
 

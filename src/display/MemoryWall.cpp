@@ -30,11 +30,9 @@ void MemoryWall::setOutputFile(const QString& file)
 
 int MemoryWall::random(int n)
 {
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     std::lock_guard lock(mutex_);
-    if (random_)
-        return random_(n);
+    if (random_) return random_(n);
     return std::uniform_int_distribution<int>(0, n - 1)(generator_);
 }
 
@@ -67,8 +65,7 @@ int MemoryWall::percentOf(int length, int percent)
     const qint64 v = qint64(length) * percent;
     qint64 q = v / 100;
     const qint64 rest = v % 100;
-    if (rest > 50 || (rest == 50 && (q & 1)))
-        ++q;
+    if (rest > 50 || (rest == 50 && (q & 1))) ++q;
     return int(q);
 }
 
@@ -78,8 +75,7 @@ QSize MemoryWall::largestSize(const QSize& area, int percent, int border, bool* 
     const int h = percentOf(area.height(), percent);
     // A frame that would leave the photo no room at all is not used either.
     const bool fits = border > 0 && 2 * border < w && 2 * border < h;
-    if (framed)
-        *framed = fits;
+    if (framed) *framed = fits;
     return fits ? QSize(w - 2 * border, h - 2 * border) : QSize(w, h);
 }
 
@@ -94,15 +90,15 @@ MemoryWall::Shown MemoryWall::showPhoto(const QString& photo, const QSize& view,
         std::lock_guard lock(mutex_);
         output = output_;
     }
-    shown.ok = wallPicture(photo, output, view.width(), view.height(), shown.direction, &shown.image, byContent);
+    shown.ok =
+        wallPicture(photo, output, view.width(), view.height(), shown.direction, &shown.image, byContent);
     return shown;
 }
 
 bool MemoryWall::wallpaper(QImage& texture)
 {
     const QString file = settings_.MemoryWallBGFile;
-    if (file.isEmpty())
-        return false;
+    if (file.isEmpty()) return false;
     DirEntry entry;
     const qint64 stamp = DirectoryListing::stat(file, entry) ? entry.mtimeMs ^ (entry.size << 20) : -1;
     {
@@ -112,8 +108,7 @@ bool MemoryWall::wallpaper(QImage& texture)
             return true;
         }
     }
-    if (!CanvasBackground::loadTexture(file, texture))
-        return false;
+    if (!CanvasBackground::loadTexture(file, texture)) return false;
     std::lock_guard lock(mutex_);
     textureFile_ = file;
     textureStamp_ = stamp;
@@ -134,8 +129,8 @@ QImage MemoryWall::startCanvas(const QSize& size, int direction)
     return CanvasBackground::coloured(size, settings_.BackgroundColour, settings_.BackgroundColour2);
 }
 
-bool MemoryWall::wallPicture(const QString& photo, const QString& output, int width, int height, int direction,
-                             QImage* shown, bool byContent)
+bool MemoryWall::wallPicture(const QString& photo, const QString& output, int width, int height,
+                             int direction, QImage* shown, bool byContent)
 {
     lastError_.clear();
     lastFrame_.clear();
@@ -190,7 +185,6 @@ bool MemoryWall::wallPicture(const QString& photo, const QString& output, int wi
     }
     lastFrame_ = framed ? name : QString();
     lastPlacement_ = composer.placedRect();
-    if (shown)
-        *shown = canvas;
+    if (shown) *shown = canvas;
     return true;
 }

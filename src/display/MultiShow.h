@@ -51,7 +51,7 @@ public:
     // Filled in by the owner.
     std::function<QSize()> viewSize;
     std::function<std::pair<QColor, QColor>()> mainBackground; // the main view's colours
-    std::function<void(const FileRecord&)> setCaptions;       // build and hand on the caption texts
+    std::function<void(const FileRecord&)> setCaptions;        // build and hand on the caption texts
 
 private:
     void applyLook();

@@ -37,24 +37,19 @@ bool PhotoComposer::compose(QImage& canvas, const Params& params)
 {
     lastError_.clear();
     placed_ = {};
-    if (canvas.isNull())
-        return fail(QStringLiteral("No canvas"));
+    if (canvas.isNull()) return fail(QStringLiteral("No canvas"));
     QImage picture;
-    if (!loadPhoto(params, picture))
-        return false;
-    if (params.blackAndWhite)
-        picture = toGrey(picture);
+    if (!loadPhoto(params, picture)) return false;
+    if (params.blackAndWhite) picture = toGrey(picture);
     picture = fitWithin(picture, params.largest);
 
     if (params.border == PhotoBorder) {
         picture = addPrintBorder(picture);
     } else if (!params.border.isEmpty()) {
         ImageIO ie;
-        if (!ie.applyFrame(picture, params.border, params.frameBorder))
-            return fail(ie.lastError());
+        if (!ie.applyFrame(picture, params.border, params.frameBorder)) return fail(ie.lastError());
     }
-    if (params.angle != 0)
-        picture = rotateWithKeyedCorners(picture, params.angle);
+    if (params.angle != 0) picture = rotateWithKeyedCorners(picture, params.angle);
 
     const QSize canvasSize = canvas.size();
     const QPoint at = params.placement == Placement::Random
@@ -114,12 +109,12 @@ QImage PhotoComposer::rotateWithKeyedCorners(const QImage& picture, int angle)
         QPainter painter(&out);
         painter.drawImage(0, 0, turned);
     }
-    const QPoint corners[] = {{0, 0}, {out.width() - 1, 0}, {0, out.height() - 1}, {out.width() - 1, out.height() - 1}};
+    const QPoint corners[] = {
+        {0, 0}, {out.width() - 1, 0}, {0, out.height() - 1}, {out.width() - 1, out.height() - 1}};
     for (const QPoint& corner : corners) {
         // A corner the picture itself covers (a quarter turn) has nothing to cut away.
         const QRgb seed = out.pixel(corner);
-        if (seed == KeyColour)
-            continue;
+        if (seed == KeyColour) continue;
         if (std::abs(qRed(seed) - 64) <= CornerTolerance && std::abs(qGreen(seed) - 64) <= CornerTolerance &&
             std::abs(qBlue(seed) - 64) <= CornerTolerance)
             floodFill(out, corner, KeyColour, CornerTolerance);
@@ -129,16 +124,17 @@ QImage PhotoComposer::rotateWithKeyedCorners(const QImage& picture, int angle)
 
 void PhotoComposer::floodFill(QImage& picture, const QPoint& seed, QRgb fill, int tolerance)
 {
-    if (!picture.rect().contains(seed))
-        return;
+    if (!picture.rect().contains(seed)) return;
     const int w = picture.width();
     const int h = picture.height();
     const QRgb origin = picture.pixel(seed);
     auto similar = [&](QRgb c) {
-        return std::abs(qRed(c) - qRed(origin)) <= tolerance && std::abs(qGreen(c) - qGreen(origin)) <= tolerance &&
+        return std::abs(qRed(c) - qRed(origin)) <= tolerance &&
+               std::abs(qGreen(c) - qGreen(origin)) <= tolerance &&
                std::abs(qBlue(c) - qBlue(origin)) <= tolerance;
     };
-    // Eight-connected scan-line fill over a visited mask, so a fill colour that is itself "similar" cannot loop.
+    // Eight-connected scan-line fill over a visited mask, so a fill colour that is itself "similar" cannot
+    // loop.
     std::vector<uint8_t> done(size_t(w) * h, 0);
     std::vector<QPoint> stack{seed};
     while (!stack.empty()) {
@@ -146,8 +142,7 @@ void PhotoComposer::floodFill(QImage& picture, const QPoint& seed, QRgb fill, in
         stack.pop_back();
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(p.y()));
         uint8_t* mark = done.data() + size_t(p.y()) * w;
-        if (mark[p.x()] || !similar(row[p.x()]))
-            continue;
+        if (mark[p.x()] || !similar(row[p.x()])) continue;
         int left = p.x();
         while (left > 0 && !mark[left - 1] && similar(row[left - 1]))
             --left;
@@ -160,16 +155,14 @@ void PhotoComposer::floodFill(QImage& picture, const QPoint& seed, QRgb fill, in
         }
         for (int dy : {-1, 1}) {
             const int y = p.y() + dy;
-            if (y < 0 || y >= h)
-                continue;
+            if (y < 0 || y >= h) continue;
             const auto* next = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
             const uint8_t* nextMark = done.data() + size_t(y) * w;
             bool inRun = false;
             // Diagonal neighbours count too: the thin tips of a turned corner hang by a corner.
             for (int x = qMax(0, left - 1); x <= qMin(w - 1, right + 1); ++x) {
                 const bool open = !nextMark[x] && similar(next[x]);
-                if (open && !inRun)
-                    stack.emplace_back(x, y);
+                if (open && !inRun) stack.emplace_back(x, y);
                 inRun = open;
             }
         }
@@ -185,8 +178,7 @@ QImage PhotoComposer::keyToTransparent(const QImage& picture)
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
-            if ((row[x] & 0x00ffffff) == key)
-                row[x] = 0;
+            if ((row[x] & 0x00ffffff) == key) row[x] = 0;
     }
     return out;
 }
@@ -205,8 +197,7 @@ QImage PhotoComposer::softShadow(const QImage& keyed, int radius, int offset, in
     std::vector<uint8_t> visible(size_t(w) * h, 1);
     for (int y = 0; y < h; ++y) {
         const int ky = y + shift;
-        if (ky < 0 || ky >= kh)
-            continue;
+        if (ky < 0 || ky >= kh) continue;
         const auto* row = reinterpret_cast<const QRgb*>(keyed.constScanLine(ky));
         uint8_t* out = visible.data() + size_t(y) * w;
         const int from = qMax(0, -shift);
@@ -235,17 +226,14 @@ QImage PhotoComposer::softShadow(const QImage& keyed, int radius, int offset, in
                     wanted[size_t(j) * w + x] = 1;
     for (int y = 0; y < h; ++y) {
         const int ky = y - r;
-        if (ky < 0 || ky >= kh)
-            continue; // rows beyond the picture have no alpha
+        if (ky < 0 || ky >= kh) continue; // rows beyond the picture have no alpha
         const auto* row = reinterpret_cast<const QRgb*>(keyed.constScanLine(ky));
         for (int x = 0; x < w; ++x) {
-            if (!wanted[size_t(y) * w + x])
-                continue;
+            if (!wanted[size_t(y) * w + x]) continue;
             float acc = 0;
             for (int i = -r; i <= r; ++i) {
                 const int kx = x - r + i;
-                if (kx >= 0 && kx < kw)
-                    acc += qAlpha(row[kx]) * kernel[i + r];
+                if (kx >= 0 && kx < kw) acc += qAlpha(row[kx]) * kernel[i + r];
             }
             across[size_t(y) * w + x] = acc;
         }
@@ -256,8 +244,7 @@ QImage PhotoComposer::softShadow(const QImage& keyed, int radius, int offset, in
     for (int y = 0; y < h; ++y) {
         auto* out = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            if (!visible[size_t(y) * w + x])
-                continue;
+            if (!visible[size_t(y) * w + x]) continue;
             float acc = 0;
             for (int j = qMax(-r, -y); j <= r && y + j < h; ++j)
                 acc += across[size_t(y + j) * w + x] * kernel[j + r];
@@ -280,8 +267,7 @@ QPoint PhotoComposer::centredPlacement(const QSize& picture, const QSize& canvas
 {
     int x = (qMin(canvas.width(), screen.width()) - picture.width()) / 2;
     // A canvas across several monitors: now and then the picture hangs on the right-hand part.
-    if (canvas.width() > screen.width() && random_(10) > 5)
-        x += canvas.width() - screen.width();
+    if (canvas.width() > screen.width() && random_(10) > 5) x += canvas.width() - screen.width();
     const int y = (canvas.height() - picture.height()) / 2;
     return {x, y};
 }
@@ -294,8 +280,7 @@ bool PhotoComposer::writeBitmap(const QImage& canvas, const QString& file)
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!canvas.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP"))
-            return false;
+        if (!canvas.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP")) return false;
     }
     const QString part = file + QStringLiteral(".part");
     {

@@ -21,23 +21,27 @@ public:
     static constexpr QRgb CornerColour = 0xff404040; // RGB(64, 64, 64): what a turn uncovers
     static constexpr int CornerTolerance = 16;       // per channel, the magic wand's usual reach
 
-    enum class Placement { Random, Centred };
+    enum class Placement
+    {
+        Random,
+        Centred
+    };
 
     struct Params
     {
         QString photo;
-        bool byContent = false;  // a picture under a disguised extension
-        bool autoOrient = true;  // turned upright by its camera orientation
+        bool byContent = false; // a picture under a disguised extension
+        bool autoOrient = true; // turned upright by its camera orientation
         Placement placement = Placement::Random;
-        QSize largest;           // the photo fits in this before its border
-        QString border;          // PhotoBorder, a frame file, or empty for none
-        int frameBorder = 0;     // a frame's border width; read from its name when 0
+        QSize largest;       // the photo fits in this before its border
+        QString border;      // PhotoBorder, a frame file, or empty for none
+        int frameBorder = 0; // a frame's border width; read from its name when 0
         bool blackAndWhite = false;
-        int angle = 0;           // whole degrees
+        int angle = 0; // whole degrees
         int shadowRadius = 3;
         int shadowOffset = 2;
-        QSize screen;            // for centred placement; the canvas size when empty
-        QString output;          // written as a Windows bitmap; nothing written when empty
+        QSize screen;   // for centred placement; the canvas size when empty
+        QString output; // written as a Windows bitmap; nothing written when empty
     };
 
     explicit PhotoComposer(Random random);

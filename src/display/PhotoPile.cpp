@@ -19,8 +19,7 @@ void PhotoPile::setTempFolder(const QString& folder)
 {
     std::lock_guard lock(mutex_);
     tempFolder_ = folder;
-    if (!tempFolder_.isEmpty() && !tempFolder_.endsWith('/'))
-        tempFolder_ += '/';
+    if (!tempFolder_.isEmpty() && !tempFolder_.endsWith('/')) tempFolder_ += '/';
 }
 
 void PhotoPile::setScreenSize(const QSize& size)
@@ -43,11 +42,9 @@ int PhotoPile::pileCount() const
 
 int PhotoPile::random(int n)
 {
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     std::lock_guard lock(mutex_);
-    if (random_)
-        return random_(n);
+    if (random_) return random_(n);
     return std::uniform_int_distribution<int>(0, n - 1)(generator_);
 }
 
@@ -56,8 +53,7 @@ int PhotoPile::photoSize(const QSize& screen, int percent)
     const qint64 v = qint64(qMin(screen.width(), screen.height())) * percent;
     qint64 q = v / 100;
     const qint64 rest = v % 100;
-    if (rest > 50 || (rest == 50 && (q & 1)))
-        ++q;
+    if (rest > 50 || (rest == 50 && (q & 1))) ++q;
     return int(q);
 }
 
@@ -67,29 +63,29 @@ void PhotoPile::deletePopFile()
     ++clears_;
     written_ = QImage();
     writtenSize_ = writtenTime_ = -1;
-    if (!tempFolder_.isEmpty())
-        QFile::remove(tempFolder_ + QStringLiteral("~pop.bmp"));
+    if (!tempFolder_.isEmpty()) QFile::remove(tempFolder_ + QStringLiteral("~pop.bmp"));
 }
 
 QImage PhotoPile::startCanvas(int width, int height) const
 {
     QImage texture;
-    if (!settings_.PileOfPixBGFile.isEmpty() && CanvasBackground::loadTexture(settings_.PileOfPixBGFile, texture)) {
+    if (!settings_.PileOfPixBGFile.isEmpty() &&
+        CanvasBackground::loadTexture(settings_.PileOfPixBGFile, texture)) {
         QImage canvas(width, height, QImage::Format_RGB32); // the tiling covers all of it
         ImageIO ie;
         ie.tileBitmap(canvas, texture);
         return canvas;
     }
     // No texture, or one that will not load: the background colours.
-    return CanvasBackground::coloured(QSize(width, height), settings_.BackgroundColour, settings_.BackgroundColour2);
+    return CanvasBackground::coloured(QSize(width, height), settings_.BackgroundColour,
+                                      settings_.BackgroundColour2);
 }
 
 bool PhotoPile::takePile(QImage& canvas)
 {
     const QString file = tempFolder_ + QStringLiteral("~pop.bmp");
     DirEntry entry;
-    if (!DirectoryListing::stat(file, entry) || entry.isDir)
-        return false;
+    if (!DirectoryListing::stat(file, entry) || entry.isDir) return false;
     if (!written_.isNull() && entry.size == writtenSize_ && entry.mtimeMs == writtenTime_) {
         canvas = written_;
         return true;
@@ -97,13 +93,13 @@ bool PhotoPile::takePile(QImage& canvas)
     // Changed behind our back: whatever picture is there now is the pile.
     ImageIO ie;
     QImage loaded;
-    if (!ie.loadFile(loaded, file, false, false) || loaded.isNull())
-        return false;
+    if (!ie.loadFile(loaded, file, false, false) || loaded.isNull()) return false;
     canvas = loaded.convertToFormat(QImage::Format_RGB32);
     return true;
 }
 
-bool PhotoPile::createPileOfPixFile(const QString& photo, int width, int height, QImage* shown, bool byContent)
+bool PhotoPile::createPileOfPixFile(const QString& photo, int width, int height, QImage* shown,
+                                    bool byContent)
 {
     lastError_.clear();
     if (width <= 0 || height <= 0) {
@@ -132,7 +128,8 @@ bool PhotoPile::createPileOfPixFile(const QString& photo, int width, int height,
     }
     const int maxRotate = settings_.PileOfPixMaxRotate;
     const int angle = random(2 * maxRotate) - maxRotate;
-    const int size = photoSize(screen.isEmpty() ? QSize(width, height) : screen, settings_.PileOfPixImageSize);
+    const int size =
+        photoSize(screen.isEmpty() ? QSize(width, height) : screen, settings_.PileOfPixImageSize);
     const int bw = settings_.PileOfPixMaxBAndW;
     const bool blackAndWhite = bw > 0 && random(100) <= bw;
 
@@ -168,7 +165,6 @@ bool PhotoPile::createPileOfPixFile(const QString& photo, int width, int height,
             writtenTime_ = entry.mtimeMs;
         }
     }
-    if (shown)
-        *shown = canvas;
+    if (shown) *shown = canvas;
     return true;
 }

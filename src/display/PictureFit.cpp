@@ -4,8 +4,7 @@
 
 QRect PictureFit::placement(const QSize& picture, const QSize& view) const
 {
-    if (picture.isEmpty() || view.isEmpty())
-        return {};
+    if (picture.isEmpty() || view.isEmpty()) return {};
     const bool larger = picture.width() > view.width() || picture.height() > view.height();
     const bool smaller = picture.width() < view.width() && picture.height() < view.height();
     QSize size;
@@ -21,11 +20,8 @@ QRect PictureFit::placement(const QSize& picture, const QSize& view) const
 
 int PictureFit::zoomCode(bool stretch, bool shrink)
 {
-    if (stretch && shrink)
-        return -5;
-    if (stretch)
-        return -4;
-    if (shrink)
-        return -3;
+    if (stretch && shrink) return -5;
+    if (stretch) return -4;
+    if (shrink) return -3;
     return -1;
 }

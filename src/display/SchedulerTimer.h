@@ -43,8 +43,7 @@ public:
     bool isEnabled() const override { return enabled_; }
     void fire()
     {
-        if (enabled_ && onTimeout)
-            onTimeout();
+        if (enabled_ && onTimeout) onTimeout();
     }
 
 private:

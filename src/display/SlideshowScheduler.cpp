@@ -4,7 +4,8 @@
 
 SlideshowScheduler::SlideshowScheduler(KivroSettings& settings, SlideshowFlags& flags, SchedulerHost& host,
                                        SchedulerTimer& stepTimer, SchedulerTimer& gifTimer, Random random)
-    : settings_(settings), flags_(flags), host_(host), step_(stepTimer), gif_(gifTimer), random_(std::move(random))
+    : settings_(settings), flags_(flags), host_(host), step_(stepTimer), gif_(gifTimer),
+      random_(std::move(random))
 {
     step_.setEnabled(false);
     gif_.setEnabled(false);
@@ -41,36 +42,30 @@ void SlideshowScheduler::setSlideshowDelay()
         interval = std::max(seconds * 1000, 1);
     else
         interval = seconds * 1000;
-    if (interval < 1)
-        interval = 100;
+    if (interval < 1) interval = 100;
     step_.setInterval(interval);
 }
 
 int SlideshowScheduler::currentDisplayMode()
 {
-    if (chosenDisplayMode >= 1)
-        return chosenDisplayMode;
+    if (chosenDisplayMode >= 1) return chosenDisplayMode;
     for (int i = 0; i < 1000; ++i) {
         const int r = random_(100) % 4 + 1;
         chosenDisplayMode = settings_.modeEnabled(r) ? r : -1;
-        if (chosenDisplayMode >= 1)
-            break;
+        if (chosenDisplayMode >= 1) break;
     }
     return chosenDisplayMode;
 }
 
 void SlideshowScheduler::activateSlideshow(bool active)
 {
-    if (active && !host_.hasFiles())
-        return;
+    if (active && !host_.hasFiles()) return;
     flags_.PausePending = false;
     shownCount = 0;
     setSlideshowDelay();
     host_.resetWallTileState();
-    if (active == flags_.SlideshowActive)
-        return;
-    if (active)
-        host_.clearGrouping();
+    if (active == flags_.SlideshowActive) return;
+    if (active) host_.clearGrouping();
 
     flags_.SlideshowActive = active;
     actSlideshowChecked_ = active && currentDisplayMode() != 2;
@@ -83,49 +78,40 @@ void SlideshowScheduler::activateSlideshow(bool active)
         host_.setMultiShowRelayoutNeeded();
         host_.startPlayOrder();
         host_.checkBookmarksModeForBgMusicFile();
-        if (!settings_.SSToolButton)
-            host_.showCursor(false);
+        if (!settings_.SSToolButton) host_.showCursor(false);
         host_.playBgMusic();
-        if (!flags_.FileLoading)
-            onSlideshowTimer();
+        if (!flags_.FileLoading) onSlideshowTimer();
         return;
     }
 
     const bool multishow = currentDisplayMode() == 2;
-    if (multishow)
-        host_.hideMultiShow();
-    if (!settings_.SSToolButton)
-        host_.showCursor(true);
+    if (multishow) host_.hideMultiShow();
+    if (!settings_.SSToolButton) host_.showCursor(true);
     host_.updateStatus();
     step_.setEnabled(false);
     stopGifAnimation();
-    if (flags_.FileLoading)
-        host_.requestAbortLoad();
+    if (flags_.FileLoading) host_.requestAbortLoad();
     host_.clearWarningAndCaptions();
     host_.stopBgMusic();
     host_.deletePopFile();
-    if (multishow)
-        host_.loadFile(QString(), 0);
+    if (multishow) host_.loadFile(QString(), 0);
 }
 
 void SlideshowScheduler::onSlideshowTimer()
 {
-    if (flags_.ConfigWindowOpen)
-        return;
+    if (flags_.ConfigWindowOpen) return;
     step_.setEnabled(false);
     if (flags_.PausePending) {
         flags_.PausePending = false;
         return;
     }
-    if (!flags_.SlideshowActive)
-        return;
+    if (!flags_.SlideshowActive) return;
     stopGifAnimation();
     if (flags_.PreviousRequested)
         host_.playPrevious();
     else
         host_.playNext();
-    if (flags_.PreviousRequested || flags_.NextRequested)
-        flags_.SkipTransition = true;
+    if (flags_.PreviousRequested || flags_.NextRequested) flags_.SkipTransition = true;
     flags_.PreviousRequested = false;
     flags_.NextRequested = false;
     if (settings_.RandomWallpaper && !flags_.WallpaperChanged && flags_.FileShownOnce && host_.runMode() == 3)
@@ -180,8 +166,7 @@ void SlideshowScheduler::startGifAnimation(int frameCount)
     gifFrameCount = frameCount;
     gifFrameIndex = 0;
     gifFramesShown = 0;
-    if (gifFrameCount > 1)
-        setNextGifDelay();
+    if (gifFrameCount > 1) setNextGifDelay();
 }
 
 void SlideshowScheduler::stopGifAnimation()
@@ -198,8 +183,7 @@ void SlideshowScheduler::setNextGifDelay()
         else
             gif_.setInterval(std::max(delay * 10, 1));
     }
-    if (gifFrameCount > 1)
-        gif_.setEnabled(true);
+    if (gifFrameCount > 1) gif_.setEnabled(true);
 }
 
 void SlideshowScheduler::onGifTimer()
@@ -223,7 +207,6 @@ void SlideshowScheduler::onGifTimer()
 
 int SlideshowScheduler::resumeIndex(int filePosition, int runMode, int slideshowMethod)
 {
-    if (filePosition > 0 && filePosition < 1000 && runMode != 2 && slideshowMethod != 2)
-        return filePosition;
+    if (filePosition > 0 && filePosition < 1000 && runMode != 2 && slideshowMethod != 2) return filePosition;
     return -1;
 }

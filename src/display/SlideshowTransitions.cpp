@@ -8,11 +8,8 @@
 SlideshowTransitions::SlideshowTransitions(const KivroSettings& settings, TransitionRequests& requests,
                                            TransitionChoice::Random random,
                                            std::function<int()> currentDisplayMode, QObject* parent)
-    : QObject(parent)
-    , settings_(settings)
-    , requests_(requests)
-    , random_(std::move(random))
-    , currentDisplayMode_(std::move(currentDisplayMode))
+    : QObject(parent), settings_(settings), requests_(requests), random_(std::move(random)),
+      currentDisplayMode_(std::move(currentDisplayMode))
 {
 }
 
@@ -45,8 +42,7 @@ void SlideshowTransitions::runTransition(TransitionView& view, qint16 effect, bo
     view.setRepaintSuspended(false);
     TransitionEngine& engine = view.transitionEngine();
     int chosen = effect;
-    if (chosen == 0)
-        chosen = TransitionChoice::chooseEffect(settings_.TransSelection, random_);
+    if (chosen == 0) chosen = TransitionChoice::chooseEffect(settings_.TransSelection, random_);
     engine.setAlternative(alternative);
     engine.setWord(TransitionWord{settings_.WordTransitionText, settings_.WordTransitionFont,
                                   settings_.WordTransitionBold, settings_.WordTransitionItalic,
@@ -60,8 +56,7 @@ void SlideshowTransitions::runTransition(TransitionView& view, qint16 effect, bo
 
 void SlideshowTransitions::ieTransProgress(QObject*, double, bool& abort)
 {
-    if (requests_.CloseRequested || requests_.PreviousRequested || requests_.NextRequested)
-        abort = true;
+    if (requests_.CloseRequested || requests_.PreviousRequested || requests_.NextRequested) abort = true;
 }
 
 void SlideshowTransitions::ieTransEnd(QObject*)
@@ -73,11 +68,10 @@ void SlideshowTransitions::ieTransEnd(QObject*)
 void SlideshowTransitions::attach(TransitionView& view)
 {
     TransitionEngine* engine = &view.transitionEngine();
-    connect(engine, &TransitionEngine::progressed, this,
-            [this, engine](double progress, bool* abort) {
-                bool a = *abort;
-                ieTransProgress(engine, progress, a);
-                *abort = a;
-            });
+    connect(engine, &TransitionEngine::progressed, this, [this, engine](double progress, bool* abort) {
+        bool a = *abort;
+        ieTransProgress(engine, progress, a);
+        *abort = a;
+    });
     connect(engine, &TransitionEngine::finished, this, [this, engine] { ieTransEnd(engine); });
 }

@@ -2,15 +2,26 @@
 
 #include <QPainter>
 
-WallpaperTiler::State WallpaperTiler::next(const State& last, int tw, int th, int width, int height, int direction)
+WallpaperTiler::State WallpaperTiler::next(const State& last, int tw, int th, int width, int height,
+                                           int direction)
 {
     State s = last;
     switch (direction) {
-    case 1: s.offsetX = last.overhangX == 0 ? 0 : last.overhangX - tw; break;
-    case 2: s.offsetY = last.overhangY == 0 ? 0 : last.overhangY - th; break;
-    case 3: s.offsetX = ((width + last.offsetX) % tw) - tw; break;
-    case 4: s.offsetY = ((height + last.offsetY) % th) - th; break;
-    default: s.offsetX = s.offsetY = 0; break;
+    case 1:
+        s.offsetX = last.overhangX == 0 ? 0 : last.overhangX - tw;
+        break;
+    case 2:
+        s.offsetY = last.overhangY == 0 ? 0 : last.overhangY - th;
+        break;
+    case 3:
+        s.offsetX = ((width + last.offsetX) % tw) - tw;
+        break;
+    case 4:
+        s.offsetY = ((height + last.offsetY) % th) - th;
+        break;
+    default:
+        s.offsetX = s.offsetY = 0;
+        break;
     }
     // The first column and row not drawn, measured past the edges.
     int x = s.offsetX;

@@ -24,16 +24,13 @@ struct Writer
         const int n = ::getgroups(0, nullptr);
         if (n > 0) {
             std::vector<gid_t> more(size_t(n), 0);
-            if (::getgroups(n, more.data()) == n)
-                groups.insert(groups.end(), more.begin(), more.end());
+            if (::getgroups(n, more.data()) == n) groups.insert(groups.end(), more.begin(), more.end());
         }
     }
     bool readOnly(const struct stat& st) const
     {
-        if (uid == 0)
-            return false;
-        if (st.st_uid == uid)
-            return !(st.st_mode & S_IWUSR);
+        if (uid == 0) return false;
+        if (st.st_uid == uid) return !(st.st_mode & S_IWUSR);
         if (std::find(groups.begin(), groups.end(), st.st_gid) != groups.end())
             return !(st.st_mode & S_IWGRP);
         return !(st.st_mode & S_IWOTH);
@@ -58,23 +55,20 @@ bool DirectoryListing::list(const QString& folder, std::vector<DirEntry>& entrie
     entries.clear();
     const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
     DIR* dir = ::opendir(path.constData());
-    if (!dir)
-        return false;
+    if (!dir) return false;
     const int dfd = ::dirfd(dir);
     const Writer writer;
     std::vector<std::pair<QString, DirEntry>> keyed;
     while (dirent* d = ::readdir(dir)) {
         const char* n = d->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
         DirEntry e;
         e.name = QFile::decodeName(n);
         e.isHidden = n[0] == '.';
         struct stat st;
         const bool statOk = ::fstatat(dfd, n, &st, 0) == 0;
         fillFromStat(e, st, statOk);
-        if (!e.isSystem)
-            e.isReadOnly = writer.readOnly(st);
+        if (!e.isSystem) e.isReadOnly = writer.readOnly(st);
         keyed.emplace_back(e.name.toCaseFolded(), std::move(e));
     }
     ::closedir(dir);
@@ -92,8 +86,7 @@ bool DirectoryListing::stat(const QString& path, DirEntry& entry)
 {
     struct stat st;
     const QByteArray p = QFile::encodeName(path);
-    if (::stat(p.constData(), &st) != 0)
-        return false;
+    if (::stat(p.constData(), &st) != 0) return false;
     entry = DirEntry{};
     QString name = path;
     while (name.endsWith('/') && name.size() > 1)
@@ -101,21 +94,17 @@ bool DirectoryListing::stat(const QString& path, DirEntry& entry)
     entry.name = name.mid(name.lastIndexOf('/') + 1);
     entry.isHidden = entry.name.startsWith('.');
     fillFromStat(entry, st, true);
-    if (!entry.isSystem)
-        entry.isReadOnly = ::geteuid() != 0 && ::access(p.constData(), W_OK) != 0;
+    if (!entry.isSystem) entry.isReadOnly = ::geteuid() != 0 && ::access(p.constData(), W_OK) != 0;
     return true;
 }
 
 bool DirectoryListing::matchesMask(const QString& name, const QString& mask)
 {
     const QString m = mask.trimmed();
-    if (m.isEmpty() || m == "*" || m == "*.*")
-        return true;
+    if (m.isEmpty() || m == "*" || m == "*.*") return true;
     // A mask ending in ".*" also matches a name without any extension, as on Windows.
-    if (m.endsWith(".*") && !name.contains('.') && matchesMask(name, m.chopped(2)))
-        return true;
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-                                    m),
+    if (m.endsWith(".*") && !name.contains('.') && matchesMask(name, m.chopped(2))) return true;
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(m),
                                 QRegularExpression::CaseInsensitiveOption);
     return re.match(name).hasMatch();
 }

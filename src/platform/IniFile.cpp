@@ -38,8 +38,7 @@ void IniFile::reindex(Section& s)
     s.index.clear();
     for (int i = int(s.entries.size()) - 1; i >= 0; --i) {
         const Entry& e = s.entries[size_t(i)];
-        if (e.kind == Entry::Pair)
-            s.index.insert(keyOf(e.key), i);
+        if (e.kind == Entry::Pair) s.index.insert(keyOf(e.key), i);
     }
 }
 
@@ -65,8 +64,7 @@ void IniFile::loadFromData(const QByteArray& data)
     }
     for (int i = int(sections_.size()) - 1; i >= 0; --i) {
         reindex(sections_[size_t(i)]);
-        if (i > 0)
-            sectionIndex_.insert(sections_[size_t(i)].name.toLower(), i);
+        if (i > 0) sectionIndex_.insert(sections_[size_t(i)].name.toLower(), i);
     }
 }
 
@@ -100,8 +98,7 @@ QByteArray IniFile::toData() const
 {
     QStringList lines;
     for (const Section& s : sections_) {
-        if (!s.header.isNull())
-            lines.append(s.header);
+        if (!s.header.isNull()) lines.append(s.header);
         for (const Entry& e : s.entries)
             lines.append(e.raw);
     }
@@ -121,8 +118,7 @@ int IniFile::findSection(const QString& name) const
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     const int si = findSection(section);
-    if (si < 0)
-        return def;
+    if (si < 0) return def;
     const Section& s = sections_[size_t(si)];
     const int ei = s.index.value(keyOf(key.trimmed()), -1);
     return ei < 0 ? def : s.entries[size_t(ei)].value;
@@ -136,8 +132,7 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 
 void IniFile::addSection(const QString& section)
 {
-    if (findSection(section) >= 0)
-        return;
+    if (findSection(section) >= 0) return;
     Section s;
     s.name = section.trimmed();
     s.header = "[" + s.name + "]";
@@ -177,14 +172,12 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 bool IniFile::deleteKey(const QString& section, const QString& key)
 {
     const int si = findSection(section);
-    if (si < 0)
-        return false;
+    if (si < 0) return false;
     Section& s = sections_[size_t(si)];
     const QString folded = keyOf(key.trimmed());
     const auto before = s.entries.size();
     std::erase_if(s.entries, [&](const Entry& e) { return e.kind == Entry::Pair && keyOf(e.key) == folded; });
-    if (s.entries.size() == before)
-        return false;
+    if (s.entries.size() == before) return false;
     reindex(s);
     return true;
 }
@@ -224,13 +217,11 @@ QStringList IniFile::keys(const QString& section) const
 {
     QStringList out;
     const int si = findSection(section);
-    if (si < 0)
-        return out;
+    if (si < 0) return out;
     const Section& s = sections_[size_t(si)];
     for (int i = 0; i < int(s.entries.size()); ++i) {
         const Entry& e = s.entries[size_t(i)];
-        if (e.kind == Entry::Pair && s.index.value(keyOf(e.key)) == i)
-            out.append(e.key);
+        if (e.kind == Entry::Pair && s.index.value(keyOf(e.key)) == i) out.append(e.key);
     }
     return out;
 }

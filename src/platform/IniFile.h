@@ -47,7 +47,13 @@ public:
 private:
     struct Entry
     {
-        enum Kind { Blank, Comment, Pair, Other } kind = Blank;
+        enum Kind
+        {
+            Blank,
+            Comment,
+            Pair,
+            Other
+        } kind = Blank;
         QString key;   // trimmed, for Pair
         QString value; // trimmed and unquoted, for Pair
         QString raw;   // the line as read or as it will be written

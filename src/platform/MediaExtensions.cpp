@@ -14,8 +14,7 @@ const QString& MediaExtensions::playable()
         QSet<QString> seen;
         void* opaque = nullptr;
         while (const AVInputFormat* fmt = av_demuxer_iterate(&opaque)) {
-            if (!fmt->extensions)
-                continue;
+            if (!fmt->extensions) continue;
             for (const QString& e : QString::fromLatin1(fmt->extensions).split(',', Qt::SkipEmptyParts)) {
                 const QString ext = e.trimmed().toLower();
                 if (!ext.isEmpty() && !seen.contains(ext)) {

@@ -8,8 +8,7 @@ MessageService* g_service = &g_silent;
 MessageService::Button MessageService::defaultButton(Buttons buttons)
 {
     for (Button b : {Ok, Yes, No, Cancel})
-        if (buttons.testFlag(b))
-            return b;
+        if (buttons.testFlag(b)) return b;
     return NoButton;
 }
 

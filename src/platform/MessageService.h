@@ -8,8 +8,21 @@
 class MessageService
 {
 public:
-    enum Icon { Information, Warning, Confirmation, Error };
-    enum Button { NoButton = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8 };
+    enum Icon
+    {
+        Information,
+        Warning,
+        Confirmation,
+        Error
+    };
+    enum Button
+    {
+        NoButton = 0,
+        Ok = 1,
+        Cancel = 2,
+        Yes = 4,
+        No = 8
+    };
     Q_DECLARE_FLAGS(Buttons, Button)
 
     virtual ~MessageService() = default;

@@ -32,17 +32,14 @@ QString Registry::normaliseKey(const QString& key)
 {
     QStringList parts;
     for (const QString& p : QString(key).replace('/', '\\').split('\\', Qt::SkipEmptyParts))
-        if (!p.trimmed().isEmpty())
-            parts.append(p.trimmed());
+        if (!p.trimmed().isEmpty()) parts.append(p.trimmed());
     return parts.join('\\');
 }
 
 bool Registry::reload()
 {
-    if (!file_.load())
-        return false;
-    if (file_.isDamaged())
-        keepDamagedAside();
+    if (!file_.load()) return false;
+    if (file_.isDamaged()) keepDamagedAside();
     return true;
 }
 
@@ -51,8 +48,7 @@ bool Registry::reload()
 void Registry::keepDamagedAside()
 {
     const bool ownLock = lockFd_ < 0;
-    if (ownLock && !lock())
-        return;
+    if (ownLock && !lock()) return;
     if (!ownLock || (file_.load() && file_.isDamaged())) {
         const QString aside =
             file_.path() + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
@@ -62,19 +58,16 @@ void Registry::keepDamagedAside()
             file_.save();
         }
     }
-    if (ownLock)
-        unlock();
+    if (ownLock) unlock();
 }
 
 bool Registry::lock()
 {
-    if (lockFd_ >= 0)
-        return true;
+    if (lockFd_ >= 0) return true;
     QDir().mkpath(QFileInfo(file_.path()).absolutePath());
     const QByteArray lockPath = QFile::encodeName(file_.path() + ".lock");
     lockFd_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0)
-        return false;
+    if (lockFd_ < 0) return false;
     if (::flock(lockFd_, LOCK_EX) != 0) {
         ::close(lockFd_);
         lockFd_ = -1;
@@ -85,8 +78,7 @@ bool Registry::lock()
 
 void Registry::unlock()
 {
-    if (lockFd_ < 0)
-        return;
+    if (lockFd_ < 0) return;
     ::flock(lockFd_, LOCK_UN);
     ::close(lockFd_);
     lockFd_ = -1;
@@ -94,18 +86,15 @@ void Registry::unlock()
 
 bool Registry::beginUpdate()
 {
-    if (batchDepth_++ > 0)
-        return batchOk_;
+    if (batchDepth_++ > 0) return batchOk_;
     batchOk_ = lock() && reload();
     return batchOk_;
 }
 
 bool Registry::endUpdate()
 {
-    if (batchDepth_ == 0)
-        return false;
-    if (--batchDepth_ > 0)
-        return batchOk_;
+    if (batchDepth_ == 0) return false;
+    if (--batchDepth_ > 0) return batchOk_;
     const bool ok = batchOk_ && file_.save();
     unlock();
     return ok;
@@ -114,12 +103,10 @@ bool Registry::endUpdate()
 template <typename Change> bool Registry::change(Change&& apply)
 {
     if (batchDepth_ > 0) {
-        if (!batchOk_)
-            return false;
+        if (!batchOk_) return false;
         return apply();
     }
-    if (!lock())
-        return false;
+    if (!lock()) return false;
     bool ok = reload() && apply();
     ok = ok && file_.save();
     unlock();
@@ -128,30 +115,24 @@ template <typename Change> bool Registry::change(Change&& apply)
 
 bool Registry::keyExists(const QString& key) const
 {
-    const QString path = key.startsWith('\\') || current_.isEmpty() ? normaliseKey(key)
-                                                                    : normaliseKey(current_ + "\\" + key);
-    if (path.isEmpty())
-        return true;
-    if (file_.sectionExists(path))
-        return true;
+    const QString path =
+        key.startsWith('\\') || current_.isEmpty() ? normaliseKey(key) : normaliseKey(current_ + "\\" + key);
+    if (path.isEmpty()) return true;
+    if (file_.sectionExists(path)) return true;
     const QString prefix = path.toLower() + "\\";
     for (const QString& s : file_.sections())
-        if (s.toLower().startsWith(prefix))
-            return true;
+        if (s.toLower().startsWith(prefix)) return true;
     return false;
 }
 
 bool Registry::openKey(const QString& key, bool canCreate)
 {
-    const QString path = key.startsWith('\\') || current_.isEmpty() ? normaliseKey(key)
-                                                                    : normaliseKey(current_ + "\\" + key);
-    if (path.isEmpty())
-        return false;
-    if (batchDepth_ == 0)
-        reload();
+    const QString path =
+        key.startsWith('\\') || current_.isEmpty() ? normaliseKey(key) : normaliseKey(current_ + "\\" + key);
+    if (path.isEmpty()) return false;
+    if (batchDepth_ == 0) reload();
     if (!keyExists("\\" + path)) {
-        if (!canCreate)
-            return false;
+        if (!canCreate) return false;
         if (!change([&] {
                 file_.addSection(path);
                 return true;
@@ -169,17 +150,15 @@ void Registry::closeKey()
 
 bool Registry::deleteKey(const QString& key)
 {
-    const QString path = key.startsWith('\\') || current_.isEmpty() ? normaliseKey(key)
-                                                                    : normaliseKey(current_ + "\\" + key);
-    if (path.isEmpty())
-        return false;
+    const QString path =
+        key.startsWith('\\') || current_.isEmpty() ? normaliseKey(key) : normaliseKey(current_ + "\\" + key);
+    if (path.isEmpty()) return false;
     return change([&] {
         const QString lower = path.toLower();
         bool found = false;
         for (const QString& s : file_.sections()) {
             const QString l = s.toLower();
-            if (l == lower || l.startsWith(lower + "\\"))
-                found = file_.eraseSection(s) || found;
+            if (l == lower || l.startsWith(lower + "\\")) found = file_.eraseSection(s) || found;
         }
         return found;
     });
@@ -202,8 +181,7 @@ QStringList Registry::valueNames() const
 
 bool Registry::writeString(const QString& name, const QString& value)
 {
-    if (current_.isEmpty() || name.trimmed().isEmpty())
-        return false;
+    if (current_.isEmpty() || name.trimmed().isEmpty()) return false;
     // A line break would end the value early and turn the rest into a line of its own.
     QString safe = value;
     safe.replace('\r', ' ').replace('\n', ' ');
@@ -219,7 +197,6 @@ bool Registry::writeString(const QString& name, const QString& value)
 
 bool Registry::deleteValue(const QString& name)
 {
-    if (current_.isEmpty())
-        return false;
+    if (current_.isEmpty()) return false;
     return change([&] { return file_.deleteKey(current_, name); });
 }

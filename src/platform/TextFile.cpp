@@ -26,10 +26,10 @@ QString TextFile::decodeWindows1252(const QByteArray& bytes)
 QString TextFile::decodeLine(const QByteArray& line)
 {
     // The file's byte-order mark is taken off by splitLines; one at the start of a line is text.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(line);
-    if (!utf8.hasError())
-        return text;
+    if (!utf8.hasError()) return text;
     return decodeWindows1252(line);
 }
 
@@ -37,16 +37,13 @@ QStringList TextFile::splitLines(const QByteArray& data)
 {
     QStringList lines;
     qsizetype start = 0;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        start = 3;
+    if (data.startsWith("\xEF\xBB\xBF")) start = 3;
     while (start < data.size()) {
         qsizetype end = data.indexOf('\n', start);
         qsizetype next = end < 0 ? data.size() : end + 1;
-        if (end < 0)
-            end = data.size();
+        if (end < 0) end = data.size();
         qsizetype stop = end;
-        if (stop > start && data.at(stop - 1) == '\r')
-            --stop;
+        if (stop > start && data.at(stop - 1) == '\r') --stop;
         lines.append(decodeLine(data.mid(start, stop - start)));
         start = next;
     }
@@ -56,8 +53,7 @@ QStringList TextFile::splitLines(const QByteArray& data)
 bool TextFile::readLines(const QString& path, QStringList& lines)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+    if (!f.open(QIODevice::ReadOnly)) return false;
     lines = splitLines(f.readAll());
     return f.error() == QFile::NoError;
 }
@@ -67,8 +63,7 @@ QByteArray TextFile::joinLines(const QStringList& lines)
     QByteArray out;
     // A first line that begins with U+FEFF gets a byte-order mark before it, so the reader takes
     // that mark off and not the line's own character.
-    if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF)))
-        out += "\xEF\xBB\xBF";
+    if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF))) out += "\xEF\xBB\xBF";
     for (const QString& line : lines) {
         out += line.toUtf8();
         out += "\r\n";
@@ -86,8 +81,7 @@ bool TextFile::writeAtomically(const QString& path, const QByteArray& data)
     QSaveFile f(path);
     // Unbuffered, so a short write (disk full, file size limit) shows here: through the buffer it
     // is lost at commit, which then renames a truncated file over the good one.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     if (f.write(data) != data.size()) {
         f.cancelWriting();
         return false;

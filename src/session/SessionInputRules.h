@@ -7,9 +7,27 @@
 class SessionInputRules
 {
 public:
-    enum class Input { MouseMove, KeyPress, DoubleClick, Activation, Other };
-    enum class Command { None, Previous, Next, ClearPile, Configure, ToggleMute, NextMusic, PauseOrPlay,
-                         SetWallpaper, OpenWebSite };
+    enum class Input
+    {
+        MouseMove,
+        KeyPress,
+        DoubleClick,
+        Activation,
+        Other
+    };
+    enum class Command
+    {
+        None,
+        Previous,
+        Next,
+        ClearPile,
+        Configure,
+        ToggleMute,
+        NextMusic,
+        PauseOrPlay,
+        SetWallpaper,
+        OpenWebSite
+    };
 
     static constexpr int kToolbarHeight = 35;
 

@@ -153,8 +153,7 @@ void SettingsStore::readValues()
     hooks_->slideshowDelayChanged(s_.SlideshowDelay);
     if (folders_.dataFolder().isEmpty()) r.get("DataPath", s_.DataPath);
     if (s_.MemoryWallBGFile.isEmpty() && firstRun_) {
-        const QString stripes =
-            folders_.folder(DataFolders::WallpaperFolder) + "Yellow Shaded Stripes.jpg";
+        const QString stripes = folders_.folder(DataFolders::WallpaperFolder) + "Yellow Shaded Stripes.jpg";
         if (QFileInfo::exists(stripes)) s_.MemoryWallBGFile = stripes;
     }
     readWindowBounds(d);

@@ -267,15 +267,29 @@ static_assert(std::size(kEffects) == TransitionCatalogue::EffectCount);
 
 // The word group has no heading of its own in the fixed list; we give it one.
 constexpr const char* kGroupNames[TransitionCatalogue::GroupCount] = {
-    "General", "Wipes", "Special Wipes", "Curved Wipes", "Angled Wipes", "Center Wipes",
-    "Center In and Out Wipes", "Shreds", "Bars and Crisscrosses", "Slides", "Pushes", "Shrinks",
-    "Expands", "Multiple Expands", "Randoms", "Rotates", "Word Effects", "Other",
+    "General",
+    "Wipes",
+    "Special Wipes",
+    "Curved Wipes",
+    "Angled Wipes",
+    "Center Wipes",
+    "Center In and Out Wipes",
+    "Shreds",
+    "Bars and Crisscrosses",
+    "Slides",
+    "Pushes",
+    "Shrinks",
+    "Expands",
+    "Multiple Expands",
+    "Randoms",
+    "Rotates",
+    "Word Effects",
+    "Other",
 };
 
 const Entry* entry(int effect)
 {
-    if (effect < 1 || effect > TransitionCatalogue::EffectCount)
-        return nullptr;
+    if (effect < 1 || effect > TransitionCatalogue::EffectCount) return nullptr;
     return &kEffects[effect - 1];
 }
 
@@ -295,8 +309,7 @@ int TransitionCatalogue::group(int effect)
 
 QString TransitionCatalogue::groupName(int group)
 {
-    if (group < 0 || group >= GroupCount)
-        return QStringLiteral("Unknown");
+    if (group < 0 || group >= GroupCount) return QStringLiteral("Unknown");
     return QString::fromLatin1(kGroupNames[group]);
 }
 
@@ -305,18 +318,14 @@ QList<int> TransitionCatalogue::listedEffects()
     QList<int> list;
     for (int g = 0; g < GroupCount; ++g)
         for (const Entry& e : kEffects)
-            if (e.group == g)
-                list.append(e.number);
+            if (e.group == g) list.append(e.number);
     return list;
 }
 
 bool TransitionCatalogue::isRecommended(int effect)
 {
-    if (group(effect) < 0)
-        return false;
-    if (effect == 4 || effect == 209 || effect == 210)
-        return false;
-    if ((effect >= 151 && effect <= 158) || (effect >= 161 && effect <= 164))
-        return false;
+    if (group(effect) < 0) return false;
+    if (effect == 4 || effect == 209 || effect == 210) return false;
+    if ((effect >= 151 && effect <= 158) || (effect >= 161 && effect <= 164)) return false;
     return true;
 }

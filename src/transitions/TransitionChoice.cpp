@@ -9,12 +9,10 @@ int TransitionChoice::chooseEffect(const QString& selection, const Random& rando
     if (selection.size() == n) {
         for (int i = 0; i < Draws; ++i) {
             const int effect = random(n) + 1;
-            if (selection.at(effect - 1) == u'1')
-                chosen = effect;
+            if (selection.at(effect - 1) == u'1') chosen = effect;
         }
     }
-    if (chosen == 0)
-        chosen = random(n) + 1;
+    if (chosen == 0) chosen = random(n) + 1;
     return chosen;
 }
 

@@ -18,8 +18,7 @@ double ease(double p)
 
 double window(double p, double start, double length)
 {
-    if (length <= 0)
-        return p >= start ? 1.0 : 0.0;
+    if (length <= 0) return p >= start ? 1.0 : 0.0;
     return std::clamp((p - start) / length, 0.0, 1.0);
 }
 
@@ -62,8 +61,7 @@ void copyImage(const QImage& src, QImage& out)
 void copyRect(const QImage& src, QImage& out, const QRect& rect)
 {
     const QRect r = rect.intersected(out.rect());
-    if (r.isEmpty())
-        return;
+    if (r.isEmpty()) return;
     const size_t bytes = size_t(r.width()) * 4;
     for (int y = r.top(); y <= r.bottom(); ++y)
         std::memcpy(reinterpret_cast<quint32*>(out.scanLine(y)) + r.left(),
@@ -97,8 +95,7 @@ void edgeRects(QPainter& g, const TransitionState& s, double p, const std::vecto
     g.setPen(edgePen(s, p));
     g.setBrush(Qt::NoBrush);
     for (const QRect& r : rects)
-        if (!r.isEmpty())
-            g.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+        if (!r.isEmpty()) g.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void composeRects(const TransitionState& s, double p, const std::vector<QRect>& toRects, QImage& out)
@@ -121,8 +118,7 @@ void composePath(const TransitionState& s, double p, const QPainterPath& path, b
     g.setPen(Qt::NoPen);
     g.setBrush(pathHoldsFrom ? s.fromBrush : s.toBrush);
     g.drawPath(path);
-    if (s.setup.alternative)
-        edgeLine(g, s, p, path);
+    if (s.setup.alternative) edgeLine(g, s, p, path);
 }
 
 static inline quint32 blendPixel(quint32 a, quint32 b, quint32 t);
@@ -167,7 +163,9 @@ void composeMask(const TransitionState& s, double p, const std::vector<MaskFill>
                 const int top = m0[i0] * (256 - wx) + m0[i1] * wx;
                 const int bottom = m1[i0] * (256 - wx) + m1[i1] * wx;
                 const int v = (top * (256 - wy) + bottom * wy) >> 16;
-                po[x] = v == 0 ? pf[x] : v >= 255 ? pt[x] : blendPixel(pf[x], pt[x], quint32(v) + quint32(v >> 7));
+                po[x] = v == 0     ? pf[x]
+                        : v >= 255 ? pt[x]
+                                   : blendPixel(pf[x], pt[x], quint32(v) + quint32(v >> 7));
             }
         };
         int cursor = 0;
@@ -241,15 +239,13 @@ void renderFade(const TransitionState& s, double p, QImage& out)
     const int kind = s.plan.a;
     if (kind == 0) {
         blendRows(s.from, s.to, int(std::lround(p * 256)), out, 0, s.h);
-        if (s.setup.alternative)
-            scaleRows(out, int(256 * (1 - 0.3 * std::sin(M_PI * p))), out, 0, s.h);
+        if (s.setup.alternative) scaleRows(out, int(256 * (1 - 0.3 * std::sin(M_PI * p))), out, 0, s.h);
         return;
     }
     // Through black: out then in share the time; a plain fade out cuts in at the very end, a
     // plain fade in starts from a quick cut to black.
     double split = kind == 1 ? 0.5 : kind == 2 ? 0.85 : 0.15;
-    if (s.setup.alternative)
-        split = kind == 1 ? 0.4 : kind == 2 ? 0.7 : 0.3;
+    if (s.setup.alternative) split = kind == 1 ? 0.4 : kind == 2 ? 0.7 : 0.3;
     if (p < split)
         scaleRows(s.from, int(std::lround((1 - p / split) * 256)), out, 0, s.h);
     else
@@ -273,10 +269,8 @@ void renderPixelWipe(const TransitionState& s, double p, QImage& out)
     // Level 0..256 of the target at a distance d along the motion axis.
     auto level = [&](double d) -> int {
         const double l = (d - front) / band;
-        if (l <= 0)
-            return 256;
-        if (l >= 1)
-            return 0;
+        if (l <= 0) return 256;
+        if (l >= 1) return 0;
         return int((1 - l) * 256);
     };
 

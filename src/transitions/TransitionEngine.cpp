@@ -4,8 +4,7 @@
 
 #include <QRandomGenerator>
 
-TransitionEngine::TransitionEngine(QObject* parent)
-    : QObject(parent)
+TransitionEngine::TransitionEngine(QObject* parent) : QObject(parent)
 {
     elapsed_.start();
     clock_ = [this] { return elapsed_.elapsed(); };
@@ -16,8 +15,7 @@ TransitionEngine::TransitionEngine(QObject* parent)
 
 void TransitionEngine::setClock(Clock clock)
 {
-    if (clock)
-        clock_ = std::move(clock);
+    if (clock) clock_ = std::move(clock);
 }
 
 void TransitionEngine::setFrameInterval(int milliseconds)
@@ -27,15 +25,13 @@ void TransitionEngine::setFrameInterval(int milliseconds)
 
 void TransitionEngine::prepare(const QImage& shownNow)
 {
-    if (running_)
-        stop();
+    if (running_) stop();
     start_ = shownNow;
 }
 
 bool TransitionEngine::run(int effect, int durationMs, const QImage& target)
 {
-    if (running_)
-        stop();
+    if (running_) stop();
     setup_ = TransitionSetup{};
     setup_.effect = effect;
     setup_.alternative = alternative_;
@@ -59,8 +55,7 @@ bool TransitionEngine::run(int effect, int durationMs, const QImage& target)
 
 void TransitionEngine::stop()
 {
-    if (!running_)
-        return;
+    if (!running_) return;
     progress_ = 1;
     finish();
 }
@@ -75,8 +70,7 @@ void TransitionEngine::step()
     const double p = duration_ <= 0 ? 1.0 : std::clamp(double(now - startedAt_) / duration_, 0.0, 1.0);
     bool abort = false;
     Q_EMIT progressed(p, &abort);
-    if (!running_)
-        return; // a handler stopped it
+    if (!running_) return; // a handler stopped it
     if (abort || p >= 1) {
         progress_ = 1;
         finish();

@@ -34,7 +34,11 @@ public:
     void setAlternative(bool alternative) { alternative_ = alternative; }
     bool alternative() const { return alternative_; }
     // The seed of the next run's random patterns; without one, a fresh random seed.
-    void setSeed(quint32 seed) { seed_ = seed; hasSeed_ = true; }
+    void setSeed(quint32 seed)
+    {
+        seed_ = seed;
+        hasSeed_ = true;
+    }
 
     // Captures what the view shows now as the starting frame of the next transition.
     void prepare(const QImage& shownNow);

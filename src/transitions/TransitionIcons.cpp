@@ -34,10 +34,8 @@ QImage sample(bool warm)
 QImage TransitionIcons::icon(int effect)
 {
     static QHash<int, QImage> cache;
-    if (effect < 1 || effect > 249)
-        return QImage();
-    if (auto it = cache.constFind(effect); it != cache.constEnd())
-        return *it;
+    if (effect < 1 || effect > 249) return QImage();
+    if (auto it = cache.constFind(effect); it != cache.constEnd()) return *it;
     static const QImage from = sample(true), to = sample(false);
     TransitionSetup setup;
     setup.effect = effect;

@@ -27,8 +27,7 @@ struct RectSink
     QTransform t;
     void add(qreal x0, qreal y0, qreal x1, qreal y1)
     {
-        if (x1 <= x0 || y1 <= y0)
-            return;
+        if (x1 <= x0 || y1 <= y0) return;
         rects.push_back(toRect(t.mapRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)))));
     }
 };
@@ -57,9 +56,15 @@ void addShreds(const TransitionState& s, double p, int code, int randomOffset, s
         const double q = window(p, delay, 1 - spread);
         const double y0 = i * thickness, y1 = std::min<double>(c.height(), y0 + thickness);
         switch (origin) {
-        case 0: sink.add(0, y0, q * cw, y1); break;
-        case 1: sink.add(cw - q * cw, y0, cw, y1); break;
-        case 2: sink.add(cw / 2 - q * cw / 2, y0, cw / 2 + q * cw / 2, y1); break;
+        case 0:
+            sink.add(0, y0, q * cw, y1);
+            break;
+        case 1:
+            sink.add(cw - q * cw, y0, cw, y1);
+            break;
+        case 2:
+            sink.add(cw / 2 - q * cw / 2, y0, cw / 2 + q * cw / 2, y1);
+            break;
         default:
             sink.add(0, y0, q * cw / 2, y1);
             sink.add(cw - q * cw / 2, y0, cw, y1);
@@ -111,15 +116,12 @@ void addCrisscross(const TransitionState& s, double p, std::vector<QRect>& rects
     const int rowMode = s.plan.a, colMode = s.plan.b, timing = s.plan.c;
     auto progress = [&](int index, bool lagEven) {
         const bool lagged = (index % 2 == 0) == lagEven;
-        if (timing == 0)
-            return window(p, lagged ? 0.3 : 0.0, 0.7);
-        if (timing == 1)
-            return window(p, lagged ? 0.4 : 0.0, 0.6);
+        if (timing == 0) return window(p, lagged ? 0.3 : 0.0, 0.7);
+        if (timing == 1) return window(p, lagged ? 0.4 : 0.0, 0.6);
         return p;
     };
     auto fromHigh = [](int mode, int index) {
-        if (mode <= 1)
-            return mode == 1;
+        if (mode <= 1) return mode == 1;
         return (index % 2 == 0) == (mode == 3);
     };
     for (int r = 0; r * t < s.h; ++r) {
@@ -175,27 +177,50 @@ void addSpiral(const TransitionState& s, double p, std::vector<QRect>& rects)
     int left = 0, top = 0, right = cols - 1, bottom = rows - 1;
     while (left <= right && top <= bottom) {
         if (clockwise) {
-            for (int x = left; x <= right; ++x) { cells.push_back({x, top}); moves.push_back({1, 0}); }
-            for (int y = top + 1; y <= bottom; ++y) { cells.push_back({right, y}); moves.push_back({0, 1}); }
+            for (int x = left; x <= right; ++x) {
+                cells.push_back({x, top});
+                moves.push_back({1, 0});
+            }
+            for (int y = top + 1; y <= bottom; ++y) {
+                cells.push_back({right, y});
+                moves.push_back({0, 1});
+            }
             if (top < bottom)
-                for (int x = right - 1; x >= left; --x) { cells.push_back({x, bottom}); moves.push_back({-1, 0}); }
+                for (int x = right - 1; x >= left; --x) {
+                    cells.push_back({x, bottom});
+                    moves.push_back({-1, 0});
+                }
             if (left < right)
-                for (int y = bottom - 1; y > top; --y) { cells.push_back({left, y}); moves.push_back({0, -1}); }
+                for (int y = bottom - 1; y > top; --y) {
+                    cells.push_back({left, y});
+                    moves.push_back({0, -1});
+                }
         } else {
-            for (int y = top; y <= bottom; ++y) { cells.push_back({left, y}); moves.push_back({0, 1}); }
-            for (int x = left + 1; x <= right; ++x) { cells.push_back({x, bottom}); moves.push_back({1, 0}); }
+            for (int y = top; y <= bottom; ++y) {
+                cells.push_back({left, y});
+                moves.push_back({0, 1});
+            }
+            for (int x = left + 1; x <= right; ++x) {
+                cells.push_back({x, bottom});
+                moves.push_back({1, 0});
+            }
             if (left < right)
-                for (int y = bottom - 1; y >= top; --y) { cells.push_back({right, y}); moves.push_back({0, -1}); }
+                for (int y = bottom - 1; y >= top; --y) {
+                    cells.push_back({right, y});
+                    moves.push_back({0, -1});
+                }
             if (top < bottom)
-                for (int x = right - 1; x > left; --x) { cells.push_back({x, top}); moves.push_back({-1, 0}); }
+                for (int x = right - 1; x > left; --x) {
+                    cells.push_back({x, top});
+                    moves.push_back({-1, 0});
+                }
         }
         ++left, ++top, --right, --bottom;
     }
     const double n = double(cells.size());
     for (size_t k = 0; k < cells.size(); ++k) {
         const double q = std::clamp(p * n - double(k), 0.0, 1.0);
-        if (q <= 0)
-            break;
+        if (q <= 0) break;
         const double x0 = s.w * cells[k].x() / double(cols), x1 = s.w * (cells[k].x() + 1) / double(cols);
         const double y0 = s.h * cells[k].y() / double(rows), y1 = s.h * (cells[k].y() + 1) / double(rows);
         QRectF r(QPointF(x0, y0), QPointF(x1, y1));
@@ -265,16 +290,28 @@ void renderRectWipe(const TransitionState& s, double p, QImage& out)
         break;
     case TransitionFamily::Shred:
         addShreds(s, p, s.plan.a, 0, rects);
-        if (s.plan.b >= 0)
-            addShreds(s, p, s.plan.b, 1777, rects);
+        if (s.plan.b >= 0) addShreds(s, p, s.plan.b, 1777, rects);
         break;
-    case TransitionFamily::Bars: addBars(s, p, rects); break;
-    case TransitionFamily::WideBars: addWideBars(s, p, rects); break;
-    case TransitionFamily::Crisscross: addCrisscross(s, p, rects); break;
-    case TransitionFamily::Blinds: addBlinds(s, p, rects); break;
-    case TransitionFamily::UnevenBlinds: addUnevenBlinds(s, p, rects); break;
-    case TransitionFamily::Spiral: addSpiral(s, p, rects); break;
-    default: break;
+    case TransitionFamily::Bars:
+        addBars(s, p, rects);
+        break;
+    case TransitionFamily::WideBars:
+        addWideBars(s, p, rects);
+        break;
+    case TransitionFamily::Crisscross:
+        addCrisscross(s, p, rects);
+        break;
+    case TransitionFamily::Blinds:
+        addBlinds(s, p, rects);
+        break;
+    case TransitionFamily::UnevenBlinds:
+        addUnevenBlinds(s, p, rects);
+        break;
+    case TransitionFamily::Spiral:
+        addSpiral(s, p, rects);
+        break;
+    default:
+        break;
     }
     composeRects(s, p, rects, out);
 }
@@ -409,7 +446,8 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         canon.addPolygon(QPolygonF({QPointF(cx + apex * cx, cy), QPointF(c.width() + 1, cy - open),
                                     QPointF(c.width() + 1, cy + open)}));
         canon.closeSubpath();
-        canon.addPolygon(QPolygonF({QPointF(cx - apex * cx, cy), QPointF(-1, cy + open), QPointF(-1, cy - open)}));
+        canon.addPolygon(
+            QPolygonF({QPointF(cx - apex * cx, cy), QPointF(-1, cy + open), QPointF(-1, cy - open)}));
         canon.closeSubpath();
         canon.setFillRule(Qt::WindingFill);
         path = sideTransform(side, w, h).map(canon);
@@ -426,8 +464,7 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
             QPolygonF top = zigzagEdge(cw, ch / 2 - hh, amp, period, 1);
             QPolygonF bottom = zigzagEdge(cw, ch / 2 + hh, amp, period, -1);
             for (int i = 0; i < top.size(); ++i)
-                if (top[i].y() > bottom[i].y())
-                    top[i].ry() = bottom[i].ry() = ch / 2;
+                if (top[i].y() > bottom[i].y()) top[i].ry() = bottom[i].ry() = ch / 2;
             QPolygonF poly = top;
             for (int i = int(bottom.size()) - 1; i >= 0; --i)
                 poly << bottom[i];
@@ -546,8 +583,7 @@ void renderShapes(const TransitionState& s, double p, QImage& out)
             const double q = ease(window(p, start, 0.2));
             const double swell = std::pow(window(p, 0.7, 0.3), 2.0);
             const double scale = q * s.shapeSize + swell * (s.shapeScale - s.shapeSize);
-            if (scale > 0)
-                path.addPath(TransitionShapes::placed(shape, s.centres[i], scale));
+            if (scale > 0) path.addPath(TransitionShapes::placed(shape, s.centres[i], scale));
         }
     }
     path.setFillRule(Qt::WindingFill);
@@ -559,7 +595,11 @@ void renderPacman(const TransitionState& s, double p, QImage& out)
     const int rows = s.plan.a, mode = s.plan.b;
     const double rh = double(s.h) / rows;
     const double radius = rh / 2 * 0.92;
-    struct Eater { QPointF centre; bool leftward; };
+    struct Eater
+    {
+        QPointF centre;
+        bool leftward;
+    };
     std::vector<QRect> rects;
     std::vector<Eater> eaters;
     for (int r = 0; r < rows; ++r) {
@@ -575,8 +615,7 @@ void renderPacman(const TransitionState& s, double p, QImage& out)
         const int y0 = int(std::lround(r * rh)), y1 = int(std::lround((r + 1) * rh));
         const int eaten = std::clamp(int(std::lround(x)), 0, s.w);
         rects.push_back(leftward ? QRect(s.w - eaten, y0, eaten, y1 - y0) : QRect(0, y0, eaten, y1 - y0));
-        if (q > 0 && q < 1)
-            eaters.push_back({QPointF(leftward ? s.w - x : x, (r + 0.5) * rh), leftward});
+        if (q > 0 && q < 1) eaters.push_back({QPointF(leftward ? s.w - x : x, (r + 0.5) * rh), leftward});
     }
     copyImage(s.from, out);
     for (const QRect& r : rects)
@@ -605,7 +644,8 @@ void renderPacman(const TransitionState& s, double p, QImage& out)
         g.drawPath(body);
         g.setPen(Qt::NoPen);
         g.setBrush(Qt::black);
-        g.drawEllipse(e.centre + QPointF((e.leftward ? -0.15 : 0.15) * radius, -0.5 * radius), radius / 9, radius / 9);
+        g.drawEllipse(e.centre + QPointF((e.leftward ? -0.15 : 0.15) * radius, -0.5 * radius), radius / 9,
+                      radius / 9);
     }
 }
 

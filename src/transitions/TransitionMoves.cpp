@@ -16,11 +16,9 @@ namespace {
 // Copies `src` shifted by (dx, dy), clipped to the frame, row by row.
 void blit(const QImage& src, QImage& out, int dx, int dy, QRect srcRect = QRect())
 {
-    if (srcRect.isNull())
-        srcRect = src.rect();
+    if (srcRect.isNull()) srcRect = src.rect();
     const QRect dest = QRect(srcRect.topLeft() + QPoint(dx, dy), srcRect.size()).intersected(out.rect());
-    if (dest.isEmpty())
-        return;
+    if (dest.isEmpty()) return;
     const size_t bytes = size_t(dest.width()) * 4;
     for (int y = dest.top(); y <= dest.bottom(); ++y)
         std::memcpy(reinterpret_cast<quint32*>(out.scanLine(y)) + dest.left(),
@@ -29,20 +27,22 @@ void blit(const QImage& src, QImage& out, int dx, int dy, QRect srcRect = QRect(
 
 void drawScaled(QPainter& g, const QRectF& target, const QImage& src, const QRectF& source)
 {
-    if (target.width() < 0.5 || target.height() < 0.5)
-        return;
+    if (target.width() < 0.5 || target.height() < 0.5) return;
     g.drawImage(target, src, source);
 }
-
 
 // An interval [a, b] along the motion axis of a side, as a rectangle of the frame.
 QRectF span(int side, int w, int h, double a, double b)
 {
     switch (side) {
-    case 1: return QRectF(w - b, 0, b - a, h);
-    case 2: return QRectF(0, a, w, b - a);
-    case 3: return QRectF(0, h - b, w, b - a);
-    default: return QRectF(a, 0, b - a, h);
+    case 1:
+        return QRectF(w - b, 0, b - a, h);
+    case 2:
+        return QRectF(0, a, w, b - a);
+    case 3:
+        return QRectF(0, h - b, w, b - a);
+    default:
+        return QRectF(a, 0, b - a, h);
     }
 }
 
@@ -61,8 +61,7 @@ void renderUnroll(const TransitionState& s, double p, QImage& out)
     const double roll = std::min(length - front, length * 0.09);
     copyImage(s.from, out);
     copyRect(s.to, out, span(side, s.w, s.h, 0, front).toRect());
-    if (roll < 1)
-        return;
+    if (roll < 1) return;
     QPainter g(&out);
     prepared(g);
     // The rolled-up part: twice the band's length of the target squeezed onto the band, lit
@@ -77,8 +76,7 @@ void renderUnroll(const TransitionState& s, double p, QImage& out)
     light.setColorAt(0.45, QColor(255, 255, 255, 60));
     light.setColorAt(1, QColor(0, 0, 0, 150));
     g.fillRect(band, light);
-    if (s.setup.alternative)
-        edgeRects(g, s, p, {band.toAlignedRect()});
+    if (s.setup.alternative) edgeRects(g, s, p, {band.toAlignedRect()});
 }
 
 void renderBuildUp(const TransitionState& s, double p, QImage& out)
@@ -91,8 +89,7 @@ void renderBuildUp(const TransitionState& s, double p, QImage& out)
     QPainter g(&out);
     for (int i = 0; i < n; ++i) {
         const double q = ease(window(p, i * 0.7 / (n - 1), 0.3));
-        if (q <= 0)
-            break;
+        if (q <= 0) break;
         const double slot = i * sw;
         const double pos = length + (slot - length) * q;
         const QRectF src = span(side, s.w, s.h, slot, slot + sw);
@@ -100,8 +97,7 @@ void renderBuildUp(const TransitionState& s, double p, QImage& out)
         const QRect srcR = src.toRect();
         const QPoint shift = dst.toRect().topLeft() - srcR.topLeft();
         blit(s.to, out, shift.x(), shift.y(), srcR);
-        if (s.setup.alternative && q < 1)
-            edgeRects(g, s, p, {dst.toRect()});
+        if (s.setup.alternative && q < 1) edgeRects(g, s, p, {dst.toRect()});
     }
 }
 
@@ -141,16 +137,19 @@ void renderSlides(const TransitionState& s, double p, QImage& out)
     case TransitionFamily::PushSqueeze: {
         const int tx = int(std::lround((1 - e) * -a * w)), ty = int(std::lround((1 - e) * -b * h));
         QRectF rest;
-        if (a < 0) rest = QRectF(0, 0, tx, h);
-        else if (a > 0) rest = QRectF(tx + w, 0, w - (tx + w), h);
-        else if (b < 0) rest = QRectF(0, 0, w, ty);
-        else rest = QRectF(0, ty + h, w, h - (ty + h));
+        if (a < 0)
+            rest = QRectF(0, 0, tx, h);
+        else if (a > 0)
+            rest = QRectF(tx + w, 0, w - (tx + w), h);
+        else if (b < 0)
+            rest = QRectF(0, 0, w, ty);
+        else
+            rest = QRectF(0, ty + h, w, h - (ty + h));
         blit(s.to, out, tx, ty);
         QPainter g(&out);
         prepared(g);
         drawScaled(g, rest, s.from, s.from.rect());
-        if (s.setup.alternative)
-            edgeRects(g, s, p, {QRect(tx, ty, w, h)});
+        if (s.setup.alternative) edgeRects(g, s, p, {QRect(tx, ty, w, h)});
         return;
     }
     case TransitionFamily::QuartersSlide: {
@@ -159,7 +158,8 @@ void renderSlides(const TransitionState& s, double p, QImage& out)
             const int sx = (q % 2) ? 1 : -1, sy = (q / 2) ? 1 : -1;
             const QRect quarter((q % 2) ? w / 2 : 0, (q / 2) ? h / 2 : 0, (q % 2) ? w - w / 2 : w / 2,
                                 (q / 2) ? h - h / 2 : h / 2);
-            const int dx = int(std::lround((1 - e) * sx * w / 2)), dy = int(std::lround((1 - e) * sy * h / 2));
+            const int dx = int(std::lround((1 - e) * sx * w / 2)),
+                      dy = int(std::lround((1 - e) * sy * h / 2));
             blit(s.to, out, dx, dy, quarter);
             moved.push_back(quarter.translated(dx, dy));
         }
@@ -191,8 +191,8 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         g.begin(&out);
         prepared(g);
         const int a = s.plan.a;
-        const QRectF r = a == 4 ? QRectF(w * e / 2, h * e / 2, w * (1 - e), h * (1 - e))
-                                : cornerRect(a, 1 - e, 1 - e);
+        const QRectF r =
+            a == 4 ? QRectF(w * e / 2, h * e / 2, w * (1 - e), h * (1 - e)) : cornerRect(a, 1 - e, 1 - e);
         drawScaled(g, r, s.from, full);
         moved.push_back(r.toRect());
         break;
@@ -203,11 +203,16 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         prepared(g);
         const int a = s.plan.a;
         QRectF r;
-        if (a <= 3) r = cornerRect(a, e, e);
-        else if (a == 4) r = QRectF(w * (1 - e) / 2, h * (1 - e) / 2, w * e, h * e);
-        else if (a <= 8) r = span(a - 5, s.w, s.h, 0, e * sideAxisLength(a - 5, s.w, s.h));
-        else if (a == 9) r = QRectF(0, h * (1 - e) / 2, w, h * e);
-        else r = QRectF(w * (1 - e) / 2, 0, w * e, h);
+        if (a <= 3)
+            r = cornerRect(a, e, e);
+        else if (a == 4)
+            r = QRectF(w * (1 - e) / 2, h * (1 - e) / 2, w * e, h * e);
+        else if (a <= 8)
+            r = span(a - 5, s.w, s.h, 0, e * sideAxisLength(a - 5, s.w, s.h));
+        else if (a == 9)
+            r = QRectF(0, h * (1 - e) / 2, w, h * e);
+        else
+            r = QRectF(w * (1 - e) / 2, 0, w * e, h);
         drawScaled(g, r, s.to, full);
         moved.push_back(r.toRect());
         break;
@@ -235,16 +240,14 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         prepared(g);
         if (across) {
             const double half = e * w / 2;
-            if (squeeze)
-                drawScaled(g, QRectF(half, 0, w - 2 * half, h), s.from, full);
+            if (squeeze) drawScaled(g, QRectF(half, 0, w - 2 * half, h), s.from, full);
             drawScaled(g, QRectF(0, 0, half, h), s.to, QRectF(0, 0, w / 2, h));
             drawScaled(g, QRectF(w - half, 0, half, h), s.to, QRectF(w / 2, 0, w / 2, h));
             moved.push_back(QRectF(0, 0, half, h).toRect());
             moved.push_back(QRectF(w - half, 0, half, h).toRect());
         } else {
             const double half = e * h / 2;
-            if (squeeze)
-                drawScaled(g, QRectF(0, half, w, h - 2 * half), s.from, full);
+            if (squeeze) drawScaled(g, QRectF(0, half, w, h - 2 * half), s.from, full);
             drawScaled(g, QRectF(0, 0, w, half), s.to, QRectF(0, 0, w, h / 2));
             drawScaled(g, QRectF(0, h - half, w, half), s.to, QRectF(0, h / 2, w, h / 2));
             moved.push_back(QRectF(0, 0, w, half).toRect());
@@ -282,8 +285,7 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
     default:
         return;
     }
-    if (s.setup.alternative)
-        edgeRects(g, s, p, moved);
+    if (s.setup.alternative) edgeRects(g, s, p, moved);
 }
 
 } // namespace
@@ -291,14 +293,22 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
 void renderMove(const TransitionState& s, double p, QImage& out)
 {
     switch (s.plan.family) {
-    case TransitionFamily::Unroll: renderUnroll(s, p, out); break;
-    case TransitionFamily::BuildUp: renderBuildUp(s, p, out); break;
+    case TransitionFamily::Unroll:
+        renderUnroll(s, p, out);
+        break;
+    case TransitionFamily::BuildUp:
+        renderBuildUp(s, p, out);
+        break;
     case TransitionFamily::Slide:
     case TransitionFamily::Push:
     case TransitionFamily::PushSlide:
     case TransitionFamily::PushSqueeze:
-    case TransitionFamily::QuartersSlide: renderSlides(s, p, out); break;
-    default: renderScaled(s, p, out); break;
+    case TransitionFamily::QuartersSlide:
+        renderSlides(s, p, out);
+        break;
+    default:
+        renderScaled(s, p, out);
+        break;
     }
 }
 
@@ -311,8 +321,7 @@ void drawQuad(QPainter& g, const QImage& img, const QRectF& source, const QPolyg
 {
     QTransform t;
     const QPolygonF from({source.topLeft(), source.topRight(), source.bottomRight(), source.bottomLeft()});
-    if (!QTransform::quadToQuad(from, quad, t))
-        return;
+    if (!QTransform::quadToQuad(from, quad, t)) return;
     g.save();
     g.setTransform(t);
     g.drawImage(source.topLeft(), img, source);
@@ -320,10 +329,8 @@ void drawQuad(QPainter& g, const QImage& img, const QRectF& source, const QPolyg
     QPainterPath outline;
     outline.addPolygon(quad);
     outline.closeSubpath();
-    if (dark > 0.004)
-        g.fillPath(outline, QColor(0, 0, 0, int(std::clamp(dark, 0.0, 1.0) * 255)));
-    if (s.setup.alternative)
-        edgeLine(g, s, p, outline);
+    if (dark > 0.004) g.fillPath(outline, QColor(0, 0, 0, int(std::clamp(dark, 0.0, 1.0) * 255)));
+    if (s.setup.alternative) edgeLine(g, s, p, outline);
 }
 
 void renderPageFlip(const TransitionState& s, double p, QImage& out)
@@ -350,16 +357,14 @@ void renderPageFlip(const TransitionState& s, double p, QImage& out)
         quad << QPointF(cx, 0) << QPointF(cx + pw, -lift) << QPointF(cx + pw, h + lift) << QPointF(cx, h);
     else
         quad << QPointF(cx - pw, -lift) << QPointF(cx, 0) << QPointF(cx, h) << QPointF(cx - pw, h + lift);
-    if (pw < 1)
-        return;
+    if (pw < 1) return;
     if (perspective) {
         drawQuad(g, img, source, quad, 0.45 * std::sin(theta), s, p);
     } else {
         const QRectF r = quad.boundingRect();
         g.drawImage(r, img, source);
         g.fillRect(r, QColor(0, 0, 0, int(110 * std::sin(theta))));
-        if (s.setup.alternative)
-            edgeRects(g, s, p, {r.toRect()});
+        if (s.setup.alternative) edgeRects(g, s, p, {r.toRect()});
     }
 }
 
@@ -379,8 +384,7 @@ void renderCube(const TransitionState& s, double p, QImage& out)
     };
     auto draw = [&](const QImage& img, const QPolygonF& src, const QPolygonF& dst, double dark) {
         QTransform t;
-        if (!QTransform::quadToQuad(src, dst, t))
-            return;
+        if (!QTransform::quadToQuad(src, dst, t)) return;
         g.save();
         g.setTransform(t);
         g.drawImage(0, 0, img);
@@ -388,20 +392,16 @@ void renderCube(const TransitionState& s, double p, QImage& out)
         QPainterPath outline;
         outline.addPolygon(dst);
         outline.closeSubpath();
-        if (dark > 0.004)
-            g.fillPath(outline, QColor(0, 0, 0, int(std::clamp(dark, 0.0, 1.0) * 255)));
-        if (s.setup.alternative)
-            edgeLine(g, s, p, outline);
+        if (dark > 0.004) g.fillPath(outline, QColor(0, 0, 0, int(std::clamp(dark, 0.0, 1.0) * 255)));
+        if (s.setup.alternative) edgeLine(g, s, p, outline);
     };
     const QPolygonF whole = sourceQuad(0, cw);
     if (s.plan.b == 0) {
         // Flat: the two faces share the frame in the proportion a turning cube shows them.
         const double split = cw * std::sin(phi) / (std::sin(phi) + std::cos(phi));
         g.setRenderHint(QPainter::Antialiasing, false);
-        if (split >= 0.5)
-            draw(s.to, whole, sourceQuad(0, split), 0.5 * std::cos(phi));
-        if (cw - split >= 0.5)
-            draw(s.from, whole, sourceQuad(split, cw), 0.5 * std::sin(phi));
+        if (split >= 0.5) draw(s.to, whole, sourceQuad(0, split), 0.5 * std::cos(phi));
+        if (cw - split >= 0.5) draw(s.from, whole, sourceQuad(split, cw), 0.5 * std::sin(phi));
         return;
     }
     out.fill(Qt::black);
@@ -438,24 +438,22 @@ void renderCube(const TransitionState& s, double p, QImage& out)
             g.drawImage(source.topLeft(), img, source);
             g.resetTransform();
         }
-        outline << project(position(0).x(), -hy, position(0).y()) << project(position(cw).x(), -hy, position(cw).y())
-                << project(position(cw).x(), hy, position(cw).y()) << project(position(0).x(), hy, position(0).y());
+        outline << project(position(0).x(), -hy, position(0).y())
+                << project(position(cw).x(), -hy, position(cw).y())
+                << project(position(cw).x(), hy, position(cw).y())
+                << project(position(0).x(), hy, position(0).y());
         QPainterPath path;
         path.addPolygon(outline);
         path.closeSubpath();
-        if (dark > 0.004)
-            g.fillPath(path, QColor(0, 0, 0, int(std::clamp(dark, 0.0, 1.0) * 255)));
-        if (s.setup.alternative)
-            edgeLine(g, s, p, path);
+        if (dark > 0.004) g.fillPath(path, QColor(0, 0, 0, int(std::clamp(dark, 0.0, 1.0) * 255)));
+        if (s.setup.alternative) edgeLine(g, s, p, path);
     };
     // Positions on the turning cube (x across, z in depth) of a point u along each face.
     auto onFrom = [&](double u) { return QPointF(u - hx, -hx); };
     auto onTo = [&](double u) { return QPointF(-hx, hx - u); };
     g.setRenderHint(QPainter::Antialiasing, false);
-    if (phi < M_PI / 2 - 1e-3)
-        face(s.from, onFrom, 0.55 * std::sin(phi));
-    if (phi > 1e-3)
-        face(s.to, onTo, 0.55 * std::cos(phi));
+    if (phi < M_PI / 2 - 1e-3) face(s.from, onFrom, 0.55 * std::sin(phi));
+    if (phi > 1e-3) face(s.to, onTo, 0.55 * std::cos(phi));
 }
 
 } // namespace

@@ -42,8 +42,10 @@ void preparePuzzle(TransitionState& s, std::mt19937& gen)
     std::bernoulli_distribution coin(0.5);
     // Knob direction of each inner edge: horizontal edges below row r, vertical right of column c.
     std::vector<int> hs(size_t(s.cols * s.rows)), vs(size_t(s.cols * s.rows));
-    for (int& v : hs) v = coin(gen) ? 1 : -1;
-    for (int& v : vs) v = coin(gen) ? 1 : -1;
+    for (int& v : hs)
+        v = coin(gen) ? 1 : -1;
+    for (int& v : vs)
+        v = coin(gen) ? 1 : -1;
     const double knob = 0.2 * std::min(cw, ch);
     auto hBulge = [&](int r, int c) { // edge between rows r-1 and r
         return (r <= 0 || r >= s.rows) ? QPointF() : QPointF(0, hs[size_t(r * s.cols + c)] * knob);
@@ -140,8 +142,7 @@ bool TransitionRenderer::begin(const QImage& from, const QImage& to, const Trans
 {
     state_.reset();
     const TransitionEffectPlan plan = TransitionEffectTable::plan(setup.effect);
-    if (to.isNull() || plan.family == TransitionFamily::None)
-        return false;
+    if (to.isNull() || plan.family == TransitionFamily::None) return false;
     auto s = std::make_unique<TransitionState>();
     s->setup = setup;
     s->plan = plan;
@@ -207,8 +208,7 @@ QSize TransitionRenderer::size() const
 
 void TransitionRenderer::render(double progress, QImage& out) const
 {
-    if (!state_)
-        return;
+    if (!state_) return;
     const TransitionState& s = *state_;
     if (out.size() != QSize(s.w, s.h) || out.format() != QImage::Format_RGB32)
         out = QImage(s.w, s.h, QImage::Format_RGB32);
@@ -222,10 +222,16 @@ void TransitionRenderer::render(double progress, QImage& out) const
     }
     using F = TransitionFamily;
     switch (s.plan.family) {
-    case F::Fade: transition::renderFade(s, progress, out); break;
+    case F::Fade:
+        transition::renderFade(s, progress, out);
+        break;
     case F::Speckle:
-    case F::SoftWipe: transition::renderPixelWipe(s, progress, out); break;
-    case F::RandomPoints: transition::renderRandomPoints(s, progress, out); break;
+    case F::SoftWipe:
+        transition::renderPixelWipe(s, progress, out);
+        break;
+    case F::RandomPoints:
+        transition::renderRandomPoints(s, progress, out);
+        break;
     case F::EdgeWipe:
     case F::RaggedWipe:
     case F::CornerWipe:
@@ -238,7 +244,9 @@ void TransitionRenderer::render(double progress, QImage& out) const
     case F::Crisscross:
     case F::Blinds:
     case F::UnevenBlinds:
-    case F::Spiral: transition::renderRectWipe(s, progress, out); break;
+    case F::Spiral:
+        transition::renderRectWipe(s, progress, out);
+        break;
     case F::CurvedWipe:
     case F::DiagonalWipe:
     case F::ArrowWipe:
@@ -247,17 +255,33 @@ void TransitionRenderer::render(double progress, QImage& out) const
     case F::Twist:
     case F::CenterShape:
     case F::Sweep:
-    case F::RotatingShape: transition::renderPathWipe(s, progress, out); break;
+    case F::RotatingShape:
+        transition::renderPathWipe(s, progress, out);
+        break;
     case F::RandomBoxes:
-    case F::Puzzle: transition::renderTiles(s, progress, out); break;
+    case F::Puzzle:
+        transition::renderTiles(s, progress, out);
+        break;
     case F::MultiExpand:
-    case F::RandomShapes: transition::renderShapes(s, progress, out); break;
-    case F::Pacman: transition::renderPacman(s, progress, out); break;
+    case F::RandomShapes:
+        transition::renderShapes(s, progress, out);
+        break;
+    case F::Pacman:
+        transition::renderPacman(s, progress, out);
+        break;
     case F::PageFlip:
-    case F::Cube: transition::render3D(s, progress, out); break;
-    case F::Word: transition::renderWord(s, progress, out); break;
-    case F::None: transition::copyImage(s.to, out); break;
-    default: transition::renderMove(s, progress, out); break;
+    case F::Cube:
+        transition::render3D(s, progress, out);
+        break;
+    case F::Word:
+        transition::renderWord(s, progress, out);
+        break;
+    case F::None:
+        transition::copyImage(s.to, out);
+        break;
+    default:
+        transition::renderMove(s, progress, out);
+        break;
     }
 }
 
@@ -272,7 +296,6 @@ QImage TransitionRenderer::renderOnce(const QImage& from, const QImage& to, cons
                                       double progress)
 {
     TransitionRenderer r;
-    if (!r.begin(from, to, setup))
-        return to;
+    if (!r.begin(from, to, setup)) return to;
     return r.frame(progress);
 }

@@ -15,10 +15,8 @@ QPainterPath star(int points, qreal inner, const qreal* outerRadii = nullptr,
     for (int i = 0; i < 2 * points; ++i) {
         const qreal a = -M_PI / 2 + i * M_PI / points;
         qreal r = (i % 2 == 0) ? 1.0 : inner;
-        if (i % 2 == 0 && outerRadii)
-            r = outerRadii[i / 2];
-        if (i % 2 == 1 && innerRadii)
-            r = innerRadii[i / 2];
+        if (i % 2 == 0 && outerRadii) r = outerRadii[i / 2];
+        if (i % 2 == 1 && innerRadii) r = innerRadii[i / 2];
         poly << QPointF(r * std::cos(a), r * std::sin(a));
     }
     QPainterPath path;
@@ -53,8 +51,18 @@ QPainterPath heart()
 
 QPainterPath cross(qreal arm)
 {
-    return polygon({{-arm, -1}, {arm, -1}, {arm, -arm}, {1, -arm}, {1, arm}, {arm, arm}, {arm, 1},
-                    {-arm, 1}, {-arm, arm}, {-1, arm}, {-1, -arm}, {-arm, -arm}});
+    return polygon({{-arm, -1},
+                    {arm, -1},
+                    {arm, -arm},
+                    {1, -arm},
+                    {1, arm},
+                    {arm, arm},
+                    {arm, 1},
+                    {-arm, 1},
+                    {-arm, arm},
+                    {-1, arm},
+                    {-1, -arm},
+                    {-arm, -arm}});
 }
 
 std::array<QPainterPath, 11> buildShapes()
@@ -75,8 +83,7 @@ std::array<QPainterPath, 11> buildShapes()
     s[int(TransitionShape::Rect)] = polygon({{-1, -0.75}, {1, -0.75}, {1, 0.75}, {-1, 0.75}});
     s[int(TransitionShape::Triangle)] = polygon({{0, -1}, {0.866, 0.5}, {-0.866, 0.5}});
     s[int(TransitionShape::Lightning)] =
-        polygon({{-0.2, -1}, {0.6, -1}, {0.25, -0.25}, {0.7, -0.25}, {-0.4, 1}, {-0.1, 0.2},
-                 {-0.6, 0.2}});
+        polygon({{-0.2, -1}, {0.6, -1}, {0.25, -0.25}, {0.7, -0.25}, {-0.4, 1}, {-0.1, 0.2}, {-0.6, 0.2}});
     for (QPainterPath& p : s)
         p.setFillRule(Qt::WindingFill);
     return s;
@@ -90,8 +97,7 @@ const QPainterPath& TransitionShapes::unit(TransitionShape shape)
     return shapes[int(shape)];
 }
 
-QPainterPath TransitionShapes::placed(TransitionShape shape, QPointF centre, qreal scale,
-                                      qreal degrees)
+QPainterPath TransitionShapes::placed(TransitionShape shape, QPointF centre, qreal scale, qreal degrees)
 {
     QTransform t;
     t.translate(centre.x(), centre.y());
@@ -124,8 +130,7 @@ qreal TransitionShapes::coverScale(TransitionShape shape, const QRectF& area, QP
     const QPainterPath& path = unit(shape);
     auto covers = [&](qreal s) {
         for (QPointF p : samples)
-            if (!path.contains(p / s))
-                return false;
+            if (!path.contains(p / s)) return false;
         return true;
     };
     qreal hi = 1;

@@ -16,6 +16,5 @@ public:
     static qreal coverScale(TransitionShape shape, const QRectF& area, QPointF centre,
                             bool anyRotation = false);
     // The unit shape scaled and moved to `centre`, optionally turned by `degrees`.
-    static QPainterPath placed(TransitionShape shape, QPointF centre, qreal scale,
-                               qreal degrees = 0);
+    static QPainterPath placed(TransitionShape shape, QPointF centre, qreal scale, qreal degrees = 0);
 };

@@ -23,13 +23,13 @@ struct TransitionState
     TransitionSetup setup;
     TransitionEffectPlan plan;
 
-    std::vector<quint8> noise;  // 256 x 256 random levels for dissolves and speckles
-    std::vector<int> order;     // a random order of tiles or pieces
-    std::vector<float> random;  // random numbers 0..1 for delays, jitter and tabs
+    std::vector<quint8> noise;        // 256 x 256 random levels for dissolves and speckles
+    std::vector<int> order;           // a random order of tiles or pieces
+    std::vector<float> random;        // random numbers 0..1 for delays, jitter and tabs
     std::vector<QPainterPath> pieces; // puzzle pieces or placed random shapes (unit size)
     std::vector<QPointF> centres;
-    qreal shapeScale = 1;       // cover scale of the effect's shape
-    qreal shapeSize = 1;        // the size random shapes pop up at
+    qreal shapeScale = 1; // cover scale of the effect's shape
+    qreal shapeSize = 1;  // the size random shapes pop up at
     int cols = 0;
     int rows = 0;
 
@@ -43,7 +43,7 @@ struct TransitionState
 // Shared drawing steps of the effect families.
 namespace transition {
 
-double ease(double p);           // smooth start and end
+double ease(double p);                                // smooth start and end
 double window(double p, double start, double length); // p mapped into [0,1] over a window
 int sideAxisLength(int side, int w, int h);
 

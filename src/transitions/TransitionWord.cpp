@@ -9,8 +9,7 @@ QString TransitionWord::styleToStored(bool bold, bool italic, bool underline)
     return s;
 }
 
-void TransitionWord::styleFromStored(const QString& stored, bool& bold, bool& italic,
-                                     bool& underline)
+void TransitionWord::styleFromStored(const QString& stored, bool& bold, bool& italic, bool& underline)
 {
     if (stored.size() != 3) {
         bold = true;
@@ -30,17 +29,14 @@ bool TransitionWord::isWhole(const QString& text)
 
 QString TransitionWord::withoutQuotes(const QString& text)
 {
-    if (!isWhole(text))
-        return text;
+    if (!isWhole(text)) return text;
     QString s = text.mid(1);
-    if (s.endsWith(u'"'))
-        s.chop(1);
+    if (s.endsWith(u'"')) s.chop(1);
     return s;
 }
 
 QString TransitionWord::fromTyped(const QString& typed, bool whole)
 {
-    if (typed.isEmpty())
-        return QStringLiteral("\":)\"");
+    if (typed.isEmpty()) return QStringLiteral("\":)\"");
     return whole ? u'"' + typed + u'"' : typed;
 }

@@ -16,8 +16,7 @@ void prepareWord(TransitionState& s)
     const TransitionWord& word = s.setup.word;
     s.wholeWord = TransitionWord::isWhole(word.text);
     QString text = TransitionWord::withoutQuotes(word.text);
-    if (text.trimmed().isEmpty())
-        text = QStringLiteral(":)");
+    if (text.trimmed().isEmpty()) text = QStringLiteral(":)");
     QFont font(word.fontFace.isEmpty() ? QStringLiteral("Sans Serif") : word.fontFace);
     font.setPixelSize(200);
     font.setBold(word.bold);
@@ -35,10 +34,8 @@ void prepareWord(TransitionState& s)
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
         path.addText(QPointF(x, 0), font, letter);
-        if (word.underline)
-            path.addRect(QRectF(x - 1, underlineY, advance + 2, underlineH));
-        if (!path.isEmpty())
-            letters.push_back(path);
+        if (word.underline) path.addRect(QRectF(x - 1, underlineY, advance + 2, underlineH));
+        if (!path.isEmpty()) letters.push_back(path);
         x += advance;
         i += len;
     }
@@ -47,8 +44,7 @@ void prepareWord(TransitionState& s)
     for (const QPainterPath& l : letters)
         whole.addPath(l);
     const QRectF box = whole.boundingRect();
-    if (box.isEmpty())
-        return;
+    if (box.isEmpty()) return;
     const qreal scale = std::min(0.8 * s.w / box.width(), 0.45 * s.h / box.height());
     QTransform fit;
     fit.translate(s.w / 2.0, s.h / 2.0);
@@ -86,13 +82,11 @@ QPainterPath scaledAbout(const QPainterPath& path, QPointF centre, qreal k)
 QPainterPath inFrame(const QPainterPath& path, int w, int h)
 {
     const QRectF frame(-2, -2, w + 4, h + 4);
-    if (frame.contains(path.boundingRect()))
-        return path;
+    if (frame.contains(path.boundingRect())) return path;
     QPainterPath kept;
     kept.setFillRule(Qt::WindingFill);
     for (const QPolygonF& sub : path.toSubpathPolygons())
-        if (sub.boundingRect().intersects(frame))
-            kept.addPolygon(sub);
+        if (sub.boundingRect().intersects(frame)) kept.addPolygon(sub);
     return kept;
 }
 
@@ -104,13 +98,11 @@ QPainterPath lettersBy(const TransitionState& s, double p, double start, double 
     const size_t n = s.letters.size();
     for (size_t i = 0; i < n; ++i) {
         size_t rank = i;
-        if (randomOrder && !s.wholeWord)
-            rank = size_t(s.letterRanks[i]);
+        if (randomOrder && !s.wholeWord) rank = size_t(s.letterRanks[i]);
         const double span = end - start;
         const double begin = start + (n > 1 ? span * 0.65 * double(rank) / double(n - 1) : 0);
         const double q = ease(window(p, begin, n > 1 ? span * 0.35 : span));
-        if (q <= 0)
-            continue;
+        if (q <= 0) continue;
         const QPainterPath& l = s.letters[i];
         path.addPath(q >= 1 ? l : scaledAbout(l, l.boundingRect().center(), q));
     }
@@ -120,15 +112,13 @@ QPainterPath lettersBy(const TransitionState& s, double p, double start, double 
 QPainterPath circle(QPointF c, qreal r)
 {
     QPainterPath path;
-    if (r > 0)
-        path.addEllipse(c, r, r);
+    if (r > 0) path.addEllipse(c, r, r);
     return path;
 }
 
 void outlineWord(QPainter& g, const TransitionState& s, double p, const QPainterPath& word)
 {
-    if (word.isEmpty())
-        return;
+    if (word.isEmpty()) return;
     const qreal a = std::sin(M_PI * p);
     // One-pixel cosmetic lines take Qt's fast line drawer; a wide stroke of a large word costs
     // more than the rest of the frame. Thickness comes from drawing them twice.
@@ -137,7 +127,8 @@ void outlineWord(QPainter& g, const TransitionState& s, double p, const QPainter
     g.setBrush(Qt::NoBrush);
     QPen pen(Qt::black, 1);
     pen.setCosmetic(true);
-    const QColor line = s.setup.alternative ? QColor(255, 200, 0, int(230 * a)) : QColor(255, 255, 255, int(230 * a));
+    const QColor line =
+        s.setup.alternative ? QColor(255, 200, 0, int(230 * a)) : QColor(255, 255, 255, int(230 * a));
     if (!s.setup.alternative) {
         pen.setColor(QColor(0, 0, 0, int(160 * a)));
         g.setPen(pen);
@@ -182,8 +173,7 @@ void renderWord(const TransitionState& s, double p, QImage& out)
     case 2: { // letters grow in turn, then the word swells over the frame
         const double swell = window(p, 0.45, 0.55);
         word = lettersBy(s, p, 0, 0.45, false);
-        if (swell > 0)
-            word = inFrame(scaledAbout(word, centre, 1 + 11 * swell * swell), s.w, s.h);
+        if (swell > 0) word = inFrame(scaledAbout(word, centre, 1 + 11 * swell * swell), s.w, s.h);
         fills = {{circle(centre, reach * window(p, 0.6, 0.4)), true}, {word, true}};
         break;
     }

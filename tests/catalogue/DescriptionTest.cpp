@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommaCase{{"", ""}, ","}, CommaCase{{"a", ""}, "a,"}, CommaCase{{"", "a"}, ",a"},
                       CommaCase{{"a", "", "b"}, "a,,b"}, CommaCase{{" both ends "}, "\" both ends \""},
                       CommaCase{{"tab\there"}, "\"tab\there\""}, CommaCase{{"\""}, "\"\"\"\""},
-                      CommaCase{{QString::fromUtf8("Zürich, Grüße")}, QString::fromUtf8("\"Zürich, Grüße\"")}));
+                      CommaCase{{QString::fromUtf8("Zürich, Grüße")},
+                                QString::fromUtf8("\"Zürich, Grüße\"")}));
 
 TEST(DescriptionCommaTextReading, ForgivingForms)
 {
@@ -168,8 +169,9 @@ TEST_F(Descriptions, ReadOnlyDataFolderWarnsOnceThenCannotBeChanged)
         QDir(dataFolder).removeRecursively();
         writeFile(dataFolder, "not a folder");
     }
-    const QString readOnly = "An error was encounted while trying to save your description.  Kivro's data path may "
-                             "be located on a read-only drive.";
+    const QString readOnly =
+        "An error was encounted while trying to save your description.  Kivro's data path may "
+        "be located on a read-only drive.";
     const QString cannot = "Your description cannot be changed because your description storage file "
                            "'descrip.dat' cannot be located.  You should reinstall Kivro.";
     EXPECT_TRUE(store.writeDescription("/p/a.jpg", "one"));

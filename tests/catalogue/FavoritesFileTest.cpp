@@ -246,7 +246,8 @@ TEST_F(FavoritesListBox, SaveAsOverExistingFileAsks)
     saveAnswers = {existing};
     messages.answers = {MessageService::No};
     EXPECT_FALSE(lists.saveBookmarkFileAs(FavoritesLists::newListText()));
-    EXPECT_EQ(messages.texts(), QStringList{"Are you sure you want to overwrite the file, " + existing + "?"});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Are you sure you want to overwrite the file, " + existing + "?"});
     EXPECT_EQ(messages.shown[0].buttons,
               MessageService::Buttons(MessageService::Yes) | MessageService::No | MessageService::Cancel);
     EXPECT_EQ(readFile(existing), QByteArray("/old/entry.jpg\r\n"));
@@ -287,7 +288,8 @@ TEST_F(FavoritesListBox, ClearAllAsksOnlyAboveThirtyRows)
         EXPECT_EQ(messages.shown.size(), rows == 30 ? 0 : 1);
     }
     EXPECT_EQ(messages.shown[0].text, "Are you sure you want to clear all the items in your Favorites List?");
-    EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
+    EXPECT_EQ(messages.shown[0].buttons,
+              MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
     messages.answers = {MessageService::Ok};
     EXPECT_TRUE(lists.clearAll());
     EXPECT_EQ(db->favoritesTable.count(), 0);
@@ -398,7 +400,8 @@ TEST_F(FavoritesListBox, DroppedFolderAddsItsOwnVisibleFilesInListingOrder)
 
     const int beforeLast = db->favoritesTable.at(1).keyId;
     ASSERT_TRUE(lists.doBookmarksStrings({drop, make("single.jpg")}, beforeLast));
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{"first.jpg", "a.jpg", "B.jpg", "single.jpg", "last.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable),
+              (QStringList{"first.jpg", "a.jpg", "B.jpg", "single.jpg", "last.jpg"}));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(lists.changedListName().isEmpty());
 }

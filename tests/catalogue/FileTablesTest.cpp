@@ -164,7 +164,8 @@ TEST_F(TdmFixture, PositionKeyInsertsBeforeItsRowElseAppends)
     ASSERT_TRUE(db->addToFavorites(record(make("e.jpg")), -1, true));
     ASSERT_TRUE(db->addToFavorites(record(make("f.jpg")), 9999, true));
     ASSERT_TRUE(db->addToFavorites(record(make("g.jpg")), 0, true)); // no row has key 0
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{"a.jpg", "d.jpg", "b.jpg", "c.jpg", "e.jpg", "f.jpg", "g.jpg"}));
+    EXPECT_EQ(names(db->favoritesTable),
+              (QStringList{"a.jpg", "d.jpg", "b.jpg", "c.jpg", "e.jpg", "f.jpg", "g.jpg"}));
 }
 
 TEST_F(TdmFixture, UnsupportedFormatQuestionNoSkipsCancelStopsBatch)
@@ -173,8 +174,7 @@ TEST_F(TdmFixture, UnsupportedFormatQuestionNoSkipsCancelStopsBatch)
     messages.answers = {MessageService::No, MessageService::Cancel};
     int added = 0;
     for (const QString& f : batch) {
-        if (!db->addToFavorites(record(f), -1, true))
-            break;
+        if (!db->addToFavorites(record(f), -1, true)) break;
         ++added;
     }
     EXPECT_EQ(added, 1);
@@ -333,8 +333,7 @@ TEST_F(TdmFixture, RecordFilterByKindText)
     auto accepted = [&] {
         QStringList out;
         for (int i = 0; i < db->folderTable.count(); ++i)
-            if (db->folderTable.accepts(db->folderTable.at(i)))
-                out << db->folderTable.at(i).filename;
+            if (db->folderTable.accepts(db->folderTable.at(i))) out << db->folderTable.at(i).filename;
         return out;
     };
     db->setCurrentMode(3);

@@ -78,7 +78,8 @@ TEST_F(SortOrder, TypeComparesExtensionsWithoutCaseAndKeepsOrderOfEquals)
 
 TEST_F(SortOrder, SizeAndDateReadFromDiskWithMissingFilesFirst)
 {
-    const QString big = make("big.jpg", 300, 1), small = make("small.jpg", 10, 30), mid = make("mid.jpg", 100, 5);
+    const QString big = make("big.jpg", 300, 1), small = make("small.jpg", 10, 30),
+                  mid = make("mid.jpg", 100, 5);
     const QString missing = home.file("missing.jpg");
     QStringList names = {big, missing, small, mid};
     FileSortOrder::sort(names, FileSortKey::FileSize, true);

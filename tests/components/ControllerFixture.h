@@ -27,9 +27,21 @@ public:
     void setThumbnailPosition(TThumbnailPositionType p) override { position = p; }
     void setTextDisplay(TTextDisplayType t) override { text = t; }
     bool isShown() const override { return shown; }
-    void setShown(bool s) override { shown = s; calls << (s ? "show" : "hide"); }
-    void beginUpdate() override { ++openBrackets; calls << "begin"; }
-    void endUpdate(bool redraw) override { --openBrackets; calls << (redraw ? "end+redraw" : "end"); }
+    void setShown(bool s) override
+    {
+        shown = s;
+        calls << (s ? "show" : "hide");
+    }
+    void beginUpdate() override
+    {
+        ++openBrackets;
+        calls << "begin";
+    }
+    void endUpdate(bool redraw) override
+    {
+        --openBrackets;
+        calls << (redraw ? "end+redraw" : "end");
+    }
     bool isBusy() const override { return false; }
     void redrawCurrentCell() override { calls << "redrawCurrent"; }
     void updateScrollBars() override { calls << "scrollBars"; }

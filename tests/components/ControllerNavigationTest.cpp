@@ -54,17 +54,17 @@ TEST_P(ControllerKeys, KeyUpMovesAsTheKeyAsks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ControllerKeys,
-                         ::testing::Values(KeyCase{33, 25, 5, false, -1},  // page up (ends in previousFile)
-                                           KeyCase{34, 5, 25, false, 1},   // page down (ends in nextFile)
-                                           KeyCase{35, 5, 29, false, 0},   // end
-                                           KeyCase{35, 29, 29, true, 0},   // end at the end
-                                           KeyCase{36, 5, 0, false, 0},    // home
-                                           KeyCase{36, 0, 0, true, 0},     // home at the top
-                                           KeyCase{37, 5, 4, false, -1},   // left
-                                           KeyCase{38, 0, 0, true, -1},    // up at the top
-                                           KeyCase{39, 5, 6, false, 1},    // right
-                                           KeyCase{40, 29, 29, true, 1},   // down at the end
-                                           KeyCase{13, 5, 5, false, 0}));  // other keys: ignored
+                         ::testing::Values(KeyCase{33, 25, 5, false, -1}, // page up (ends in previousFile)
+                                           KeyCase{34, 5, 25, false, 1},  // page down (ends in nextFile)
+                                           KeyCase{35, 5, 29, false, 0},  // end
+                                           KeyCase{35, 29, 29, true, 0},  // end at the end
+                                           KeyCase{36, 5, 0, false, 0},   // home
+                                           KeyCase{36, 0, 0, true, 0},    // home at the top
+                                           KeyCase{37, 5, 4, false, -1},  // left
+                                           KeyCase{38, 0, 0, true, -1},   // up at the top
+                                           KeyCase{39, 5, 6, false, 1},   // right
+                                           KeyCase{40, 29, 29, true, 1},  // down at the end
+                                           KeyCase{13, 5, 5, false, 0})); // other keys: ignored
 
 TEST_F(ControllerNavigation, KeysGoToTheThumbnailGridInAThumbnailMode)
 {
@@ -159,8 +159,8 @@ TEST_F(ControllerGrouped, CurrentIndexCountsFileRowsBeforeTheFocusedRow)
         EXPECT_EQ(controller.currentIndex(), c.index) << "key " << c.key;
     }
     // Focused on the group row of /b: three files come before it.
-    controller.selectionModel()->setCurrentIndex(controller.model()->rowAt(4),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    controller.selectionModel()->setCurrentIndex(
+        controller.model()->rowAt(4), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(controller.currentIndex(), 3);
     EXPECT_FALSE(controller.focusedFileNode().isValid());
     EXPECT_EQ(controller.focusedKeyId(), -1);

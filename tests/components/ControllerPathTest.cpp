@@ -46,13 +46,12 @@ TEST_P(ControllerResolveWildcard, ResolvesTheLeadingPercent)
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, ControllerResolveWildcard,
-    ::testing::Values(ResolveCase{"E:\\", "%\\a\\", "E:\\a\\"},       // drive letter and colon
-                      ResolveCase{"E:\\", "%", "E:"},                 // a lone % is the drive
-                      ResolveCase{"E", "%:\\x", "E:\\x"},             // the colon is not doubled
-                      ResolveCase{"E", "%x", "E:x"},
-                      ResolveCase{"E", "\\no\\wildcard", "\\no\\wildcard"},
-                      ResolveCase{"", "%\\a", "%\\a"},                // no value: unchanged
-                      ResolveCase{".", "%\\a", ".\\a"},               // not a drive letter
+    ::testing::Values(ResolveCase{"E:\\", "%\\a\\", "E:\\a\\"}, // drive letter and colon
+                      ResolveCase{"E:\\", "%", "E:"},           // a lone % is the drive
+                      ResolveCase{"E", "%:\\x", "E:\\x"},       // the colon is not doubled
+                      ResolveCase{"E", "%x", "E:x"}, ResolveCase{"E", "\\no\\wildcard", "\\no\\wildcard"},
+                      ResolveCase{"", "%\\a", "%\\a"},  // no value: unchanged
+                      ResolveCase{".", "%\\a", ".\\a"}, // not a drive letter
                       ResolveCase{"/media/kim/DISC1", "%/Pics", "/media/kim/DISC1/Pics"},
                       ResolveCase{"/media/kim/DISC1", "%:/Pics", "/media/kim/DISC1/Pics"},
                       ResolveCase{"/media/kim/DISC1", "%", "/media/kim/DISC1"}));
@@ -100,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixCase{"", "/home/kim/Pictures/", true, "/home/kim/Pictures/"},
                       FixCase{"", "/home/kim/Pictures/", false, "/home/kim/Pictures"},
                       FixCase{"", "C:\\Photos\\", true, "C:\\Photos\\"},
-                      FixCase{"", "C:\\Photos", true, "C:\\Photos\\"},
-                      FixCase{"", "Photos", true, "Photos/"},
+                      FixCase{"", "C:\\Photos", true, "C:\\Photos\\"}, FixCase{"", "Photos", true, "Photos/"},
                       FixCase{"", "   ", true, ""},
                       FixCase{"/media/kim/DISC1", "!DISC1!%/Pics", true, "/media/kim/DISC1/Pics/"}));
 

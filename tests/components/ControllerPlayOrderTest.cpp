@@ -43,8 +43,7 @@ TEST_P(PlayOrderTable, FollowsTheDisplayOrder)
 {
     const OrderCase& c = GetParam();
     fill(5); // keys 1..5
-    if (c.focusedPosition >= 0)
-        controller.gotoKeyId(keyAt(c.focusedPosition));
+    if (c.focusedPosition >= 0) controller.gotoKeyId(keyAt(c.focusedPosition));
     controller.startPlayOrder(); // makes the order rebuildable
     controller.buildPlayOrder(c.fromCurrent, c.method);
     EXPECT_EQ(controller.PlayOrder(), c.expected);
@@ -52,14 +51,12 @@ TEST_P(PlayOrderTable, FollowsTheDisplayOrder)
     EXPECT_EQ(controller.playOrderCount(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, PlayOrderTable,
-                         ::testing::Values(OrderCase{0, 2, false, {1, 2, 3, 4, 5}},
-                                           OrderCase{0, 2, true, {3, 4, 5}},
-                                           OrderCase{1, 2, false, {5, 4, 3, 2, 1}},
-                                           OrderCase{1, 2, true, {3, 2, 1}},
-                                           // Without a current file, from the start or the end.
-                                           OrderCase{0, -1, true, {1, 2, 3, 4, 5}},
-                                           OrderCase{1, -1, true, {5, 4, 3, 2, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Methods, PlayOrderTable,
+    ::testing::Values(OrderCase{0, 2, false, {1, 2, 3, 4, 5}}, OrderCase{0, 2, true, {3, 4, 5}},
+                      OrderCase{1, 2, false, {5, 4, 3, 2, 1}}, OrderCase{1, 2, true, {3, 2, 1}},
+                      // Without a current file, from the start or the end.
+                      OrderCase{0, -1, true, {1, 2, 3, 4, 5}}, OrderCase{1, -1, true, {5, 4, 3, 2, 1}}));
 
 TEST_F(ControllerPlayOrder, NotRebuildableUntilStarted)
 {

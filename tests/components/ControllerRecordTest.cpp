@@ -24,8 +24,9 @@ TEST_P(ControllerCycle, CyclesToTheNextMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ControllerCycle,
-                         ::testing::Values(CycleCase{-1, 0}, CycleCase{0, 1}, CycleCase{1, 2}, CycleCase{2, 0},
-                                           CycleCase{3, 4}, CycleCase{4, 0}, CycleCase{5, 0}));
+                         ::testing::Values(CycleCase{-1, 0}, CycleCase{0, 1}, CycleCase{1, 2},
+                                           CycleCase{2, 0}, CycleCase{3, 4}, CycleCase{4, 0},
+                                           CycleCase{5, 0}));
 
 TEST_F(ControllerFixture, ModeChangeIsAnnouncedBeforeAndAfter)
 {
@@ -33,7 +34,7 @@ TEST_F(ControllerFixture, ModeChangeIsAnnouncedBeforeAndAfter)
     QSignalSpy after(&controller, &FileListController::afterDisplayModeChange);
     int modeSeenBefore = -2;
     QObject::connect(&controller, &FileListController::beforeFileDisplayModeChange, &controller,
-            [&] { modeSeenBefore = controller.fileDisplayMode(); });
+                     [&] { modeSeenBefore = controller.fileDisplayMode(); });
     controller.setFileDisplayMode(3);
     controller.setFileDisplayMode(3); // unchanged: nothing
     controller.setFileDisplayMode(9); // no such mode

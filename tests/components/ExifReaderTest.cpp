@@ -37,13 +37,15 @@ TEST(ExifReader, FilesWithoutCameraDataReadEmpty)
 // before a failure must not leak into the answer.
 TEST(ExifReader, BrokenFilesGiveEmptyDataAndNeverThrow)
 {
-    struct Case { const char* file; bool loads; };
+    struct Case
+    {
+        const char* file;
+        bool loads;
+    };
     const Case cases[] = {
         {"corrupt-exif.jpg", true}, // the broken block is skipped, the file still opens
-        {"truncated.jpg", false},
-        {"zero-byte.jpg", false},
-        {"not-an-image.jpg", false},
-        {"no-such-file.jpg", false},
+        {"truncated.jpg", false},    {"zero-byte.jpg", false},
+        {"not-an-image.jpg", false}, {"no-such-file.jpg", false},
     };
     for (const Case& c : cases) {
         ExifReader exif;

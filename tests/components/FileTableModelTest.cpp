@@ -25,10 +25,7 @@ FileRow fileRow(const QString& name, const QString& path, int size = 0, int frn 
 class FileTableModelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        model.setTable(&table);
-    }
+    void SetUp() override { model.setTable(&table); }
     // Display order as "name" for file rows and "[value]" for group rows, indented by level.
     QStringList displayOrder()
     {
@@ -37,8 +34,8 @@ protected:
             int level = 0;
             for (QModelIndex p = r.parent(); p.isValid(); p = p.parent())
                 ++level;
-            const QString text = model.isGroupRow(r) ? "[" + r.data().toString() + "]"
-                                                     : model.fileRow(r)->filename;
+            const QString text =
+                model.isGroupRow(r) ? "[" + r.data().toString() + "]" : model.fileRow(r)->filename;
             out.append(QString(level * 2, ' ') + text);
         }
         return out;
@@ -60,9 +57,8 @@ TEST_F(FileTableModelTest, ShowsEveryFieldOfARowAndComputedColumns)
 {
     FileRow r = fileRow("Beach.JPG", "/pics", 1234, 1);
     const int key = table.append(r);
-    const int kind = model.addComputedColumn("Windows Type", [](const FileRow& row) {
-        return QVariant(row.originalExtension + " file");
-    });
+    const int kind = model.addComputedColumn(
+        "Windows Type", [](const FileRow& row) { return QVariant(row.originalExtension + " file"); });
     EXPECT_EQ(kind, FileTableModel::TableColumnCount);
     EXPECT_EQ(model.columnCount(), 11);
     EXPECT_EQ(model.columnOf("windows type"), kind);
@@ -70,7 +66,8 @@ TEST_F(FileTableModelTest, ShowsEveryFieldOfARowAndComputedColumns)
 
     const QModelIndex row = model.findKey(key);
     ASSERT_TRUE(row.isValid());
-    const QList<QVariant> expected = {key, -5, "Beach.JPG", -5, "/pics", ".JPG", 1, r.FileDate, 1234, -5, ".JPG file"};
+    const QList<QVariant> expected = {key, -5,         "Beach.JPG", -5, "/pics",    ".JPG",
+                                      1,   r.FileDate, 1234,        -5, ".JPG file"};
     for (int c = 0; c < model.columnCount(); ++c)
         EXPECT_EQ(model.index(row.row(), c).data(), expected.at(c)) << "column " << c;
     EXPECT_EQ(model.headerData(FileTableModel::PathColumn, Qt::Horizontal).toString(), "Path");
@@ -138,8 +135,8 @@ TEST_F(FileTableModelTest, GroupsRowsUnderGroupRowsInDisplayOrder)
 
     // A second level nests inside the first.
     model.setGroupIndex(FileTableModel::OriginalExtensionColumn, 1);
-    EXPECT_EQ(displayOrder(), QStringList({"[/ONE]", "  [.JPG]", "    c.jpg", "  [.PNG]", "    a.png", "[/two]",
-                                           "  [.JPG]", "    b.jpg", "  [.PNG]", "    d.png"}));
+    EXPECT_EQ(displayOrder(), QStringList({"[/ONE]", "  [.JPG]", "    c.jpg", "  [.PNG]", "    a.png",
+                                           "[/two]", "  [.JPG]", "    b.jpg", "  [.PNG]", "    d.png"}));
     model.setGroupIndex(FileTableModel::PathColumn, -1);
     EXPECT_EQ(model.groupColumns(), QList<int>({FileTableModel::OriginalExtensionColumn}));
     model.clearGrouping();

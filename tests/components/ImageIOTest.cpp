@@ -78,7 +78,12 @@ TEST(IEFunctions, LeavesStoredPixelsAloneWithoutAutoOrient)
 
 TEST(IEFunctions, LoadsPicturesByContentWhateverTheirExtension)
 {
-    struct Case { const char* file; bool falseExtensionList; int fileType; };
+    struct Case
+    {
+        const char* file;
+        bool falseExtensionList;
+        int fileType;
+    };
     const Case cases[] = {
         {"jpeg-with-png-extension.png", false, ioJPEG},
         {"png-with-jpeg-extension.jpg", false, ioPNG},
@@ -87,8 +92,7 @@ TEST(IEFunctions, LoadsPicturesByContentWhateverTheirExtension)
     };
     for (const Case& c : cases) {
         ImageIO ie;
-        if (c.falseExtensionList)
-            ie.FalseExtensionformats = "*.FRN;*.JFF;*.THM;";
+        if (c.falseExtensionList) ie.FalseExtensionformats = "*.FRN;*.JFF;*.THM;";
         for (bool byContent : {false, true}) {
             QImage image;
             const bool ok = byContent ? ie.loadByContent(image, testDataPath(c.file))
@@ -109,15 +113,18 @@ TEST(IEFunctions, LoadsReducedByPowersOfTwoAndReportsTheScale)
     const QString png = dir.filePath("photo.png");
     ASSERT_TRUE(pattern(400, 300).save(jpeg, "JPEG", 90));
     ASSERT_TRUE(pattern(400, 300).save(png, "PNG"));
-    struct Case { int w, h; QSize loaded; int scale; };
+    struct Case
+    {
+        int w, h;
+        QSize loaded;
+        int scale;
+    };
     const Case cases[] = {
-        {0, 0, {400, 300}, 1},     // full size
+        {0, 0, {400, 300}, 1},       // full size
         {1920, 1080, {400, 300}, 1}, // smaller than the box: never enlarged here
-        {300, 300, {400, 300}, 1}, // a reduction of 2 would show less than the fit needs
-        {200, 150, {200, 150}, 2},
-        {190, 150, {200, 150}, 2}, // still at least what the fit shows
-        {100, 75, {100, 75}, 4},
-        {30, 30, {50, 38}, 8},     // at most 8
+        {300, 300, {400, 300}, 1},   // a reduction of 2 would show less than the fit needs
+        {200, 150, {200, 150}, 2},   {190, 150, {200, 150}, 2}, // still at least what the fit shows
+        {100, 75, {100, 75}, 4},     {30, 30, {50, 38}, 8},     // at most 8
     };
     ImageIO ie;
     for (const QString& file : {jpeg, png}) {
@@ -140,7 +147,15 @@ TEST(IEFunctions, LoadsReducedByPowersOfTwoAndReportsTheScale)
 
 TEST(IEFunctions, ReadsPropertiesWithoutDecoding)
 {
-    struct Case { const char* file; int type; const char* name; int w, h, bits; const char* colors; int rotation; };
+    struct Case
+    {
+        const char* file;
+        int type;
+        const char* name;
+        int w, h, bits;
+        const char* colors;
+        int rotation;
+    };
     const Case cases[] = {
         {"orient1.jpg", ioJPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
         {"orient6.jpg", ioJPEG, "JPEG Image", 32, 64, 24, "24 bit color", 2},
@@ -292,7 +307,8 @@ TEST(IEFunctions, DevelopsCameraRaw)
 {
     ImageIO ie;
     QImage image;
-    ASSERT_TRUE(ie.loadFile(image, testDataPath("linear-raw.dng"), false, true, 24, 12)) << ie.lastError().toStdString();
+    ASSERT_TRUE(ie.loadFile(image, testDataPath("linear-raw.dng"), false, true, 24, 12))
+        << ie.lastError().toStdString();
     EXPECT_EQ(image.size(), QSize(24, 12));
     ImageProperties p;
     ie.getLoadedProperties(p);
@@ -309,8 +325,7 @@ TEST(IEFunctions, ReportsProgressAndHonoursAnAbort)
     bool abortAtStart = false;
     QObject::connect(&ie, &ImageIO::onProgress, [&](int per) {
         progress << per;
-        if (abortAtStart)
-            ie.Abort();
+        if (abortAtStart) ie.Abort();
     });
     QObject::connect(&ie, &ImageIO::onProgressEnd, [&] { ++ends; });
     QImage image;
@@ -335,8 +350,13 @@ TEST(IEFunctions, SavesInTheFormatOfTheExtension)
     QTemporaryDir dir;
     ImageIO ie;
     const QImage picture = pattern(40, 30);
-    struct Case { const char* name; int type; };
-    const Case saved[] = {{"a.jpg", ioJPEG}, {"a.jpe", ioJPEG}, {"a.png", ioPNG}, {"a.bmp", ioBMP}, {"a.tif", ioTIFF}};
+    struct Case
+    {
+        const char* name;
+        int type;
+    };
+    const Case saved[] = {
+        {"a.jpg", ioJPEG}, {"a.jpe", ioJPEG}, {"a.png", ioPNG}, {"a.bmp", ioBMP}, {"a.tif", ioTIFF}};
     for (const Case& c : saved) {
         const QString file = dir.filePath(c.name);
         ASSERT_TRUE(ie.saveFile(picture, file, 80)) << c.name << ie.lastError().toStdString();
@@ -387,9 +407,10 @@ TEST(IEFunctions, SavingOverAFileCanKeepItsDate)
 TEST(IEFunctions, ColorTextNamesTheDepth)
 {
     const std::pair<int, const char*> cases[] = {
-        {1, "Monochrome"}, {2, "4 colors"},   {3, "8 colors"},   {4, "16 colors"},      {5, "32 colors"},
-        {6, "64 colors"},  {7, "128 colors"}, {8, "256 colors"}, {16, "65,536 colors"}, {24, "24 bit color"},
-        {32, "32 bit color"}, {48, "48 bit color"}, {0, "0 bit color"}, {12, "12 bit color"},
+        {1, "Monochrome"},     {2, "4 colors"},      {3, "8 colors"},      {4, "16 colors"},
+        {5, "32 colors"},      {6, "64 colors"},     {7, "128 colors"},    {8, "256 colors"},
+        {16, "65,536 colors"}, {24, "24 bit color"}, {32, "32 bit color"}, {48, "48 bit color"},
+        {0, "0 bit color"},    {12, "12 bit color"},
     };
     for (const auto& [bits, text] : cases)
         EXPECT_EQ(ImageIO::colorText(bits), text) << bits;
@@ -422,13 +443,23 @@ TEST(IEFunctions, FramesAPictureWithPiecesOfTheFramePicture)
     ASSERT_EQ(picture.size(), QSize(18, 14)); // border 4 read from the name
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     const int pw = 18, ph = 14;
-    struct Probe { int x, y; QRgb colour; const char* piece; };
+    struct Probe
+    {
+        int x, y;
+        QRgb colour;
+        const char* piece;
+    };
     const Probe probes[] = {
-        {0, 0, qRgb(255, 0, 0), "top-left corner"},       {pw - 1, 0, qRgb(0, 255, 0), "top-right corner"},
-        {0, ph - 1, qRgb(0, 0, 255), "bottom-left corner"}, {pw - 1, ph - 1, qRgb(255, 255, 0), "bottom-right corner"},
-        {4, 1, qRgb(255, 0, 255), "top edge"},            {pw - 5, 2, qRgb(255, 0, 255), "top edge, tiled"},
-        {9, ph - 2, qRgb(0, 255, 255), "bottom edge"},    {1, 6, qRgb(128, 0, 0), "left edge"},
-        {pw - 2, ph - 5, qRgb(0, 128, 0), "right edge, tiled"}, {9, 7, qRgb(50, 60, 70), "the picture"},
+        {0, 0, qRgb(255, 0, 0), "top-left corner"},
+        {pw - 1, 0, qRgb(0, 255, 0), "top-right corner"},
+        {0, ph - 1, qRgb(0, 0, 255), "bottom-left corner"},
+        {pw - 1, ph - 1, qRgb(255, 255, 0), "bottom-right corner"},
+        {4, 1, qRgb(255, 0, 255), "top edge"},
+        {pw - 5, 2, qRgb(255, 0, 255), "top edge, tiled"},
+        {9, ph - 2, qRgb(0, 255, 255), "bottom edge"},
+        {1, 6, qRgb(128, 0, 0), "left edge"},
+        {pw - 2, ph - 5, qRgb(0, 128, 0), "right edge, tiled"},
+        {9, 7, qRgb(50, 60, 70), "the picture"},
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(near(picture.pixel(p.x, p.y), p.colour, 2)) << p.piece;
@@ -443,12 +474,16 @@ TEST(IEFunctions, FrameFailuresLeaveThePictureAlone)
 {
     QTemporaryDir dir;
     QFile::copy(testDataPath("frame-border-in-name - 4.png"), dir.filePath("Oak.png"));
-    struct Case { QString frame; int border; };
+    struct Case
+    {
+        QString frame;
+        int border;
+    };
     const Case cases[] = {
-        {dir.filePath("Oak.png"), 0},                              // no width in the name
-        {testDataPath("no-such-frame - 4.png"), 0},                // no frame picture
-        {testDataPath("zero-byte.jpg"), 4},                         // not a picture
-        {testDataPath("frame-border-in-name - 4.png"), 6},         // wider than half the frame
+        {dir.filePath("Oak.png"), 0},                      // no width in the name
+        {testDataPath("no-such-frame - 4.png"), 0},        // no frame picture
+        {testDataPath("zero-byte.jpg"), 4},                // not a picture
+        {testDataPath("frame-border-in-name - 4.png"), 6}, // wider than half the frame
     };
     ImageIO ie;
     for (const Case& c : cases) {
@@ -462,15 +497,26 @@ TEST(IEFunctions, FrameFailuresLeaveThePictureAlone)
 
 TEST(IEFunctions, ExtensionTests)
 {
-    struct Case { const char* file; bool jpeg, tiff, gif, avi, raw, video; };
+    struct Case
+    {
+        const char* file;
+        bool jpeg, tiff, gif, avi, raw, video;
+    };
     const Case cases[] = {
-        {"a.jpg", true, false, false, false, false, false}, {"A.JPEG", true, false, false, false, false, false},
-        {"a.xjp", true, false, false, false, false, false}, {"a.jpe", true, false, false, false, false, false},
-        {"a.xif", false, true, false, false, false, false}, {"a.Tiff", false, true, false, false, false, false},
-        {"a.gif", false, false, true, false, false, false}, {"a.avi", false, false, false, true, false, true},
-        {"a.nef", false, false, false, false, true, false}, {"a.DCR", false, false, false, false, true, false},
-        {"a.mp4", false, false, false, false, false, true},  {"a.pg", false, false, false, false, false, false},
-        {"jpg", false, false, false, false, false, false},   {"dir.jpg/a", false, false, false, false, false, false},
+        {"a.jpg", true, false, false, false, false, false},
+        {"A.JPEG", true, false, false, false, false, false},
+        {"a.xjp", true, false, false, false, false, false},
+        {"a.jpe", true, false, false, false, false, false},
+        {"a.xif", false, true, false, false, false, false},
+        {"a.Tiff", false, true, false, false, false, false},
+        {"a.gif", false, false, true, false, false, false},
+        {"a.avi", false, false, false, true, false, true},
+        {"a.nef", false, false, false, false, true, false},
+        {"a.DCR", false, false, false, false, true, false},
+        {"a.mp4", false, false, false, false, false, true},
+        {"a.pg", false, false, false, false, false, false},
+        {"jpg", false, false, false, false, false, false},
+        {"dir.jpg/a", false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ImageIO::isJpegExtension(c.file), c.jpeg) << c.file;
@@ -485,8 +531,9 @@ TEST(IEFunctions, ExtensionTests)
 TEST(IEFunctions, SupportedListIsWhatTheDecodersRead)
 {
     const QString list = ImageIO::supportedImageExtensions();
-    for (const char* ext : {"*.JPG;", "*.JPEG;", "*.JPE;", "*.PNG;", "*.GIF;", "*.BMP;", "*.TIF;", "*.TIFF;", "*.ICO;",
-                            "*.CUR;", "*.TGA;", "*.WEBP;", "*.SVG;", "*.DNG;", "*.NEF;", "*.CR2;", "*.ARW;"})
+    for (const char* ext :
+         {"*.JPG;", "*.JPEG;", "*.JPE;", "*.PNG;", "*.GIF;", "*.BMP;", "*.TIF;", "*.TIFF;", "*.ICO;",
+          "*.CUR;", "*.TGA;", "*.WEBP;", "*.SVG;", "*.DNG;", "*.NEF;", "*.CR2;", "*.ARW;"})
         EXPECT_TRUE(list.contains(ext)) << ext;
     EXPECT_FALSE(list.contains("*.FRN;"));
     EXPECT_EQ(FormatCatalogue::readableImageFormats(), list);
@@ -500,14 +547,18 @@ TEST(IEFunctions, SupportedListIsWhatTheDecodersRead)
 
 TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
 {
-    if (!ImageMagickDecoder::available())
-        GTEST_SKIP() << "built without the imagemagick decoder";
+    if (!ImageMagickDecoder::available()) GTEST_SKIP() << "built without the imagemagick decoder";
     ImageIO ie;
     ASSERT_TRUE(ie.pluginInstalled());
-    struct Case { const char* file; int type; };
+    struct Case
+    {
+        const char* file;
+        int type;
+    };
     for (const Case& c : {Case{"sample.pcx", ioPCX}, Case{"sample.sgi", ioImageMagick}}) {
         QImage image;
-        ASSERT_TRUE(ie.loadFile(image, testDataPath(c.file), false, true)) << c.file << ie.lastError().toStdString();
+        ASSERT_TRUE(ie.loadFile(image, testDataPath(c.file), false, true))
+            << c.file << ie.lastError().toStdString();
         expectReference(image, c.file);
         ImageProperties p;
         ASSERT_TRUE(ie.getImageProperties(testDataPath(c.file), p)) << c.file;

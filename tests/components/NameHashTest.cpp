@@ -49,14 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
     Names, NameHashTable,
     ::testing::Values(
         // Shorter than four bytes: the one word read starts inside the length field.
-        HashCase{"a", {}, 97, 24832, "", "97F24832"},
-        HashCase{"ab", {}, 3105, 25185, "", "3105F25185"},
+        HashCase{"a", {}, 97, 24832, "", "97F24832"}, HashCase{"ab", {}, 3105, 25185, "", "3105F25185"},
         HashCase{"abc", {}, 96354, 610, "", "96354F610"},
         HashCase{"abcd", {}, 2987074, 1538, "", "2987074F1538"},
         // Five bytes: the second word takes three length bytes and the first character.
         HashCase{"abcde", {}, 92599395, 42246, "", "92599395F42246"},
-        HashCase{"/home/kim/Pictures/beach.jpg", at(2024, 3, 15, 14, 30), 63368061, 40703,
-                 "36660417", "6336806136660417F40703"},
+        HashCase{"/home/kim/Pictures/beach.jpg", at(2024, 3, 15, 14, 30), 63368061, 40703, "36660417",
+                 "6336806136660417F40703"},
         // Latin-1 and Windows-1252 characters hash as their single bytes (é = E9, € = 80).
         HashCase{"/photos/Caf\xC3\xA9.jpg", at(2009, 1, 1, 12), 101318771, 17574, "81450000",
                  "10131877181450000F17574"},
@@ -64,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "10809265281400000F45293"},
         // Not representable in Windows-1252: hashed as UTF-8.
         HashCase{"/\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE/\xD0\xBA\xD0\xBE\xD1\x82.jpg",
-                 at(2020, 2, 29, 23, 59, 59), 108598396, 48560, "89099999",
-                 "10859839689099999F48560"}));
+                 at(2020, 2, 29, 23, 59, 59), 108598396, 48560, "89099999", "10859839689099999F48560"}));
 
 TEST(NameHash, ZeroDateGivesNoDigits)
 {

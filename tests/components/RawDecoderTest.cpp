@@ -24,7 +24,12 @@ TEST(RawDecoder, ReadsHeaderWithoutDeveloping)
 
 TEST(RawDecoder, DevelopsFullAndHalfSize)
 {
-    struct Case { QSize box; QSize expected; int reduction; };
+    struct Case
+    {
+        QSize box;
+        QSize expected;
+        int reduction;
+    };
     const Case cases[] = {
         {QSize(), QSize(48, 24), 1},         // full size
         {QSize(100, 100), QSize(48, 24), 1}, // already fits
@@ -34,25 +39,29 @@ TEST(RawDecoder, DevelopsFullAndHalfSize)
         QImage image;
         int reduction = 0;
         QString error;
-        ASSERT_TRUE(RawDecoder::decode(testDataPath("linear-raw.dng"), c.box, true, true, image, reduction, error))
+        ASSERT_TRUE(
+            RawDecoder::decode(testDataPath("linear-raw.dng"), c.box, true, true, image, reduction, error))
             << error.toStdString();
         EXPECT_EQ(image.size(), c.expected);
         EXPECT_EQ(reduction, c.reduction);
         // The left half of the sensor got ten times the light of the right half.
-        EXPECT_GT(grey(image, 1, image.height() / 2), grey(image, image.width() - 2, image.height() / 2) + 40);
+        EXPECT_GT(grey(image, 1, image.height() / 2),
+                  grey(image, image.width() - 2, image.height() / 2) + 40);
     }
 }
 
 TEST(RawDecoder, NonRawFilesFailCleanly)
 {
-    for (const char* file : {"orient1.jpg", "zero-byte.jpg", "not-an-image.jpg", "truncated.jpg", "missing.dng"}) {
+    for (const char* file :
+         {"orient1.jpg", "zero-byte.jpg", "not-an-image.jpg", "truncated.jpg", "missing.dng"}) {
         RawInfo info;
         QImage image;
         int reduction = 0;
         QString error;
         EXPECT_FALSE(RawDecoder::readInfo(testDataPath(file), info, error)) << file;
         EXPECT_FALSE(error.isEmpty()) << file;
-        EXPECT_FALSE(RawDecoder::decode(testDataPath(file), QSize(), true, true, image, reduction, error)) << file;
+        EXPECT_FALSE(RawDecoder::decode(testDataPath(file), QSize(), true, true, image, reduction, error))
+            << file;
         EXPECT_TRUE(image.isNull()) << file;
     }
 }

@@ -33,17 +33,22 @@ CaptionBuilder builder()
 TEST(Captions, KindsGiveTheirTexts)
 {
     const CaptionBuilder b = builder();
-    struct Case { int kind; const char* file; const char* text; };
+    struct Case
+    {
+        int kind;
+        const char* file;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "/p/camera.jpg", ""},
         {1, "/p/camera.jpg", "camera.jpg"},
-        {2, "/p/camera.jpg", "Sunday, 4 July 2021"},          // the date the photo was taken
-        {2, "/p/plain.png", "Thursday, 2 January 2020"},        // not a JPEG: the file's date
-        {2, "/p/nodata.jpg", "Thursday, 2 January 2020"},       // a JPEG without camera data
-        {3, "/p/camera.jpg", "camera.jpg, 04/07/2021"}, // day only, short format
+        {2, "/p/camera.jpg", "Sunday, 4 July 2021"},      // the date the photo was taken
+        {2, "/p/plain.png", "Thursday, 2 January 2020"},  // not a JPEG: the file's date
+        {2, "/p/nodata.jpg", "Thursday, 2 January 2020"}, // a JPEG without camera data
+        {3, "/p/camera.jpg", "camera.jpg, 04/07/2021"},   // day only, short format
         {4, "/p/camera.jpg", "Two lines\r\nof text"},
-        {5, "/p/camera.jpg", "Kestrel K5, 1/125"},     // the make the model repeats is dropped
-        {5, "/p/camera.png", ""},                      // no camera fields for other types
+        {5, "/p/camera.jpg", "Kestrel K5, 1/125"}, // the make the model repeats is dropped
+        {5, "/p/camera.png", ""},                  // no camera fields for other types
         {5, "/p/nodata.jpg", ""},
         {6, "/p/camera.jpg", "/p/camera.jpg"},
         {9, "/p/camera.jpg", ""},
@@ -58,9 +63,13 @@ TEST(Captions, KindsGiveTheirTexts)
 
 TEST(Captions, CameraAndExposureTexts)
 {
-    struct Exposure { double t; const char* text; };
-    const Exposure exposures[] = {{0.008, "1/125"}, {2.5, "2"}, {3.5, "4"}, {1.0, "1/1"}, {0.0, ""}, {-1, ""},
-                                  {0.3, "1/3"}};
+    struct Exposure
+    {
+        double t;
+        const char* text;
+    };
+    const Exposure exposures[] = {{0.008, "1/125"}, {2.5, "2"}, {3.5, "4"},  {1.0, "1/1"},
+                                  {0.0, ""},        {-1, ""},   {0.3, "1/3"}};
     for (const Exposure& e : exposures)
         EXPECT_EQ(CaptionBuilder::exposureText(e.t), e.text) << e.t;
 
@@ -107,7 +116,7 @@ TEST(Captions, BandsSitAtTheTopAndGrowUpFromTheBottom)
     const QString longText = QString("a long caption that must wrap ").repeated(6);
     const QRect one = CaptionPainter::bottomBand(area, style, "short");
     const QRect many = CaptionPainter::bottomBand(area, style, longText);
-    EXPECT_LT(many.top(), one.top());          // grows upwards
-    EXPECT_EQ(many.bottom(), one.bottom());    // ends at the same place
+    EXPECT_LT(many.top(), one.top());       // grows upwards
+    EXPECT_EQ(many.bottom(), one.bottom()); // ends at the same place
     EXPECT_EQ(one.bottom(), area.bottom() - 20);
 }

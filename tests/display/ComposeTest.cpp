@@ -30,15 +30,14 @@ TEST(Compose, FitsWithinTheLargestSizeAndNeverEnlarges)
     {
         QSize photo, largest, fitted;
     } cases[] = {
-        {{1200, 800}, {432, 432}, {432, 288}},  // 1920 x 1080 at 40 percent: the 432 box
-        {{800, 1200}, {432, 432}, {288, 432}},
-        {{300, 200}, {432, 432}, {300, 200}},   // smaller: left as it is
-        {{432, 432}, {432, 432}, {432, 432}},
-        {{1000, 100}, {432, 432}, {432, 43}},
+        {{1200, 800}, {432, 432}, {432, 288}}, // 1920 x 1080 at 40 percent: the 432 box
+        {{800, 1200}, {432, 432}, {288, 432}}, {{300, 200}, {432, 432}, {300, 200}}, // smaller: left as it is
+        {{432, 432}, {432, 432}, {432, 432}},  {{1000, 100}, {432, 432}, {432, 43}},
         {{640, 480}, {64, 48}, {64, 48}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PhotoComposer::fitWithin(solid(c.photo, Red), c.largest).size(), c.fitted) << c.photo.width();
+        EXPECT_EQ(PhotoComposer::fitWithin(solid(c.photo, Red), c.largest).size(), c.fitted)
+            << c.photo.width();
 }
 
 TEST(Compose, PrintBorderIsTenWhitePixelsInsideAOnePixelBlackOutline)
@@ -49,9 +48,9 @@ TEST(Compose, PrintBorderIsTenWhitePixelsInsideAOnePixelBlackOutline)
     {
         QPoint at;
         QRgb colour;
-    } probes[] = {{{0, 0}, 0xff000000}, {{61, 51}, 0xff000000}, {{30, 0}, 0xff000000}, {{1, 1}, 0xffffffff},
-                  {{10, 10}, 0xffffffff}, {{11, 11}, Red},       {{50, 40}, Red},        {{51, 41}, 0xffffffff},
-                  {{60, 25}, 0xffffffff}};
+    } probes[] = {{{0, 0}, 0xff000000}, {{61, 51}, 0xff000000}, {{30, 0}, 0xff000000},
+                  {{1, 1}, 0xffffffff}, {{10, 10}, 0xffffffff}, {{11, 11}, Red},
+                  {{50, 40}, Red},      {{51, 41}, 0xffffffff}, {{60, 25}, 0xffffffff}};
     for (const Probe& p : probes)
         EXPECT_EQ(bordered.pixel(p.at), p.colour) << p.at.x() << "," << p.at.y();
 }
@@ -62,8 +61,11 @@ TEST(Compose, TurnedPictureHasKeyedCornersAndKeepsItsMiddle)
     const QImage turned = PhotoComposer::rotateWithKeyedCorners(print, 12);
     EXPECT_GT(turned.width(), print.width());
     EXPECT_GT(turned.height(), print.height());
-    const QPoint corners[] = {{0, 0}, {turned.width() - 1, 0}, {0, turned.height() - 1},
-                              {turned.width() - 1, turned.height() - 1}, {3, 3}};
+    const QPoint corners[] = {{0, 0},
+                              {turned.width() - 1, 0},
+                              {0, turned.height() - 1},
+                              {turned.width() - 1, turned.height() - 1},
+                              {3, 3}};
     for (const QPoint& c : corners)
         EXPECT_EQ(turned.pixel(c), Key) << c.x() << "," << c.y();
     EXPECT_EQ(turned.pixel(turned.width() / 2, turned.height() / 2), Red);
@@ -158,13 +160,14 @@ TEST(Compose, CentredPlacementAndTheWideCanvasRule)
         {{401, 301}, {1920, 1080}, {1920, 1080}, 9, {759, 389}, 0},
         {{400, 300}, {3840, 1080}, {1920, 1080}, 6, {760 + 1920, 390}, 1}, // R(10) > 5: right part
         {{400, 300}, {3840, 1080}, {1920, 1080}, 5, {760, 390}, 1},
-        {{400, 300}, {1280, 1080}, {1920, 1080}, 9, {440, 390}, 0},         // narrower than the screen
+        {{400, 300}, {1280, 1080}, {1920, 1080}, 9, {440, 390}, 0}, // narrower than the screen
     };
     for (const Case& c : cases) {
         ScriptedRandom random;
         random.answers = {c.answer};
         PhotoComposer composer(random.function());
-        EXPECT_EQ(composer.centredPlacement(c.picture, c.canvas, c.screen), c.at) << c.canvas.width() << " " << c.answer;
+        EXPECT_EQ(composer.centredPlacement(c.picture, c.canvas, c.screen), c.at)
+            << c.canvas.width() << " " << c.answer;
         EXPECT_EQ(random.asked.size(), c.draws);
     }
 }
@@ -178,11 +181,11 @@ TEST(Compose, SoftShadowFallsRightAndDown)
     QImage canvas = solid({500, 400}, background);
     ASSERT_TRUE(composer.compose(canvas, straight(file, {200, 200})));
     const QRect r = composer.placedRect();
-    EXPECT_LT(qGray(canvas.pixel(r.right() + 2, r.center().y())), 128);  // under the offset shadow
+    EXPECT_LT(qGray(canvas.pixel(r.right() + 2, r.center().y())), 128); // under the offset shadow
     EXPECT_LT(qGray(canvas.pixel(r.center().x(), r.bottom() + 2)), 128);
     EXPECT_LT(qGray(canvas.pixel(r.right() + 5, r.center().y())), qGray(background)); // softly fading
-    EXPECT_EQ(canvas.pixel(r.right() + 6, r.center().y()), background);              // radius 3 + offset 2 ends
-    EXPECT_EQ(canvas.pixel(r.left() - 2, r.center().y()), background);               // nothing up and left
+    EXPECT_EQ(canvas.pixel(r.right() + 6, r.center().y()), background); // radius 3 + offset 2 ends
+    EXPECT_EQ(canvas.pixel(r.left() - 2, r.center().y()), background);  // nothing up and left
     EXPECT_EQ(canvas.pixel(r.center().x(), r.top() - 2), background);
 }
 

@@ -123,13 +123,20 @@ TEST(FileDisplay, ShowsAPictureAndEndsTheDisplay)
     EXPECT_FALSE(rig.flags.FastStep);
     EXPECT_TRUE(rig.target.lastNormal);
     EXPECT_EQ(rig.display.CurrentFile().zoom, -3); // shrink only, the defaults
-    EXPECT_EQ(rig.target.prepared, 1);            // transitions are on by default
+    EXPECT_EQ(rig.target.prepared, 1);             // transitions are on by default
     EXPECT_EQ(rig.target.transitions, 1);
 }
 
 TEST(FileDisplay, FailuresMoveOnQuicklyButAMissingFileWaitsTheDelay)
 {
-    struct Case { const char* name; QByteArray content; int kind; bool deleteIt; bool fast; };
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        int kind;
+        bool deleteIt;
+        bool fast;
+    };
     const Case cases[] = {
         {"corrupt.jpg", QByteArray("\xFF\xD8\xFF garbage", 12), fkImage, false, true},
         {"zero.png", QByteArray(), fkImage, false, true},
@@ -142,8 +149,7 @@ TEST(FileDisplay, FailuresMoveOnQuicklyButAMissingFileWaitsTheDelay)
         rig.flags.SlideshowActive = true;
         rig.settings.TransEnabled = false;
         const int key = rig.add(c.name, c.content, c.kind);
-        if (c.deleteIt)
-            QFile::remove(rig.home.file(QString("pics/") + c.name));
+        if (c.deleteIt) QFile::remove(rig.home.file(QString("pics/") + c.name));
         rig.show(key);
         rig.waitIdle();
         EXPECT_FALSE(rig.flags.FileLoading) << c.name;
@@ -210,16 +216,16 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     SlideshowScheduler scheduler{settings, flags, host, step, gif, [](int) { return 0; }};
     RecordingTarget target;
     QList<int> indexes;
-    FileDisplay display{settings, flags, controller, scheduler, [&indexes](const FileDisplay::LoadRequest& r) {
-                            ImageIO ie;
-                            ie.setImageIndex(r.imageIndex);
-                            indexes << r.imageIndex;
-                            FileDisplay::Loaded out;
-                            out.ok = ie.loadFile(out.image, r.file, false, true, r.box.width(), r.box.height());
-                            if (r.countFrames)
-                                out.frameCount = ie.gifFrameCount(r.file);
-                            return out;
-                        }};
+    FileDisplay display{
+        settings, flags, controller, scheduler, [&indexes](const FileDisplay::LoadRequest& r) {
+            ImageIO ie;
+            ie.setImageIndex(r.imageIndex);
+            indexes << r.imageIndex;
+            FileDisplay::Loaded out;
+            out.ok = ie.loadFile(out.image, r.file, false, true, r.box.width(), r.box.height());
+            if (r.countFrames) out.frameCount = ie.gifFrameCount(r.file);
+            return out;
+        }};
     display.setTarget(&target);
     host.display = &display;
     host.file = testDataPath("animated.gif");
@@ -249,11 +255,15 @@ TEST(FileDisplay, AFileOnAnAbsentRemovableMediumAsksForIt)
 {
     const QByteArray user = qgetenv("USER");
     qputenv("USER", "kivro-e2e-user");
-    struct Case { const char* path; const char* drive; };
+    struct Case
+    {
+        const char* path;
+        const char* drive;
+    };
     const Case cases[] = {
         {"/media/kivro-e2e-user/USBSTICK/photos/a.jpg", "USBSTICK"}, // the desktop's mount point
         {"/run/media/someone/Holiday/a.jpg", "Holiday"},
-        {"/media/CDROM-kivro-test/photos/a.jpg", "CDROM-kivro-test"},    // mounted by hand
+        {"/media/CDROM-kivro-test/photos/a.jpg", "CDROM-kivro-test"}, // mounted by hand
         {"/home/me/Pictures/a.jpg", ""},
     };
     for (const Case& c : cases) {
@@ -288,8 +298,8 @@ TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(picture, false, false, true, true), -1);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(video, false, false, true, false), -4);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(text, true, true, true, true), -1);
-    const std::pair<TFileKind, int> kinds[] = {{fkImage, 0}, {fkText, 3}, {fkSound, 2}, {fkVideo, 2},
-                                               {fkCommonWindows, 4}, {fkOther, 255}};
+    const std::pair<TFileKind, int> kinds[] = {{fkImage, 0}, {fkText, 3},          {fkSound, 2},
+                                               {fkVideo, 2}, {fkCommonWindows, 4}, {fkOther, 255}};
     for (const auto& [kind, mode] : kinds) {
         FileRecord r;
         r.FileKind = kind;

@@ -51,9 +51,11 @@ TEST(Pile, PhotoSizeIsTheSmallerScreenSideTimesThePercentHalvesToEven)
         QSize screen;
         int percent, size;
     } cases[] = {{{1920, 1080}, 40, 432}, {{1080, 1920}, 40, 432}, {{1002, 2000}, 25, 250},
-                 {{2000, 1006}, 25, 252}, {{1010, 2000}, 25, 252}, {{1014, 2000}, 25, 254}, {{640, 480}, 90, 432}, {{1000, 1000}, 10, 100}};
+                 {{2000, 1006}, 25, 252}, {{1010, 2000}, 25, 252}, {{1014, 2000}, 25, 254},
+                 {{640, 480}, 90, 432},   {{1000, 1000}, 10, 100}};
     for (const Case& c : cases)
-        EXPECT_EQ(PhotoPile::photoSize(c.screen, c.percent), c.size) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_EQ(PhotoPile::photoSize(c.screen, c.percent), c.size)
+            << c.screen.width() << "x" << c.screen.height();
 }
 
 TEST(Pile, PhotoBoxOnAFullHdScreenAtFortyPercent)
@@ -137,11 +139,11 @@ TEST(Pile, BlackAndWhiteProportion)
         PileFixture f;
         f.settings.PileOfPixMaxBAndW = c.proportion;
         f.random.answers = {c.draw, 10, 10};
-        if (c.proportion == 0)
-            f.random.answers = {10, 10};
+        if (c.proportion == 0) f.random.answers = {10, 10};
         ASSERT_TRUE(f.add(f.red));
         EXPECT_EQ(f.random.asked.contains(100), c.proportion > 0);
-        EXPECT_EQ(isGrey(f.onDisk().pixel(f.pile.lastPlacement().center())), c.grey) << c.proportion << " " << c.draw;
+        EXPECT_EQ(isGrey(f.onDisk().pixel(f.pile.lastPlacement().center())), c.grey)
+            << c.proportion << " " << c.draw;
     }
 }
 
@@ -260,8 +262,7 @@ TEST(Pile, MissingOrReadOnlyTemporaryFolder)
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
     f.pile.setTempFolder(locked);
     const bool writable = QFile(locked + "probe").open(QIODevice::WriteOnly); // root writes anyway
-    if (!writable)
-        EXPECT_FALSE(f.add(f.red));
+    if (!writable) EXPECT_FALSE(f.add(f.red));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     f.pile.setTempFolder(f.temp);

@@ -15,14 +15,38 @@ struct RecordingTarget : PictureTarget
     QString top, bottom;
     QSize viewSize() const override { return {800, 600}; }
     QSize screenSize() const override { return {800, 600}; }
-    void showPicture(const QImage& p, const PictureFit& f) override { shown = p; fit = f; }
-    void clearPicture() override { ++clears; shown = QImage(); }
+    void showPicture(const QImage& p, const PictureFit& f) override
+    {
+        shown = p;
+        fit = f;
+    }
+    void clearPicture() override
+    {
+        ++clears;
+        shown = QImage();
+    }
     void prepareTransition() override { ++prepared; }
-    void runTransition(int, bool, std::function<void()> done) override { ++transitions; done(); }
+    void runTransition(int, bool, std::function<void()> done) override
+    {
+        ++transitions;
+        done();
+    }
     void abandonTransition() override { ++abandoned; }
-    void showCaptions(const QString& t, const QString& b) override { top = t; bottom = b; }
-    void hideWarningAndCaptions() override { top.clear(); bottom.clear(); }
+    void showCaptions(const QString& t, const QString& b) override
+    {
+        top = t;
+        bottom = b;
+    }
+    void hideWarningAndCaptions() override
+    {
+        top.clear();
+        bottom.clear();
+    }
     QString warning;
     void showWarning(const QString& text) override { warning = text; }
-    void afterDisplay(bool normal) override { ++finished; lastNormal = normal; }
+    void afterDisplay(bool normal) override
+    {
+        ++finished;
+        lastNormal = normal;
+    }
 };

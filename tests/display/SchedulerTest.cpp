@@ -19,9 +19,21 @@ struct FakeHost : SchedulerHost
     bool hasFiles() override { return files; }
     void startPlayOrder() override { ++starts; }
     void clearGrouping() override {}
-    bool playNext() override { ++nexts; return endReached; }
-    bool playPrevious() override { ++previouses; return endReached; }
-    bool loadFile(const QString&, int mode) override { loads += mode == 1; return true; }
+    bool playNext() override
+    {
+        ++nexts;
+        return endReached;
+    }
+    bool playPrevious() override
+    {
+        ++previouses;
+        return endReached;
+    }
+    bool loadFile(const QString&, int mode) override
+    {
+        loads += mode == 1;
+        return true;
+    }
     bool isBusy() override { return busy; }
     int DisplayMode() override { return displayMode; }
     void requestAbortLoad() override {}
@@ -30,7 +42,11 @@ struct FakeHost : SchedulerHost
     void beep() override { ++beeps; }
     void changeWallpaper() override { ++wallpapers; }
     int gifFrameDelay(int i) override { return i < gifDelays.size() ? gifDelays[i] : -1; }
-    bool showGifFrame(int i) override { gifShown = i; return true; }
+    bool showGifFrame(int i) override
+    {
+        gifShown = i;
+        return true;
+    }
 };
 
 struct Session
@@ -40,16 +56,16 @@ struct Session
     FakeHost host;
     ManualSchedulerTimer step, gif;
     std::mt19937 gen{42};
-    SlideshowScheduler scheduler{settings, flags, host, step, gif,
-                                 [this](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(gen)); }};
+    SlideshowScheduler scheduler{
+        settings, flags, host,
+        step,     gif,   [this](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(gen)); }};
 
     explicit Session(const char* modes = "1000") { settings.SlideshowMode = modes; }
     // What the file display does at the end of every display.
     void displayFinished()
     {
         flags.FileLoading = false;
-        if (flags.SlideshowActive)
-            flags.DisplayDone = true;
+        if (flags.SlideshowActive) flags.DisplayDone = true;
     }
 };
 } // namespace
@@ -66,19 +82,23 @@ TEST(Scheduler, DelayTrackPositionsGiveSeconds)
 
 TEST(Scheduler, StepIntervalFollowsModeTransitionAndFailures)
 {
-    struct Case { const char* modes; int position; bool trans; int shown; bool fast; int interval; };
+    struct Case
+    {
+        const char* modes;
+        int position;
+        bool trans;
+        int shown;
+        bool fast;
+        int interval;
+    };
     const Case cases[] = {
         // The timer is armed after the transition, so it never adds the transition's length.
-        {"1000", 2, true, 0, false, 2000},
-        {"1000", 0, true, 0, false, 100},   // below 1 ms becomes 100
-        {"1000", 0, false, 0, false, 100},
-        {"1000", 2, false, 0, false, 2000},
-        {"0100", 0, true, 0, false, 100},
-        {"0010", 3, true, 0, false, 3000},
-        {"0001", 0, true, 1, false, 1},     // the wall: at least 1
-        {"0001", 0, true, 2, false, 1},
-        {"0001", 2, true, 5, false, 2000},
-        {"1000", 20, true, 0, true, 100},   // a failed file moves on after 100 ms
+        {"1000", 2, true, 0, false, 2000}, {"1000", 0, true, 0, false, 100}, // below 1 ms becomes 100
+        {"1000", 0, false, 0, false, 100}, {"1000", 2, false, 0, false, 2000},
+        {"0100", 0, true, 0, false, 100},  {"0010", 3, true, 0, false, 3000},
+        {"0001", 0, true, 1, false, 1}, // the wall: at least 1
+        {"0001", 0, true, 2, false, 1},    {"0001", 2, true, 5, false, 2000},
+        {"1000", 20, true, 0, true, 100}, // a failed file moves on after 100 ms
     };
     for (const Case& c : cases) {
         Session s(c.modes);
@@ -95,7 +115,12 @@ TEST(Scheduler, StepIntervalFollowsModeTransitionAndFailures)
 // of the set length: each picture must then stay fully visible for exactly the delay.
 TEST(Scheduler, APictureStaysVisibleForTheDelayAfterItsTransition)
 {
-    struct Case { const char* modes; int position; int transition; };
+    struct Case
+    {
+        const char* modes;
+        int position;
+        int transition;
+    };
     const Case cases[] = {{"1000", 3, 1500}, {"1000", 12, 4000}, {"0001", 3, 3000}, {"0001", 1, 6000}};
     for (const Case& c : cases) {
         Session s(c.modes);
@@ -112,7 +137,7 @@ TEST(Scheduler, APictureStaysVisibleForTheDelayAfterItsTransition)
             loadsSeen = s.host.loads;
             stepTimes << now;
             s.scheduler.shownCount = int(stepTimes.size()); // the wall pans from its second picture on
-            now += c.transition; // the transition runs to its end
+            now += c.transition;                            // the transition runs to its end
             s.displayFinished();
             s.scheduler.onIdle();
             ASSERT_TRUE(s.step.isEnabled());
@@ -122,7 +147,8 @@ TEST(Scheduler, APictureStaysVisibleForTheDelayAfterItsTransition)
             EXPECT_EQ(now - visibleSince, SlideshowScheduler::delaySeconds(c.position) * 1000)
                 << c.modes << " step " << stepTimes.size();
         }
-        EXPECT_EQ(stepTimes[3] - stepTimes[2], c.transition + SlideshowScheduler::delaySeconds(c.position) * 1000);
+        EXPECT_EQ(stepTimes[3] - stepTimes[2],
+                  c.transition + SlideshowScheduler::delaySeconds(c.position) * 1000);
     }
 }
 
@@ -201,7 +227,7 @@ TEST(Scheduler, PauseSwallowsTheNextTickAndPlayResumes)
     s.step.fire();
     EXPECT_EQ(s.host.nexts, 0);
     EXPECT_FALSE(s.step.isEnabled()); // paused
-    s.scheduler.onSlideshowTimer(); // play takes a step at once
+    s.scheduler.onSlideshowTimer();   // play takes a step at once
     EXPECT_EQ(s.host.nexts, 1);
 }
 
@@ -283,7 +309,10 @@ TEST(Scheduler, GifStopsAnimatingOnceItsFramesOutlastTheDelay)
 
 TEST(Scheduler, ResumePositionRules)
 {
-    struct Case { int position, runMode, method, index; };
+    struct Case
+    {
+        int position, runMode, method, index;
+    };
     const Case cases[] = {{999, 3, 0, 999}, {1000, 3, 0, -1}, {5, 3, 2, -1}, {5, 2, 0, -1},
                           {0, 3, 0, -1},    {-1, 3, 0, -1},   {1, 3, 1, 1}};
     for (const Case& c : cases)

@@ -20,11 +20,11 @@ QImage markedFrame(int size, int b)
 {
     QImage f = solid({size, size}, 0xff808080);
     QPainter p(&f);
-    p.fillRect(0, 0, size, b, QColor(200, 0, 0));          // top
-    p.fillRect(0, size - b, size, b, QColor(0, 200, 0));   // bottom
+    p.fillRect(0, 0, size, b, QColor(200, 0, 0));         // top
+    p.fillRect(0, size - b, size, b, QColor(0, 200, 0));  // bottom
     p.fillRect(0, b, b, size - 2 * b, QColor(0, 0, 200)); // left
     p.fillRect(size - b, b, b, size - 2 * b, QColor(200, 200, 0));
-    p.fillRect(0, 0, b, b, QColor(255, 255, 255));         // top-left corner
+    p.fillRect(0, 0, b, b, QColor(255, 255, 255)); // top-left corner
     return f;
 }
 
@@ -58,7 +58,10 @@ struct WallFixture
         wall.setOutputFile(dir.filePath("~pop.bmp"));
         photo = savePicture(dir, "red.png", solid({400, 300}, Red));
     }
-    void addFrame(const QString& name, int b, int size = 120) { markedFrame(size, b).save(framesFolder + name); }
+    void addFrame(const QString& name, int b, int size = 120)
+    {
+        markedFrame(size, b).save(framesFolder + name);
+    }
 };
 } // namespace
 
@@ -85,7 +88,8 @@ TEST(Wall, TilingContinuesAcrossPans)
         {"other direction", S{-100, -50, 0, 0}, {300, 200}, 7, S{0, 0, 200, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WallpaperTiler::next(c.last, c.tile.width(), c.tile.height(), 1000, 800, c.direction), c.next)
+        EXPECT_EQ(WallpaperTiler::next(c.last, c.tile.width(), c.tile.height(), 1000, 800, c.direction),
+                  c.next)
             << c.what;
 }
 
@@ -110,7 +114,8 @@ TEST(Wall, EachPanDirectionContinuesThePattern)
             const QPoint plane = p + shift[d] - QPoint(before.offsetX, before.offsetY);
             const int tx = ((plane.x() % 300) + 300) % 300;
             const int ty = ((plane.y() % 200) + 200) % 200;
-            EXPECT_EQ(next.pixel(p), texture.pixel(tx, ty)) << "direction " << d << " at " << p.x() << "," << p.y();
+            EXPECT_EQ(next.pixel(p), texture.pixel(tx, ty))
+                << "direction " << d << " at " << p.x() << "," << p.y();
         }
     }
 }
@@ -140,8 +145,7 @@ TEST(Wall, LargestSizeAndTheNoFrameRule)
         bool framed;
     } cases[] = {
         {{640, 480}, 10, 40, {64, 48}, false}, // 2B = 80 exceeds both: no frame
-        {{640, 480}, 80, 40, {432, 304}, true},
-        {{1920, 1080}, 80, 56, {1424, 752}, true},
+        {{640, 480}, 80, 40, {432, 304}, true},   {{1920, 1080}, 80, 56, {1424, 752}, true},
         {{640, 480}, 50, 121, {320, 240}, false}, // exceeds the height only
         {{640, 480}, 50, 120, {320, 240}, false}, // would leave no room at all for the photo
         {{640, 480}, 50, 0, {320, 240}, false},   // no border: not used
@@ -186,8 +190,8 @@ TEST(Wall, FramedPictureHangsCentredWithTheFrameEdgesAndCorners)
     {
         QPoint at;
         QRgb colour;
-    } probes[] = {{{5, 5}, qRgb(255, 255, 255)},                 // the corner square copied
-                  {{r.width() / 2, 5}, qRgb(200, 0, 0)},          // top edge
+    } probes[] = {{{5, 5}, qRgb(255, 255, 255)},         // the corner square copied
+                  {{r.width() / 2, 5}, qRgb(200, 0, 0)}, // top edge
                   {{r.width() / 2, r.height() - 5}, qRgb(0, 200, 0)},
                   {{5, r.height() / 2}, qRgb(0, 0, 200)},
                   {{r.width() - 5, r.height() / 2}, qRgb(200, 200, 0)},
@@ -292,14 +296,10 @@ TEST(FrameCatalogue, BorderWidthsAndDisplayNames)
         bool readable;
         QString display;
     } cases[] = {
-        {"Oak - 40.jpg", 40, true, "Oak "},
-        {"Walnut Carved - 48.jpg", 48, true, "Walnut Carved "},
-        {"Gilded - 56.jpg", 56, true, "Gilded "},
-        {"Half-Round - 12.png", 12, true, "Half"},
-        {"Plain.jpg", 0, false, "Plain"},
-        {"Thin -0.png", 0, false, "Thin "},
-        {"Flat - 0.png", 0, true, "Flat "},
-        {"Odd - forty.jpg", 0, false, "Odd "},
+        {"Oak - 40.jpg", 40, true, "Oak "},       {"Walnut Carved - 48.jpg", 48, true, "Walnut Carved "},
+        {"Gilded - 56.jpg", 56, true, "Gilded "}, {"Half-Round - 12.png", 12, true, "Half"},
+        {"Plain.jpg", 0, false, "Plain"},         {"Thin -0.png", 0, false, "Thin "},
+        {"Flat - 0.png", 0, true, "Flat "},       {"Odd - forty.jpg", 0, false, "Odd "},
     };
     for (const Case& c : cases) {
         bool ok = !c.readable;

@@ -13,9 +13,15 @@ IniFile parsed(const char* text)
 
 TEST(IniFile, ReadsWithProfileSemantics)
 {
-    const IniFile ini = parsed("; comment\r\n[Formats]\r\n Format1 = *.avi#AVI#VIDEO#TRUE \r\nformat1=second\r\n"
-                               "[formats]\nFormat2=ignored\n[Q]\nA=\"  quoted  \"\nB='x'\nC=\"half\n");
-    struct Case { const char* section; const char* key; const char* expected; };
+    const IniFile ini =
+        parsed("; comment\r\n[Formats]\r\n Format1 = *.avi#AVI#VIDEO#TRUE \r\nformat1=second\r\n"
+               "[formats]\nFormat2=ignored\n[Q]\nA=\"  quoted  \"\nB='x'\nC=\"half\n");
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
     const Case cases[] = {
         {"Formats", "Format1", "*.avi#AVI#VIDEO#TRUE"}, // blanks trimmed, first of equal keys wins
         {"FORMATS", "FORMAT1", "*.avi#AVI#VIDEO#TRUE"}, // names without regard to case
@@ -26,16 +32,17 @@ TEST(IniFile, ReadsWithProfileSemantics)
         {"Missing", "A", "default"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ini.readString(c.section, c.key, "default"), QString::fromUtf8(c.expected)) << c.section << c.key;
+        EXPECT_EQ(ini.readString(c.section, c.key, "default"), QString::fromUtf8(c.expected))
+            << c.section << c.key;
     EXPECT_FALSE(ini.isDamaged());
 }
 
 TEST(IniFile, WritingKeepsOrderCommentsAndSeparation)
 {
     IniFile ini = parsed("; top\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
-    ini.writeString("a", "X", "10");   // replaced in place, original spelling of the name kept
-    ini.writeString("A", "z", "3");    // appended after the last pair, before the blank line
-    ini.writeString("C", "w", "4");    // new section at the end
+    ini.writeString("a", "X", "10"); // replaced in place, original spelling of the name kept
+    ini.writeString("A", "z", "3");  // appended after the last pair, before the blank line
+    ini.writeString("C", "w", "4");  // new section at the end
     EXPECT_EQ(ini.toData(), QByteArray("; top\r\n[A]\r\nx=10\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n"));
     EXPECT_TRUE(ini.deleteKey("B", "Y"));
     EXPECT_FALSE(ini.deleteKey("B", "y"));

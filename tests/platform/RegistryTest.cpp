@@ -108,12 +108,12 @@ TEST(Registry, DamagedFileIsKeptAsideNotOverwritten)
 
 TEST(Registry, UnwritableStoreReportsFailure)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     FakeHome home;
     QDir().mkpath(home.file(".config/Tolvan"));
     QFile::setPermissions(home.file(".config/Tolvan"), QFile::ReadOwner | QFile::ExeOwner);
     Registry reg;
     EXPECT_FALSE(reg.openKey("SOFTWARE\\Tolvan\\Kivro", true));
-    QFile::setPermissions(home.file(".config/Tolvan"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(home.file(".config/Tolvan"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

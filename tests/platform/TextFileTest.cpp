@@ -11,14 +11,18 @@
 
 TEST(TextFile, SplitsAnyLineEndAndDecodesWindowsText)
 {
-    struct Case { QByteArray data; QStringList lines; };
+    struct Case
+    {
+        QByteArray data;
+        QStringList lines;
+    };
     const Case cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb", {"a", "b"}},                       // LF only, no final line end
-        {"\r\n\r\nx", {"", "", "x"}},               // blank lines are lines
+        {"a\nb", {"a", "b"}},         // LF only, no final line end
+        {"\r\n\r\nx", {"", "", "x"}}, // blank lines are lines
         {"\xEF\xBB\xBFutf8 \xC3\xA9\r\n", {QString::fromUtf8("utf8 é")}},
         {"caf\xe9 \x80\r\n", {QString::fromUtf8("café €")}}, // Windows-1252, euro sign included
-        {"a\rb\n", {"a\rb"}},                       // a lone CR is not a line end
+        {"a\rb\n", {"a\rb"}},                                // a lone CR is not a line end
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextFile::splitLines(c.data), c.lines) << c.data.toStdString();
@@ -30,7 +34,8 @@ TEST(TextFile, WritesUtf8WithCrLfAndReadsBack)
     const QString path = home.file("list.fvt");
     const QStringList lines = {"/home/me/Pictures/a.jpg", QString::fromUtf8("/home/me/Bilder/ä ö.png"), ""};
     ASSERT_TRUE(TextFile::writeLines(path, lines));
-    EXPECT_EQ(readFile(path), QByteArray("/home/me/Pictures/a.jpg\r\n/home/me/Bilder/\xC3\xA4 \xC3\xB6.png\r\n\r\n"));
+    EXPECT_EQ(readFile(path),
+              QByteArray("/home/me/Pictures/a.jpg\r\n/home/me/Bilder/\xC3\xA4 \xC3\xB6.png\r\n\r\n"));
     QStringList back;
     ASSERT_TRUE(TextFile::readLines(path, back));
     EXPECT_EQ(back, lines);
@@ -52,7 +57,8 @@ TEST(DirectoryListing, ListsByNameWithoutRegardToCaseWithAttributes)
     QStringList names;
     for (const DirEntry& e : entries)
         names << e.name;
-    EXPECT_EQ(names, QStringList({".hidden.jpg", "10.png", "2.png", "A.jpg", "b.jpg", "c.JPG", "pipe", "Sub"}));
+    EXPECT_EQ(names,
+              QStringList({".hidden.jpg", "10.png", "2.png", "A.jpg", "b.jpg", "c.JPG", "pipe", "Sub"}));
     EXPECT_TRUE(entries[0].isHidden);
     EXPECT_TRUE(entries[6].isSystem);
     EXPECT_TRUE(entries[7].isDir);
@@ -62,10 +68,19 @@ TEST(DirectoryListing, ListsByNameWithoutRegardToCaseWithAttributes)
 
 TEST(DirectoryListing, MatchesWindowsMasks)
 {
-    struct Case { const char* name; const char* mask; bool match; };
+    struct Case
+    {
+        const char* name;
+        const char* mask;
+        bool match;
+    };
     const Case cases[] = {
-        {"a.jpg", "*.*", true}, {"noext", "*.*", true}, {"a.JPG", "*.jpg", true},
-        {"a.jpeg", "*.jp*", true}, {"a.png", "*.jp*", false}, {"noext", "noext.*", true},
+        {"a.jpg", "*.*", true},
+        {"noext", "*.*", true},
+        {"a.JPG", "*.jpg", true},
+        {"a.jpeg", "*.jp*", true},
+        {"a.png", "*.jp*", false},
+        {"noext", "noext.*", true},
         {"photo1.jpg", "photo?.jpg", true},
     };
     for (const Case& c : cases)

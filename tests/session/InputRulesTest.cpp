@@ -6,11 +6,16 @@ using Input = SessionInputRules::Input;
 
 TEST(SessionInput, MouseMovesPastTheSensitivityEndTheSession)
 {
-    struct Case { int dx, dy; bool toolbar, popup, onlyEsc; bool ends; };
+    struct Case
+    {
+        int dx, dy;
+        bool toolbar, popup, onlyEsc;
+        bool ends;
+    };
     const Case cases[] = {
-        {5, 0, false, false, false, false},  {6, 0, false, false, false, true},
-        {-6, 0, false, false, false, true},  {0, 40, false, false, false, false}, // 5 + 35 toolbar height
-        {0, 41, false, false, false, true},  {0, -41, false, false, false, true},
+        {5, 0, false, false, false, false},    {6, 0, false, false, false, true},
+        {-6, 0, false, false, false, true},    {0, 40, false, false, false, false}, // 5 + 35 toolbar height
+        {0, 41, false, false, false, true},    {0, -41, false, false, false, true},
         {100, 100, true, false, false, false}, // toolbar shown: moves never end it
         {100, 100, false, true, false, false}, // after the pop-up menu was opened
         {100, 100, false, false, true, false}, // only Esc
@@ -21,7 +26,8 @@ TEST(SessionInput, MouseMovesPastTheSensitivityEndTheSession)
         r.toolbarShown = c.toolbar;
         r.popupOpen = c.popup;
         r.onlyEscCancels = c.onlyEsc;
-        EXPECT_EQ(r.endsSession(Input::MouseMove, QPoint(500 + c.dx, 400 + c.dy)), c.ends) << c.dx << "," << c.dy;
+        EXPECT_EQ(r.endsSession(Input::MouseMove, QPoint(500 + c.dx, 400 + c.dy)), c.ends)
+            << c.dx << "," << c.dy;
     }
     SessionInputRules sensitive;
     sensitive.sensitivity = 20;

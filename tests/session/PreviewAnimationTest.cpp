@@ -282,11 +282,10 @@ public:
     PreviewRun(const QString& folder, const QString& windowArgument, const QByteArray& display)
         : display_("DISPLAY", display)
     {
-        std::packaged_task<PreviewAnimation::Result()> task(
-            [folder, windowArgument] {
-                // The preview process reads its window from the command line.
-                return PreviewAnimation(folder).run(CommandLine::parse({"/p", windowArgument}));
-            });
+        std::packaged_task<PreviewAnimation::Result()> task([folder, windowArgument] {
+            // The preview process reads its window from the command line.
+            return PreviewAnimation(folder).run(CommandLine::parse({"/p", windowArgument}));
+        });
         result_ = task.get_future();
         thread_ = std::thread(std::move(task));
     }

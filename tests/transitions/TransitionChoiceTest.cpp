@@ -92,9 +92,14 @@ TEST(TransitionChoice, SelectionStrings)
 
 TEST(TransitionWord, StoredStyle)
 {
-    struct Case { const char* stored; bool b, i, u; };
-    const Case cases[] = {{"B-U", true, false, true}, {"---", false, false, false}, {"BIU", true, true, true},
-                          {"B", true, false, false}, {"", true, false, false}, {"-I--", true, false, false},
+    struct Case
+    {
+        const char* stored;
+        bool b, i, u;
+    };
+    const Case cases[] = {{"B-U", true, false, true}, {"---", false, false, false},
+                          {"BIU", true, true, true},  {"B", true, false, false},
+                          {"", true, false, false},   {"-I--", true, false, false},
                           {"xyz", true, true, true}};
     for (const Case& c : cases) {
         bool b = false, i = true, u = true;
@@ -128,8 +133,7 @@ TEST(TransitionCatalogue, ListHeadingsAndRecommendedSet)
     EXPECT_EQ(listed.last(), 164);
     int groups = 0, last = -1, recommended = 0;
     for (int e : listed) {
-        if (TransitionCatalogue::group(e) != last)
-            ++groups;
+        if (TransitionCatalogue::group(e) != last) ++groups;
         EXPECT_GE(TransitionCatalogue::group(e), last) << e; // groups come in list order
         last = TransitionCatalogue::group(e);
         recommended += TransitionCatalogue::isRecommended(e);

@@ -36,7 +36,10 @@ struct Clocked : ::testing::Test
 {
     qint64 now = 1000;
     PictureView view;
-    void SetUp() override { view.engine.setClock([this] { return now; }); }
+    void SetUp() override
+    {
+        view.engine.setClock([this] { return now; });
+    }
 };
 
 } // namespace
@@ -99,7 +102,10 @@ TEST_F(Clocked, RunsOnTheEventLoopAtTheFrameInterval)
     bool ended = false;
     QEventLoop loop;
     QObject::connect(&real, &TransitionEngine::frameChanged, [&] { ++frames; });
-    QObject::connect(&real, &TransitionEngine::finished, [&] { ended = true; loop.quit(); });
+    QObject::connect(&real, &TransitionEngine::finished, [&] {
+        ended = true;
+        loop.quit();
+    });
     QTimer::singleShot(3000, &loop, &QEventLoop::quit);
     real.prepare(solid(Qt::red));
     real.run(117, 120, solid(Qt::blue));
@@ -172,7 +178,9 @@ TEST_F(Layer, RequestsAbortAndACloseRequestClosesTheScreenSaver)
         now += 10;
         view.engine.step();
         EXPECT_TRUE(view.engine.isRunning());
-        (which == 0 ? requests.CloseRequested : which == 1 ? requests.PreviousRequested : requests.NextRequested) = true;
+        (which == 0   ? requests.CloseRequested
+         : which == 1 ? requests.PreviousRequested
+                      : requests.NextRequested) = true;
         now += 10;
         view.engine.step();
         EXPECT_FALSE(view.engine.isRunning()) << which;

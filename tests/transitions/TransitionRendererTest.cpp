@@ -57,7 +57,8 @@ double meanDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * a.width() * a.height());
 }
@@ -73,8 +74,10 @@ TEST(TransitionRenderer, EveryEffectStartsOnTheOldPictureAndEndsOnTheNew)
         EXPECT_EQ(frameOf(e, 0, from, to), from) << e;
         EXPECT_EQ(frameOf(e, 1, from, to), to) << e;
         // Close to the ends the frame is close to the end pictures: no effect jumps.
-        EXPECT_LT(meanDifference(frameOf(e, 0.01, from, to), from), 40) << e << " " << TransitionCatalogue::name(e).toStdString();
-        EXPECT_LT(meanDifference(frameOf(e, 0.99, from, to), to), 40) << e << " " << TransitionCatalogue::name(e).toStdString();
+        EXPECT_LT(meanDifference(frameOf(e, 0.01, from, to), from), 40)
+            << e << " " << TransitionCatalogue::name(e).toStdString();
+        EXPECT_LT(meanDifference(frameOf(e, 0.99, from, to), to), 40)
+            << e << " " << TransitionCatalogue::name(e).toStdString();
     }
 }
 
@@ -91,8 +94,8 @@ TEST(TransitionRenderer, EveryEffectShowsSomethingOfItsOwnMidWay)
 TEST(TransitionRenderer, WipesUncoverTheTargetSteadily)
 {
     const QImage black = solid(kSize, Qt::black), white = solid(kSize, Qt::white);
-    const std::pair<int, int> ranges[] = {{5, 12}, {25, 28}, {49, 56}, {74, 74}, {77, 136}, {137, 150}, {159, 185},
-                                          {190, 214}, {219, 222}, {227, 236}};
+    const std::pair<int, int> ranges[] = {{5, 12},    {25, 28},   {49, 56},   {74, 74},   {77, 136},
+                                          {137, 150}, {159, 185}, {190, 214}, {219, 222}, {227, 236}};
     for (auto [first, last] : ranges)
         for (int e = first; e <= last; ++e) {
             double before = 0;
@@ -117,19 +120,29 @@ TEST(TransitionRenderer, WipesUncoverTheTargetSteadily)
 TEST(TransitionRenderer, PushesMoveBothPicturesAndSlidesOnlyOne)
 {
     const QImage from = coordinates(kSize, 0), to = coordinates(kSize, 255);
-    struct Case { int effect; int dx; int dy; bool fromMoves; };
-    const Case cases[] = {{17, 1, 0, true}, {19, -1, 0, true}, {21, 0, 1, true}, {23, 0, -1, true},
-                          {65, 1, 0, false}, {68, 0, -1, false}};
+    struct Case
+    {
+        int effect;
+        int dx;
+        int dy;
+        bool fromMoves;
+    };
+    const Case cases[] = {{17, 1, 0, true},  {19, -1, 0, true}, {21, 0, 1, true},
+                          {23, 0, -1, true}, {65, 1, 0, false}, {68, 0, -1, false}};
     for (const Case& c : cases) {
         const QImage f = frameOf(c.effect, 0.5, from, to); // half-way, the eased move is half done
         const int sx = c.dx * kSize.width() / 2, sy = c.dy * kSize.height() / 2;
         // A point on the side the motion heads for shows the old picture (moved or not) ...
-        const QPoint ahead(kSize.width() / 2 + c.dx * kSize.width() / 4, kSize.height() / 2 + c.dy * kSize.height() / 4);
+        const QPoint ahead(kSize.width() / 2 + c.dx * kSize.width() / 4,
+                           kSize.height() / 2 + c.dy * kSize.height() / 4);
         const QPoint fromPoint = c.fromMoves ? ahead - QPoint(sx, sy) : ahead;
         EXPECT_EQ(f.pixel(ahead), from.pixel(fromPoint)) << c.effect;
         // ... and one behind it shows the new picture, moved in.
-        const QPoint behind(kSize.width() / 2 - c.dx * kSize.width() / 4, kSize.height() / 2 - c.dy * kSize.height() / 4);
-        EXPECT_EQ(f.pixel(behind), to.pixel(behind - QPoint(sx, sy) + QPoint(c.dx * kSize.width(), c.dy * kSize.height()))) << c.effect;
+        const QPoint behind(kSize.width() / 2 - c.dx * kSize.width() / 4,
+                            kSize.height() / 2 - c.dy * kSize.height() / 4);
+        EXPECT_EQ(f.pixel(behind),
+                  to.pixel(behind - QPoint(sx, sy) + QPoint(c.dx * kSize.width(), c.dy * kSize.height())))
+            << c.effect;
     }
 }
 
@@ -137,7 +150,12 @@ TEST(TransitionRenderer, CentredShapesAreSymmetric)
 {
     const QSize size(160, 120);
     const QImage black = solid(size, Qt::black), white = solid(size, Qt::white);
-    struct Case { int effect; bool leftRight; bool topBottom; };
+    struct Case
+    {
+        int effect;
+        bool leftRight;
+        bool topBottom;
+    };
     const Case cases[] = {{27, true, true},   {28, true, true},   {53, true, true},   {54, true, true},
                           {55, true, true},   {56, true, true},   {117, true, true},  {118, true, true},
                           {175, true, true},  {176, true, true},  {177, true, true},  {181, true, true},

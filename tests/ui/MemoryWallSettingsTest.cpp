@@ -48,7 +48,8 @@ struct MemoryWallDialog : ::testing::Test
     {
         QStringList out;
         for (int i = 0; i < dlg.cbxFrames->count(); ++i)
-            out << dlg.cbxFrames->item(i)->text() + (dlg.cbxFrames->item(i)->checkState() == Qt::Checked ? "+" : "-");
+            out << dlg.cbxFrames->item(i)->text() +
+                       (dlg.cbxFrames->item(i)->checkState() == Qt::Checked ? "+" : "-");
         return out;
     }
 };
@@ -88,8 +89,9 @@ TEST_F(MemoryWallDialog, PanSpeedNamesAndValues)
         int stored;
         QString shown;
         int written;
-    } cases[] = {{1000, "Very Fast", 1000}, {2000, "Fast", 2000}, {3000, "Normal", 3000},
-                 {4500, "Slow", 4500},      {6000, "Very Slow", 6000}, {2500, "Normal", 3000}, {0, "Normal", 3000}};
+    } cases[] = {{1000, "Very Fast", 1000}, {2000, "Fast", 2000},      {3000, "Normal", 3000},
+                 {4500, "Slow", 4500},      {6000, "Very Slow", 6000}, {2500, "Normal", 3000},
+                 {0, "Normal", 3000}};
     for (const Case& c : cases) {
         settings.MemoryWallTransDuration = c.stored;
         MemoryWallSettingsDialog dlg(settings, frames, wallpaperFolder);
@@ -135,7 +137,8 @@ TEST_F(MemoryWallDialog, ClickingARowPreviewsTheFrame)
 TEST_F(MemoryWallDialog, OkNeedsAFrameAndThenTakesEverythingOver)
 {
     addFrames();
-    MemoryWallSettingsDialog dlg(settings, frames, wallpaperFolder, [] { return QStringLiteral("/walls/Cork.jpg"); });
+    MemoryWallSettingsDialog dlg(settings, frames, wallpaperFolder,
+                                 [] { return QStringLiteral("/walls/Cork.jpg"); });
     for (int i = 0; i < dlg.cbxFrames->count(); ++i)
         dlg.cbxFrames->item(i)->setCheckState(Qt::Unchecked);
     dlg.btnOK->click();

@@ -72,7 +72,8 @@ TEST_F(PhotoPileSettingsDialogTest, TextureSetOrSuggested)
     };
     for (const Case& c : cases) {
         settings.PileOfPixBGFile = c.stored;
-        PhotoPileSettingsDialog dlg(settings, c.wallpaperThere ? wallpaper.path() : wallpaper.filePath("none"));
+        PhotoPileSettingsDialog dlg(settings,
+                                    c.wallpaperThere ? wallpaper.path() : wallpaper.filePath("none"));
         EXPECT_EQ(dlg.edtPOPBGFile->text(), c.shown == "LIGHTWOOD" ? lightWood : c.shown) << c.what;
         EXPECT_EQ(dlg.chkPOPBGImage->isChecked(), c.checked) << c.what;
         EXPECT_TRUE(dlg.edtPOPBGFile->isReadOnly());
@@ -84,7 +85,8 @@ TEST_F(PhotoPileSettingsDialogTest, TextureSetOrSuggested)
 
 TEST_F(PhotoPileSettingsDialogTest, BrowseChecksAndOkTakesEverythingOver)
 {
-    PhotoPileSettingsDialog dlg(settings, wallpaper.path(), [] { return QStringLiteral("/chosen/Cork.jpg"); });
+    PhotoPileSettingsDialog dlg(settings, wallpaper.path(),
+                                [] { return QStringLiteral("/chosen/Cork.jpg"); });
     dlg.btnBrowse->click();
     EXPECT_EQ(dlg.edtPOPBGFile->text(), "/chosen/Cork.jpg");
     EXPECT_TRUE(dlg.chkPOPBGImage->isChecked());

@@ -48,7 +48,8 @@ TEST_F(SlideshowOptions, ListsEveryEffectUnderItsHeadingIn36PixelRows)
             EXPECT_FALSE(row->flags() & Qt::ItemIsUserCheckable);
         } else {
             ++effects;
-            EXPECT_EQ(row->text(), TransitionCatalogue::name(row->data(TransitionListDelegate::EffectRole).toInt()));
+            EXPECT_EQ(row->text(),
+                      TransitionCatalogue::name(row->data(TransitionListDelegate::EffectRole).toInt()));
         }
     }
     EXPECT_EQ(effects, 247);
@@ -62,10 +63,17 @@ TEST_F(SlideshowOptions, ListsEveryEffectUnderItsHeadingIn36PixelRows)
 
 TEST_F(SlideshowOptions, OpensOnTheStoredChoice)
 {
-    struct Case { bool enabled; QString stored; int checked; bool five; bool six; };
+    struct Case
+    {
+        bool enabled;
+        QString stored;
+        int checked;
+        bool five;
+        bool six;
+    };
     const Case cases[] = {
-        {true, QString(), 247, true, true},                      // nothing stored: all
-        {true, QStringLiteral("000010"), 1, true, false},        // short: the rest not selected
+        {true, QString(), 247, true, true},               // nothing stored: all
+        {true, QStringLiteral("000010"), 1, true, false}, // short: the rest not selected
         {true, TransitionChoice::selectionString({6, 151}), 2, false, true},
         {false, TransitionChoice::selectionString({6}), 232, true, true}, // off: the recommended set
     };
@@ -119,9 +127,9 @@ TEST_F(SlideshowOptions, SwitchedOffStoresAnEmptySelectionAndDisablesTheRest)
     dlg.btnSelectAll->click();
     EXPECT_EQ(dlg.checkedEffects().size(), 247);
     dlg.chkUseTransitions->setChecked(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{dlg.cbxTransitions, dlg.btnSelectAll, dlg.btnDeselectAll,
-                                                      dlg.trkSpeed, dlg.edtDuration, dlg.ieTransPreview,
-                                                      dlg.lblAdvanced, dlg.lblSelectFrom})
+    for (QWidget* w : std::initializer_list<QWidget*>{dlg.cbxTransitions, dlg.btnSelectAll,
+                                                      dlg.btnDeselectAll, dlg.trkSpeed, dlg.edtDuration,
+                                                      dlg.ieTransPreview, dlg.lblAdvanced, dlg.lblSelectFrom})
         EXPECT_FALSE(w->isEnabled());
     EXPECT_TRUE(dlg.ieTransPreview->picture().isNull());
     dlg.btnOK->click();
@@ -132,7 +140,12 @@ TEST_F(SlideshowOptions, SwitchedOffStoresAnEmptySelectionAndDisablesTheRest)
 
 TEST_F(SlideshowOptions, SpeedBarAndDurationBox)
 {
-    struct Case { int stored; int position; const char* shown; };
+    struct Case
+    {
+        int stored;
+        int position;
+        const char* shown;
+    };
     const Case cases[] = {
         {1500, 3, "1.5 Sec"}, {500, 1, "0.5 Sec"}, {100, 1, "0.5 Sec"}, {100000, 20, "10 Sec"}};
     for (const Case& c : cases) {

@@ -24,8 +24,14 @@ struct TransitionPickerDialogTest : ::testing::Test
 
 TEST_F(TransitionPickerDialogTest, OpensOnTheStoredWord)
 {
-    struct Case { const char* stored; const char* shown; int display; };
-    const Case cases[] = {{"\"Hello\"", "Hello", 0}, {"Hello", "Hello", 1}, {"\":)\"", ":)", 0}, {"\"Half", "Half", 0}};
+    struct Case
+    {
+        const char* stored;
+        const char* shown;
+        int display;
+    };
+    const Case cases[] = {
+        {"\"Hello\"", "Hello", 0}, {"Hello", "Hello", 1}, {"\":)\"", ":)", 0}, {"\"Half", "Half", 0}};
     for (const Case& c : cases) {
         settings.WordTransitionText = QString::fromUtf8(c.stored);
         settings.WordTransitionItalic = true;
@@ -42,7 +48,12 @@ TEST_F(TransitionPickerDialogTest, OpensOnTheStoredWord)
 
 TEST_F(TransitionPickerDialogTest, OkStoresTheWordWithItsQuoting)
 {
-    struct Case { const char* typed; int display; const char* stored; };
+    struct Case
+    {
+        const char* typed;
+        int display;
+        const char* stored;
+    };
     const Case cases[] = {{"Hi", 0, "\"Hi\""}, {"Hi", 1, "Hi"}, {"", 0, "\":)\""}, {"", 1, "\":)\""}};
     for (const Case& c : cases) {
         TransitionPickerDialog dlg(settings);

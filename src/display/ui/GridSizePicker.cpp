@@ -22,7 +22,7 @@ GridSizePicker::GridSizePicker(QWidget* parent) : QDialog(parent, Qt::Tool | Qt:
 }
 
 GridSizePicker::Selection GridSizePicker::showGridSelection(int screenX, int screenY, int rows, int columns,
-                                                              QWidget* parent)
+                                                            QWidget* parent)
 {
     GridSizePicker picker(parent);
     picker.setStart(QPoint(screenX, screenY), rows, columns);

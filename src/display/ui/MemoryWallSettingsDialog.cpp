@@ -27,8 +27,8 @@ const int Durations[] = {6000, 4500, 3000, 2000, 1000};
 } // namespace
 
 MemoryWallSettingsDialog::MemoryWallSettingsDialog(KivroSettings& settings, FrameCatalogue& frames,
-                                               const QString& wallpaperFolder, std::function<QString()> chooseImage,
-                                               QWidget* parent)
+                                                   const QString& wallpaperFolder,
+                                                   std::function<QString()> chooseImage, QWidget* parent)
     : QDialog(parent), settings_(settings), frames_(frames), chooseImage_(std::move(chooseImage))
 {
     setWindowTitle(QStringLiteral("Memory Wall Effect Settings"));
@@ -72,19 +72,23 @@ MemoryWallSettingsDialog::MemoryWallSettingsDialog(KivroSettings& settings, Fram
 QString MemoryWallSettingsDialog::durationName(int milliseconds)
 {
     switch (milliseconds) {
-    case 1000: return QStringLiteral("Very Fast");
-    case 2000: return QStringLiteral("Fast");
-    case 4500: return QStringLiteral("Slow");
-    case 6000: return QStringLiteral("Very Slow");
-    default: return QStringLiteral("Normal");
+    case 1000:
+        return QStringLiteral("Very Fast");
+    case 2000:
+        return QStringLiteral("Fast");
+    case 4500:
+        return QStringLiteral("Slow");
+    case 6000:
+        return QStringLiteral("Very Slow");
+    default:
+        return QStringLiteral("Normal");
     }
 }
 
 int MemoryWallSettingsDialog::durationOf(const QString& name)
 {
     for (int i = 0; i < 5; ++i)
-        if (name == QLatin1String(Speeds[i]))
-            return Durations[i];
+        if (name == QLatin1String(Speeds[i])) return Durations[i];
     return 3000;
 }
 
@@ -110,7 +114,8 @@ void MemoryWallSettingsDialog::layoutControls()
     grid->addWidget(new QLabel(QStringLiteral("Size of images relative to screen:"), this), 0, 0);
     grid->addWidget(spnMemoryWallImageSize, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("%"), this), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Proportion of photos displayed black and white:"), this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Proportion of photos displayed black and white:"), this), 1,
+                    0);
     grid->addWidget(spnMemoryWallMaxBAndW, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("%"), this), 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Photo pan speed:"), this), 2, 0);
@@ -152,8 +157,7 @@ void MemoryWallSettingsDialog::loadSettings(const QString& wallpaperFolder)
         chkMemoryWallBGImage->setChecked(true);
     } else {
         QString folder = wallpaperFolder;
-        if (!folder.isEmpty() && !folder.endsWith('/'))
-            folder += '/';
+        if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
         const QString suggestion = folder + QStringLiteral("Yellow Shaded Stripes.jpg");
         if (!wallpaperFolder.isEmpty() && QFileInfo(suggestion).isFile())
             edtMemoryWallBGFile->setText(suggestion);
@@ -167,22 +171,21 @@ void MemoryWallSettingsDialog::loadSettings(const QString& wallpaperFolder)
 void MemoryWallSettingsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (opened_)
-        return;
+    if (opened_) return;
     opened_ = true;
     if (cbxFrames->count() == 0)
-        QTimer::singleShot(0, this, [] { MessageService::instance().show(MessageService::Error, NoFrames, MessageService::Ok); });
+        QTimer::singleShot(0, this, [] {
+            MessageService::instance().show(MessageService::Error, NoFrames, MessageService::Ok);
+        });
 }
 
 void MemoryWallSettingsDialog::cbxFramesClick(QListWidgetItem* row)
 {
     ieFramePreview->clear();
-    if (!row)
-        return;
+    if (!row) return;
     ImageIO ie;
     QImage frame;
-    if (!ie.loadFile(frame, frames_.framesFolder() + row->data(FileRole).toString(), false, false))
-        return;
+    if (!ie.loadFile(frame, frames_.framesFolder() + row->data(FileRole).toString(), false, false)) return;
     ieFramePreview->setPixmap(QPixmap::fromImage(
         frame.scaled(ieFramePreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
@@ -199,8 +202,7 @@ QStringList MemoryWallSettingsDialog::checkedFrames() const
 void MemoryWallSettingsDialog::btnBrowseClick()
 {
     const QString file = chooseImage_();
-    if (!file.isEmpty())
-        edtMemoryWallBGFile->setText(file);
+    if (!file.isEmpty()) edtMemoryWallBGFile->setText(file);
 }
 
 void MemoryWallSettingsDialog::btnOKClick()

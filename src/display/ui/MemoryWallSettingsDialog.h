@@ -26,7 +26,7 @@ public:
     static inline const QString NoneSelected = QStringLiteral("You have not selected any picture frames.");
 
     MemoryWallSettingsDialog(KivroSettings& settings, FrameCatalogue& frames, const QString& wallpaperFolder,
-                           std::function<QString()> chooseImage = {}, QWidget* parent = nullptr);
+                             std::function<QString()> chooseImage = {}, QWidget* parent = nullptr);
 
     // The pan speed names and the durations they stand for.
     static QString durationName(int milliseconds);

@@ -26,7 +26,7 @@ QString imageFilter()
 } // namespace
 
 MultiShowSettingsDialog::MultiShowSettingsDialog(KivroSettings& settings, const QString& programFolder,
-                                             QWidget* parent)
+                                                 QWidget* parent)
     : QDialog(parent), settings_(settings)
 {
     setObjectName("dlgMultiShowSettings");

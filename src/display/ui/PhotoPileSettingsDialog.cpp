@@ -14,7 +14,7 @@
 #include "settings/KivroSettings.h"
 
 PhotoPileSettingsDialog::PhotoPileSettingsDialog(KivroSettings& settings, const QString& wallpaperFolder,
-                             std::function<QString()> chooseImage, QWidget* parent)
+                                                 std::function<QString()> chooseImage, QWidget* parent)
     : QDialog(parent), settings_(settings), chooseImage_(std::move(chooseImage))
 {
     setWindowTitle(QStringLiteral("Photo Pile Settings"));
@@ -62,7 +62,8 @@ void PhotoPileSettingsDialog::layoutControls()
     add(QStringLiteral("Clear screen after"), spnMaximumPileOfPix, QStringLiteral("photos"));
     add(QStringLiteral("Size of images relative to screen:"), spnPileOfPixImageSize, QStringLiteral("%"));
     add(QStringLiteral("Maximum rotation of images:"), spnPileOfPixMaxRotate, QStringLiteral("degrees"));
-    add(QStringLiteral("Proportion of photos displayed black and white:"), spnPileOfPixMaxBAndW, QStringLiteral("%"));
+    add(QStringLiteral("Proportion of photos displayed black and white:"), spnPileOfPixMaxBAndW,
+        QStringLiteral("%"));
 
     auto* texture = new QHBoxLayout;
     texture->addWidget(new QLabel(QStringLiteral("Texture file:"), this));
@@ -94,19 +95,16 @@ void PhotoPileSettingsDialog::loadSettings(const QString& wallpaperFolder)
         return;
     }
     QString folder = wallpaperFolder;
-    if (!folder.isEmpty() && !folder.endsWith('/'))
-        folder += '/';
+    if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
     const QString suggestion = folder + QStringLiteral("Light Wood.jpg");
-    if (!wallpaperFolder.isEmpty() && QFileInfo(suggestion).isFile())
-        edtPOPBGFile->setText(suggestion);
+    if (!wallpaperFolder.isEmpty() && QFileInfo(suggestion).isFile()) edtPOPBGFile->setText(suggestion);
     chkPOPBGImage->setChecked(false); // a suggestion only
 }
 
 void PhotoPileSettingsDialog::btnBrowseClick()
 {
     const QString file = chooseImage_();
-    if (!file.isEmpty())
-        edtPOPBGFile->setText(file);
+    if (!file.isEmpty()) edtPOPBGFile->setText(file);
 }
 
 void PhotoPileSettingsDialog::btnOKClick()

@@ -21,7 +21,7 @@ public:
     // wallpaperFolder: the program's "Wallpaper" sub-folder, where "Light Wood.jpg" is suggested
     // from; chooseImage: the main window's picture open dialog (empty answer: nothing chosen).
     PhotoPileSettingsDialog(KivroSettings& settings, const QString& wallpaperFolder,
-                  std::function<QString()> chooseImage = {}, QWidget* parent = nullptr);
+                            std::function<QString()> chooseImage = {}, QWidget* parent = nullptr);
 
     QSpinBox* spnMaximumPileOfPix = nullptr;
     QSpinBox* spnPileOfPixImageSize = nullptr;

@@ -72,8 +72,7 @@ void PictureView::paintBackground(QPainter& painter, const QRect& rect) const
 
 void PictureView::paintPicture(QPainter& painter, const QSize& size) const
 {
-    if (picture_.isNull())
-        return;
+    if (picture_.isNull()) return;
     const QRect target = fit_.placement(picture_.size(), size);
     if (target.size() == picture_.size()) {
         painter.drawImage(target.topLeft(), picture_);
@@ -105,8 +104,7 @@ QImage PictureView::composedWith(const QImage& picture, const PictureFit& fit, c
     QImage out(size, QImage::Format_RGB32);
     QPainter painter(&out);
     paintBackground(painter, out.rect());
-    if (!picture.isNull())
-        paintScaled(painter, picture, fit, size);
+    if (!picture.isNull()) paintScaled(painter, picture, fit, size);
     return out;
 }
 
@@ -130,8 +128,7 @@ void PictureView::paintEvent(QPaintEvent*)
         paintBackground(painter, rect());
         paintPicture(painter, size());
     }
-    if (onDrawCanvas)
-        onDrawCanvas(painter, rect());
+    if (onDrawCanvas) onDrawCanvas(painter, rect());
 }
 
 void PictureView::resizeEvent(QResizeEvent*)

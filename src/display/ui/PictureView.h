@@ -25,7 +25,7 @@ public:
 
     void setFit(const PictureFit& fit);
     const PictureFit& fit() const { return fit_; }
-    void setZoomQuality(int quality); // 0 no filter, 1 linear, 2 best
+    void setZoomQuality(int quality);                            // 0 no filter, 1 linear, 2 best
     void setBackground(const QColor& top, const QColor& bottom); // a gradient when they differ
     QColor backgroundTop() const { return top_; }
     QColor backgroundBottom() const { return bottom_; }
@@ -58,7 +58,8 @@ protected:
 private:
     void paintBackground(QPainter& painter, const QRect& rect) const;
     void paintPicture(QPainter& painter, const QSize& size) const;
-    void paintScaled(QPainter& painter, const QImage& picture, const PictureFit& fit, const QSize& size) const;
+    void paintScaled(QPainter& painter, const QImage& picture, const PictureFit& fit,
+                     const QSize& size) const;
 
     QImage picture_;
     TransitionEngine transitions_;

@@ -52,7 +52,8 @@ void PictureViewTarget::runTransition(int effect, bool alternative, std::functio
     if (!engine.isRunning()) {
         // It could not start: the picture is simply shown.
         QObject::disconnect(*connection);
-        QMetaObject::invokeMethod(&view_, [done] { done(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &view_, [done] { done(); }, Qt::QueuedConnection);
     }
 }
 

@@ -22,8 +22,9 @@
 
 namespace {
 constexpr int kToolbarHeight = SessionInputRules::kToolbarHeight;
-const char* const kNoFilesWarning = "No Files Available!\r\n\r\nPlease configure your screen saver by selecting "
-                                    "the 'Kivro' icon under Start Menu, Programs, Kivro.";
+const char* const kNoFilesWarning =
+    "No Files Available!\r\n\r\nPlease configure your screen saver by selecting "
+    "the 'Kivro' icon under Start Menu, Programs, Kivro.";
 const char* const kMakerSite = "https://kivro.example.org/";
 } // namespace
 
@@ -65,8 +66,7 @@ ScreenSaverWindow::ScreenSaverWindow(ScreenSaverSession& session, QWidget* paren
     commenceTimer.setSingleShot(true);
     commenceTimer.setInterval(70);
     connect(&commenceTimer, &QTimer::timeout, this, [this] {
-        if (session_.flags().SSRunning)
-            session_.activateSlideshow(true);
+        if (session_.flags().SSRunning) session_.activateSlideshow(true);
     });
     connect(pictureView_, &PictureView::mousePressed, this, &ScreenSaverWindow::onViewMouseDown);
     connect(pictureView_, &PictureView::mouseMoved, this, &ScreenSaverWindow::onViewMouseMove);
@@ -125,16 +125,20 @@ void ScreenSaverWindow::buildMenu()
 {
     popSS_ = new QMenu(this);
     popSS_->setObjectName("popSS");
-    popSS_->addAction("Previous File", this, [this] { imgPreviousClick(true, false); })->setObjectName("pukPrevious");
-    popSS_->addAction("Next File", this, [this] { imgPreviousClick(false, false); })->setObjectName("NextFile1");
+    popSS_->addAction("Previous File", this, [this] { imgPreviousClick(true, false); })
+        ->setObjectName("pukPrevious");
+    popSS_->addAction("Next File", this, [this] { imgPreviousClick(false, false); })
+        ->setObjectName("NextFile1");
     pukPause_ = popSS_->addAction("Pause Playback", this, &ScreenSaverWindow::imgPauseClick);
     pukPause_->setObjectName("pukPause");
     pukPlay_ = popSS_->addAction("Continue Playing", this, &ScreenSaverWindow::imgPlayClick);
     pukPlay_->setObjectName("pukPlay");
     popSS_->addSeparator();
-    popSS_->addAction("Set as Wallpaper", this, &ScreenSaverWindow::pkSetasWallpaperClick)->setObjectName("pkSetasWallpaper");
+    popSS_->addAction("Set as Wallpaper", this, &ScreenSaverWindow::pkSetasWallpaperClick)
+        ->setObjectName("pkSetasWallpaper");
     popSS_->addSeparator();
-    popSS_->addAction("Configure Kivro", this, &ScreenSaverWindow::imgConfigClick)->setObjectName("pukConfig");
+    popSS_->addAction("Configure Kivro", this, &ScreenSaverWindow::imgConfigClick)
+        ->setObjectName("pukConfig");
     popSS_->addSeparator();
     popSS_->addAction("Exit Screen Saver", this, &ScreenSaverWindow::imgExitClick)->setObjectName("pukExit");
     connect(popSS_, &QMenu::aboutToShow, this, [this] {
@@ -149,14 +153,12 @@ void ScreenSaverWindow::layoutScreenSaver(bool forSession)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return;
+    if (!primary) return;
     // Without a window manager a maximise request does nothing: the geometry is set outright.
     const QRect area = screens.size() <= 1 ? primary->geometry() : primary->virtualGeometry();
     setGeometry(area);
     bool fillHolder = true;
-    if (forSession && screens.size() > 1 && session_.currentDisplayMode() == 1)
-        fillHolder = false;
+    if (forSession && screens.size() > 1 && session_.currentDisplayMode() == 1) fillHolder = false;
     const QRect primaryRect = primary->geometry().translated(-area.topLeft());
     pictureView_->setProperty("fillHolder", fillHolder);
     pictureView_->setProperty("primaryLeft", primaryRect.left());
@@ -175,13 +177,13 @@ bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)
                 pictureView_->setGeometry(pictureViewHolder_->rect());
             else
                 pictureView_->setGeometry(pictureView_->property("primaryLeft").toInt(), 0,
-                                   pictureView_->property("primaryWidth").toInt(), pictureViewHolder_->height());
+                                          pictureView_->property("primaryWidth").toInt(),
+                                          pictureViewHolder_->height());
         }
         return false;
     }
     SlideshowFlags& flags = session_.flags();
-    if (!flags.SSRunning || flags.ConfigWindowOpen || checkingPassword_ || closing_)
-        return false;
+    if (!flags.SSRunning || flags.ConfigWindowOpen || checkingPassword_ || closing_) return false;
     // An open menu owns the keys and clicks: its arrows, its Esc.
     if (popupMenuOpen()) return false;
     updateRules();
@@ -199,10 +201,8 @@ bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)
         auto* ke = static_cast<QKeyEvent*>(event);
         const auto command = SessionInputRules::commandForKey(ke->key());
         const bool ends = rules_.keyEndsSession(ke->key());
-        if (command != SessionInputRules::Command::None)
-            runCommand(command);
-        if (ends)
-            handleEndingInput();
+        if (command != SessionInputRules::Command::None) runCommand(command);
+        if (ends) handleEndingInput();
         return true; // one key press, one decision, however far the event would propagate
     }
     case QEvent::MouseButtonDblClick: {
@@ -213,10 +213,10 @@ bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::ApplicationDeactivate:
-        if (rules_.endsSession(SessionInputRules::Input::Activation))
-            handleEndingInput();
+        if (rules_.endsSession(SessionInputRules::Input::Activation)) handleEndingInput();
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -234,31 +234,48 @@ void ScreenSaverWindow::runCommand(SessionInputRules::Command command)
 {
     using C = SessionInputRules::Command;
     switch (command) {
-    case C::Previous: imgPreviousClick(true, true); break;
-    case C::Next: imgPreviousClick(false, true); break;
-    case C::ClearPile: session_.deletePopFile(); break;
-    case C::Configure: imgConfigClick(); break;
+    case C::Previous:
+        imgPreviousClick(true, true);
+        break;
+    case C::Next:
+        imgPreviousClick(false, true);
+        break;
+    case C::ClearPile:
+        session_.deletePopFile();
+        break;
+    case C::Configure:
+        imgConfigClick();
+        break;
     case C::ToggleMute:
         muted = !muted;
         session_.muteSound(muted);
         break;
-    case C::NextMusic: session_.playBgMusic(); break;
-    case C::PauseOrPlay: isPlayVisible() ? imgPlayClick() : imgPauseClick(); break;
-    case C::SetWallpaper: pkSetasWallpaperClick(); break;
-    case C::OpenWebSite: QDesktopServices::openUrl(QUrl(kMakerSite)); break;
-    case C::None: break;
+    case C::NextMusic:
+        session_.playBgMusic();
+        break;
+    case C::PauseOrPlay:
+        isPlayVisible() ? imgPlayClick() : imgPauseClick();
+        break;
+    case C::SetWallpaper:
+        pkSetasWallpaperClick();
+        break;
+    case C::OpenWebSite:
+        QDesktopServices::openUrl(QUrl(kMakerSite));
+        break;
+    case C::None:
+        break;
     }
 }
 
 void ScreenSaverWindow::handleEndingInput()
 {
-    if (closing_)
-        return;
+    if (closing_) return;
     checkingPassword_ = true;
     holdPointer(true);
     const bool ok = session_.getPassword();
     if (!ok)
-        QMessageBox::information(this, QApplication::applicationName(), "The supplied password was incorrect!");
+        QMessageBox::information(this, QApplication::applicationName(),
+                                 "The supplied password was incorrect!");
     holdPointer(false);
     checkingPassword_ = false;
     if (ok) endSession();
@@ -304,8 +321,9 @@ void ScreenSaverWindow::showEvent(QShowEvent* event)
     const int mode = session_.currentDisplayMode();
     const bool forced = mode == 3 || mode == 4;
     pictureView_->setFit(PictureFit{s.ImageStretch || forced, s.ImageShrink || forced, 100});
-    pictureView_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black) ? s.BackgroundColour2
-                                                                                       : s.BackgroundColour);
+    pictureView_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black)
+                                                        ? s.BackgroundColour2
+                                                        : s.BackgroundColour);
     pictureView_->setZoomQuality(s.ImageZoomQuality);
     QPalette bar(s.BackgroundColour);
     pnlToolbar_->setPalette(bar);
@@ -326,8 +344,7 @@ void ScreenSaverWindow::showEvent(QShowEvent* event)
 void ScreenSaverWindow::setRunning(bool running)
 {
     SlideshowFlags& flags = session_.flags();
-    if (running == flags.SSRunning)
-        return;
+    if (running == flags.SSRunning) return;
     session_.unloadDisplayedImage();
     flags.SSRunning = running;
     if (running) {
@@ -335,8 +352,7 @@ void ScreenSaverWindow::setRunning(bool running)
         qApp->installEventFilter(this);
         session_.setScreenSaverRunning(true);
     } else {
-        if (flags.FileLoading)
-            session_.requestAbortLoad();
+        if (flags.FileLoading) session_.requestAbortLoad();
         qApp->removeEventFilter(this);
         session_.setScreenSaverRunning(false);
     }
@@ -347,7 +363,8 @@ void ScreenSaverWindow::showWarning(const QString& text)
     lblSSWarning_->setText(text);
     lblSSWarning_->adjustSize();
     const int w = width(), h = height();
-    lblSSWarning_->setGeometry(int(0.13 * w), int(0.4 * h), int(0.76 * w), lblSSWarning_->sizeHint().height() * 3);
+    lblSSWarning_->setGeometry(int(0.13 * w), int(0.4 * h), int(0.76 * w),
+                               lblSSWarning_->sizeHint().height() * 3);
     lblSSWarning_->setWordWrap(true);
     lblSSWarning_->setVisible(isVisible());
 }
@@ -373,8 +390,7 @@ void ScreenSaverWindow::imgPreviousClick(bool previous, bool fromButton)
 {
     SlideshowFlags& flags = session_.flags();
     if (flags.TransitionRunning) {
-        if (fromButton)
-            (previous ? flags.PreviousRequested : flags.NextRequested) = true;
+        if (fromButton) (previous ? flags.PreviousRequested : flags.NextRequested) = true;
     } else {
         flags.PreviousRequested = false;
         flags.NextRequested = false;
@@ -433,12 +449,10 @@ void ScreenSaverWindow::imgConfigClick()
 
 void ScreenSaverWindow::imgExitClick()
 {
-    if (!session_.flags().SSRunning)
-        return;
+    if (!session_.flags().SSRunning) return;
     // Ending through the toolbar or the menu follows the same rules as an Esc key press.
     updateRules();
-    if (rules_.keyEndsSession(Qt::Key_Escape))
-        handleEndingInput();
+    if (rules_.keyEndsSession(Qt::Key_Escape)) handleEndingInput();
 }
 
 void ScreenSaverWindow::pkSetasWallpaperClick()
@@ -453,14 +467,12 @@ void ScreenSaverWindow::onViewMouseDown(QMouseEvent* event)
         popSS_->popup(event->globalPosition().toPoint());
         return;
     }
-    if (!session_.settings().OnlyEscCanCancelSS)
-        imgExitClick();
+    if (!session_.settings().OnlyEscCanCancelSS) imgExitClick();
 }
 
 void ScreenSaverWindow::onViewMouseMove(QMouseEvent* event)
 {
-    if (!cursorHidden_)
-        return;
+    if (!cursorHidden_) return;
     const QPoint p = event->globalPosition().toPoint();
     if (mouseMoveRef_ == QPoint(-1, -1)) {
         mouseMoveRef_ = p;
@@ -486,8 +498,7 @@ void ScreenSaverWindow::applyCursor()
 {
     // The override reaches every window of the application, prompts included.
     const bool hidden = cursorWanted_ && pointerHolds_ == 0;
-    if (hidden == cursorHidden_)
-        return;
+    if (hidden == cursorHidden_) return;
     cursorHidden_ = hidden;
     if (hidden)
         QApplication::setOverrideCursor(Qt::BlankCursor);

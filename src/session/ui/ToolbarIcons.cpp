@@ -33,7 +33,9 @@ QIcon ToolbarIcons::icon(Kind kind, int size)
         p.drawRect(QRectF(s * 0.25, s * 0.2, s * 0.18, s * 0.6));
         p.drawRect(QRectF(s * 0.57, s * 0.2, s * 0.18, s * 0.6));
         break;
-    case Play: triangle(s * 0.3, s * 0.8); break;
+    case Play:
+        triangle(s * 0.3, s * 0.8);
+        break;
     case Config: {
         p.setPen(QPen(QColor(230, 230, 230), s * 0.12, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 3; ++i) {
@@ -43,7 +45,8 @@ QIcon ToolbarIcons::icon(Kind kind, int size)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(90, 160, 230));
         for (int i = 0; i < 3; ++i)
-            p.drawEllipse(QPointF(s * (0.35 + 0.15 * ((i * 2) % 3)), s * (0.28 + 0.22 * i)), s * 0.09, s * 0.09);
+            p.drawEllipse(QPointF(s * (0.35 + 0.15 * ((i * 2) % 3)), s * (0.28 + 0.22 * i)), s * 0.09,
+                          s * 0.09);
         break;
     }
     case Exit:

@@ -7,7 +7,15 @@
 class ToolbarIcons
 {
 public:
-    enum Kind { Previous, Next, Pause, Play, Config, Exit };
+    enum Kind
+    {
+        Previous,
+        Next,
+        Pause,
+        Play,
+        Config,
+        Exit
+    };
     static QIcon icon(Kind kind, int size = 24);
     static QPixmap logo(int height);
 };

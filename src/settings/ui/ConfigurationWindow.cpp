@@ -48,7 +48,8 @@ ConfigurationWindow::ConfigurationWindow(int runMode, QWidget* parent)
     engine_->onShowCursor = [this](bool visible) { ss_->showCursor(visible); };
     ss_->pictureView()->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
         const KivroSettings& s = engine_->settings;
-        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
+        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor,
+                                  s.SSTopTextFontBold};
         CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
                                      s.SSBottomTextFontBold};
         CaptionPainter::draw(painter, rect, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
@@ -78,8 +79,7 @@ ConfigurationWindow::~ConfigurationWindow()
 
 void ConfigurationWindow::ensureSetup()
 {
-    if (engine_->isSetUp())
-        return;
+    if (engine_->isSetUp()) return;
     SettingsEnvironment env;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         env.screenSize = screen->size();
@@ -107,8 +107,7 @@ void ConfigurationWindow::ensureSetup()
     engine_->setup(env);
     loadSettingsToControls();
     setModeCaption();
-    if (runMode() == 2)
-        engine_->display.loadFile(QString(), 1); // the focused file in the preview
+    if (runMode() == 2) engine_->display.loadFile(QString(), 1); // the focused file in the preview
 }
 
 void ConfigurationWindow::buildPages()
@@ -124,10 +123,12 @@ void ConfigurationWindow::buildPages()
     for (int i = 0; i < 4; ++i) {
         auto* modeRow = new QHBoxLayout;
         modeBoxes_[i] = new QCheckBox(kModeCaptions[i]);
-        modeBoxes_[i]->setObjectName(QStringList{"rdbslideshow", "rdbmultishow", "rdbPileOfPix", "rdbMemoryWall"}[i]);
+        modeBoxes_[i]->setObjectName(
+            QStringList{"rdbslideshow", "rdbmultishow", "rdbPileOfPix", "rdbMemoryWall"}[i]);
         modeRow->addWidget(modeBoxes_[i], 1);
         auto* settingsButton = new QPushButton("Settings...");
-        settingsButton->setObjectName(QStringList{"btnSSOptions", "btnMSSettings", "btnPileOfPix", "btnMemoryWall"}[i]);
+        settingsButton->setObjectName(
+            QStringList{"btnSSOptions", "btnMSSettings", "btnPileOfPix", "btnMemoryWall"}[i]);
         modeRow->addWidget(settingsButton);
         modeSettings_[i] = settingsButton;
         connect(modeBoxes_[i], &QCheckBox::toggled, settingsButton, &QWidget::setEnabled);
@@ -196,7 +197,8 @@ void ConfigurationWindow::wireMultiShow()
     grid->onDrawCanvas = pictureView->onDrawCanvas;
     grid->canvasRegion = [this](const QRect& area) {
         const KivroSettings& s = engine_->settings;
-        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor, s.SSTopTextFontBold};
+        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor,
+                                  s.SSTopTextFontBold};
         CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
                                      s.SSBottomTextFontBold};
         return CaptionPainter::region(area, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
@@ -204,7 +206,9 @@ void ConfigurationWindow::wireMultiShow()
     grid->onResized = [this] { engine_->multishow.viewResized(); };
     MultiShow& multishow = engine_->multishow;
     multishow.viewSize = [grid] { return grid->size(); };
-    multishow.mainBackground = [pictureView] { return std::pair{pictureView->backgroundTop(), pictureView->backgroundBottom()}; };
+    multishow.mainBackground = [pictureView] {
+        return std::pair{pictureView->backgroundTop(), pictureView->backgroundBottom()};
+    };
     auto captions = multishow.setCaptions;
     multishow.setCaptions = [captions, grid](const FileRecord& r) {
         captions(r);
@@ -214,20 +218,22 @@ void ConfigurationWindow::wireMultiShow()
 
 void ConfigurationWindow::btnMSSettingsClick()
 {
-    MultiShowSettingsDialog dialog(engine_->settings, engine_->folders.folder(DataFolders::ProgramFolder), this);
+    MultiShowSettingsDialog dialog(engine_->settings, engine_->folders.folder(DataFolders::ProgramFolder),
+                                   this);
     dialog.exec();
 }
 
 void ConfigurationWindow::btnPileOfPixClick()
 {
-    PhotoPileSettingsDialog dialog(engine_->settings, engine_->folders.folder(DataFolders::WallpaperFolder), {}, this);
+    PhotoPileSettingsDialog dialog(engine_->settings, engine_->folders.folder(DataFolders::WallpaperFolder),
+                                   {}, this);
     dialog.exec();
 }
 
 void ConfigurationWindow::btnMemoryWallClick()
 {
     MemoryWallSettingsDialog dialog(engine_->settings, engine_->frames,
-                                  engine_->folders.folder(DataFolders::WallpaperFolder), {}, this);
+                                    engine_->folders.folder(DataFolders::WallpaperFolder), {}, this);
     dialog.exec();
 }
 
@@ -242,8 +248,9 @@ void ConfigurationWindow::loadSettingsToControls()
     edtFolder_->setText(s.LastDir);
     chkSubfolders_->setChecked(s.SubFolders);
     chkshowpreview_->setChecked(s.ShowPreview);
-    previewView_->setBackground(s.BackgroundColour,
-                              s.BackgroundColour2 != QColor(Qt::black) ? s.BackgroundColour2 : s.BackgroundColour);
+    previewView_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black)
+                                                        ? s.BackgroundColour2
+                                                        : s.BackgroundColour);
     previewView_->setZoomQuality(s.ImageZoomQuality);
     lblStatus_->setText(QString("%1 files").arg(engine_->controller.recordCount()));
 }
@@ -261,8 +268,7 @@ void ConfigurationWindow::applyControlsToSettings()
     s.LastDir = edtFolder_->text();
     s.SubFolders = chkSubfolders_->isChecked();
     s.ShowPreview = chkshowpreview_->isChecked();
-    if (folderChanged && s.Mode == 3)
-        engine_->setDirectory(s.LastDir);
+    if (folderChanged && s.Mode == 3) engine_->setDirectory(s.LastDir);
     lblStatus_->setText(QString("%1 files").arg(engine_->controller.recordCount()));
     setModeCaption();
 }
@@ -270,9 +276,10 @@ void ConfigurationWindow::applyControlsToSettings()
 void ConfigurationWindow::setModeCaption()
 {
     const KivroSettings& s = engine_->settings;
-    QString caption = s.Mode == 3 ? "Kivro - Folder: " + s.LastDir
-                                  : "Kivro - Favorites List: " +
-                                        QFileInfo(engine_->favorites.getCurrentBookmarkListFilename()).fileName();
+    QString caption = s.Mode == 3
+                          ? "Kivro - Folder: " + s.LastDir
+                          : "Kivro - Favorites List: " +
+                                QFileInfo(engine_->favorites.getCurrentBookmarkListFilename()).fileName();
     setWindowTitle(caption);
 }
 
@@ -382,8 +389,7 @@ bool ConfigurationWindow::getPassword()
             dialog.setWindowTitle("Kivro");
             dialog.setLabelText(prompt.isEmpty() ? "Password:" : prompt);
             dialog.setTextEchoMode(echo ? QLineEdit::Normal : QLineEdit::Password);
-            if (dialog.exec() != QDialog::Accepted)
-                return std::nullopt;
+            if (dialog.exec() != QDialog::Accepted) return std::nullopt;
             QString typed = dialog.textValue();
             QByteArray bytes = typed.toUtf8();
             typed.fill(QChar(0));

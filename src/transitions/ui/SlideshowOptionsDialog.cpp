@@ -25,10 +25,9 @@
 #include "settings/KivroSettings.h"
 
 SlideshowOptionsDialog::SlideshowOptionsDialog(KivroSettings& settings, QWidget* parent)
-    : QDialog(parent)
-    , settings_(settings)
-    , random_([](int n) { return int(QRandomGenerator::global()->bounded(n)); })
-    , programFolder_(QCoreApplication::applicationDirPath())
+    : QDialog(parent), settings_(settings),
+      random_([](int n) { return int(QRandomGenerator::global()->bounded(n)); }),
+      programFolder_(QCoreApplication::applicationDirPath())
 {
     setWindowTitle(QStringLiteral("Slideshow Options"));
     chkUseTransitions = new QCheckBox(QStringLiteral("Display transition effects"), this);
@@ -141,8 +140,7 @@ void SlideshowOptionsDialog::loadSettings()
     for (int i = 0; i < cbxTransitions->count(); ++i) {
         QListWidgetItem* row = cbxTransitions->item(i);
         const int effect = row->data(TransitionListDelegate::EffectRole).toInt();
-        if (effect == 0)
-            continue;
+        if (effect == 0) continue;
         bool checked;
         if (!enabled)
             checked = TransitionCatalogue::isRecommended(effect);
@@ -158,12 +156,11 @@ void SlideshowOptionsDialog::loadSettings()
 void SlideshowOptionsDialog::updateEnabled()
 {
     const bool on = chkUseTransitions->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblSelectFrom, cbxTransitions, btnSelectAll, btnDeselectAll,
-                                                      lblSpeed, lblFast, lblSlow, trkSpeed, edtDuration,
-                                                      lblPreview, ieTransPreview, lblAdvanced})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblSelectFrom, cbxTransitions, btnSelectAll,
+                                                      btnDeselectAll, lblSpeed, lblFast, lblSlow, trkSpeed,
+                                                      edtDuration, lblPreview, ieTransPreview, lblAdvanced})
         w->setEnabled(on);
-    if (!on)
-        ieTransPreview->clear();
+    if (!on) ieTransPreview->clear();
 }
 
 void SlideshowOptionsDialog::updateDuration()
@@ -189,8 +186,7 @@ QList<int> SlideshowOptionsDialog::checkedEffects() const
     for (int i = 0; i < cbxTransitions->count(); ++i) {
         const QListWidgetItem* row = cbxTransitions->item(i);
         const int effect = row->data(TransitionListDelegate::EffectRole).toInt();
-        if (effect != 0 && row->checkState() == Qt::Checked)
-            effects.append(effect);
+        if (effect != 0 && row->checkState() == Qt::Checked) effects.append(effect);
     }
     return effects;
 }
@@ -210,7 +206,8 @@ void SlideshowOptionsDialog::btnOKClick()
     if (on) {
         selection = TransitionChoice::selectionString(checkedEffects());
         if (selection.isEmpty()) {
-            MessageService::instance().inform(QStringLiteral("You have not selected any transition effects."));
+            MessageService::instance().inform(
+                QStringLiteral("You have not selected any transition effects."));
             return;
         }
     }
@@ -225,8 +222,7 @@ void SlideshowOptionsDialog::tmrTransitionTimer()
     tmrTransition.stop();
     const QListWidgetItem* row = cbxTransitions->currentItem();
     const int effect = row ? row->data(TransitionListDelegate::EffectRole).toInt() : 0;
-    if (!ieTransPreview->isEnabled() || effect == 0)
-        return;
+    if (!ieTransPreview->isEnabled() || effect == 0) return;
     // The preview runs through the same layer as the slideshow, with the row's effect and the
     // bar's duration.
     KivroSettings previewSettings = settings_;

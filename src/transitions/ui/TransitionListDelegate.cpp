@@ -33,8 +33,7 @@ void TransitionListDelegate::initStyleOption(QStyleOptionViewItem* option, const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     const int effect = index.data(EffectRole).toInt();
-    if (effect == 0)
-        return;
+    if (effect == 0) return;
     // Icons are drawn on first need and kept; a missing one leaves the row without.
     const QImage icon = TransitionIcons::icon(effect);
     if (!icon.isNull()) {

@@ -15,8 +15,7 @@
 #include "settings/KivroSettings.h"
 
 TransitionPickerDialog::TransitionPickerDialog(KivroSettings& settings, QWidget* parent)
-    : QDialog(parent)
-    , settings_(settings)
+    : QDialog(parent), settings_(settings)
 {
     setWindowTitle(QStringLiteral("Advanced Transition Options"));
     chkAllowAlternativeTransitions =
@@ -24,8 +23,8 @@ TransitionPickerDialog::TransitionPickerDialog(KivroSettings& settings, QWidget*
     edtWordTransitionText_ = new QLineEdit(this);
     edtWordTransitionText_->setMaxLength(MaxWordLength);
     cmbWordDisplay = new QComboBox(this);
-    cmbWordDisplay->addItems({QStringLiteral("Whole word"),
-                              QStringLiteral("Each letter in sequence (where possible)")});
+    cmbWordDisplay->addItems(
+        {QStringLiteral("Whole word"), QStringLiteral("Each letter in sequence (where possible)")});
     cmbFonts = new QFontComboBox(this);
     chkBold = new QCheckBox(QStringLiteral("Bold"), this);
     chkItalic = new QCheckBox(QStringLiteral("Italic"), this);
@@ -71,8 +70,7 @@ void TransitionPickerDialog::btnOKClick()
     settings_.AllowAlternativeTransitions = chkAllowAlternativeTransitions->isChecked();
     settings_.WordTransitionText =
         TransitionWord::fromTyped(edtWordTransitionText_->text(), cmbWordDisplay->currentIndex() == 0);
-    if (fontChosen_)
-        settings_.WordTransitionFont = cmbFonts->currentFont().family();
+    if (fontChosen_) settings_.WordTransitionFont = cmbFonts->currentFont().family();
     settings_.WordTransitionBold = chkBold->isChecked();
     settings_.WordTransitionItalic = chkItalic->isChecked();
     settings_.WordTransitionUnderline = chkUnderline->isChecked();

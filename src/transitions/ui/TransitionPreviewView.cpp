@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-TransitionPreviewView::TransitionPreviewView(QWidget* parent)
-    : QWidget(parent)
+TransitionPreviewView::TransitionPreviewView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&engine_, &TransitionEngine::frameChanged, this, qOverload<>(&QWidget::update));
@@ -12,8 +11,7 @@ TransitionPreviewView::TransitionPreviewView(QWidget* parent)
 void TransitionPreviewView::setPicture(const QImage& picture)
 {
     picture_ = picture;
-    if (!suspended_)
-        update();
+    if (!suspended_) update();
 }
 
 void TransitionPreviewView::clear()
@@ -36,7 +34,8 @@ QImage TransitionPreviewView::shownImage() const
         QPainter g(&img);
         g.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSize fitted = picture_.size().scaled(img.size(), Qt::KeepAspectRatio);
-        const QRect r(QPoint((img.width() - fitted.width()) / 2, (img.height() - fitted.height()) / 2), fitted);
+        const QRect r(QPoint((img.width() - fitted.width()) / 2, (img.height() - fitted.height()) / 2),
+                      fitted);
         g.drawImage(r, picture_);
     }
     return img;
