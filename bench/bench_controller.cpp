@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "catalogue/FileTable.h"
+#include "model/FileTable.h"
 #include "components/FileListController.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "display/FrameCatalogue.h"
 #include "display/MemoryWall.h"
 #include "display/PhotoPile.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 const QSize kPhoto(6000, 4000);

@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "catalogue/FileTable.h"
+#include "model/FileTable.h"
 #include "catalogue/FolderScan.h"
 #include "catalogue/FormatCatalogue.h"
 #include "platform/DirectoryListing.h"
-#include "components/FileRecord.h"
+#include "model/FileRecord.h"
 #include "platform/MessageService.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "catalogue/FileTables.h"
 #include "platform/MessageService.h"
 #include "platform/TextFile.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/MessageService.h"
 #include "platform/TextFile.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 qsizetype lastSeparator(const QString& fullName)

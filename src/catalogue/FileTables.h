@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QString>
 
-#include "catalogue/FileTable.h"
-#include "components/FileRecord.h"
+#include "model/FileTable.h"
+#include "model/FileRecord.h"
 
 class FormatCatalogue;
 class MessageService;

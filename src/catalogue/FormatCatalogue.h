@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "catalogue/ExtensionList.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 class MessageService;
 

@@ -9,7 +9,7 @@
 
 #include "components/Fallible.h"
 #include "components/FileTableModel.h"
-#include "components/FileRecord.h"
+#include "model/FileRecord.h"
 
 class DataGridView;
 class ThumbnailView;

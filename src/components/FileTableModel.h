@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QVariant>
 
-#include "catalogue/FileTable.h"
+#include "model/FileTable.h"
 
 // The rows of one file table as the file grid shows them: filtered by the table's record filter,
 // sorted by one column (stable; no sort column keeps table order), optionally grouped by one or

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "components/ExifReader.h"
-#include "components/ImageProperties.h"
+#include "model/ImageProperties.h"
 
 // The program's picture operations: loading by extension or by content (reduced to fit a size
 // when asked, turned by the camera orientation), properties without decoding, camera data,

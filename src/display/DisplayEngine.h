@@ -27,7 +27,7 @@
 #include "platform/MessageService.h"
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 #include "settings/SettingsHooks.h"
 #include "settings/SettingsStore.h"
 

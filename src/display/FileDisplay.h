@@ -7,10 +7,10 @@
 #include <QSize>
 #include <QString>
 
-#include "components/FileRecord.h"
+#include "model/FileRecord.h"
 #include "display/PictureFit.h"
 #include "display/SlideshowFlags.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 class PictureTarget;
 class SlideshowScheduler;

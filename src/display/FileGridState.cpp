@@ -5,7 +5,7 @@
 
 #include "components/FileTableModel.h"
 #include "components/FileListController.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 // The grid columns bound to a table field; the others show texts worked out per row.

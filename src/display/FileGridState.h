@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/GridLayout.h"
+#include "model/GridLayout.h"
 
 class FileTableModel;
 class FileListController;

@@ -3,7 +3,7 @@
 #include "display/CanvasBackground.h"
 #include "display/FrameCatalogue.h"
 #include "platform/DirectoryListing.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 MemoryWall::MemoryWall(const KivroSettings& settings, const FrameCatalogue& frames)
     : settings_(settings), frames_(frames)

@@ -8,10 +8,10 @@
 #include <QSize>
 #include <QString>
 
-#include "components/FileRecord.h"
+#include "model/FileRecord.h"
 #include "display/FileDisplay.h"
 #include "display/MultiImageGrid.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 // Display mode 2, "Multiple Photo Display": a grid of photos filling the display area, one cell
 // receiving each new photo, first filling the grid and then replacing the oldest. Lays the grid

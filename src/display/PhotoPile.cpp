@@ -5,7 +5,7 @@
 #include "components/ImageIO.h"
 #include "display/CanvasBackground.h"
 #include "platform/DirectoryListing.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 PhotoPile::PhotoPile(const KivroSettings& settings) : settings_(settings) {}
 

@@ -7,7 +7,7 @@
 #include "display/SchedulerHost.h"
 #include "display/SchedulerTimer.h"
 #include "display/SlideshowFlags.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 // Decides when the next file is shown and which display mode a session uses. Never loads a file
 // itself: each step moves the controller's play order and asks the file display to show the

@@ -3,7 +3,7 @@
 #include "transitions/TransitionEngine.h"
 #include "transitions/TransitionRequests.h"
 #include "transitions/TransitionView.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 SlideshowTransitions::SlideshowTransitions(const KivroSettings& settings, TransitionRequests& requests,
                                            TransitionChoice::Random random,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/SlideshowFlags.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 // What the screen-saver window asks of the part of the program that owns the engine (the hidden
 // configuration window in a screen-saver run). The window only lays out, watches input and

@@ -4,8 +4,8 @@
 #include <QRect>
 #include <QString>
 
-#include "settings/GridLayout.h"
-#include "settings/KivroSettings.h"
+#include "model/GridLayout.h"
+#include "model/KivroSettings.h"
 
 // What loading and saving the settings need from the configuration window. Every step does
 // nothing by default, so a run without that window (or a test) overrides only what it has.

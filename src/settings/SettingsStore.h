@@ -3,8 +3,8 @@
 #include <QSize>
 #include <QString>
 
-#include "settings/GridLayout.h"
-#include "settings/KivroSettings.h"
+#include "model/GridLayout.h"
+#include "model/KivroSettings.h"
 
 class DataFolders;
 class MessageService;

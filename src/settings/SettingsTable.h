@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 class StoreValueReader;
 class StoreValueWriter;

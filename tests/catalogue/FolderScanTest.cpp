@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "catalogue/FileTable.h"
+#include "model/FileTable.h"
 #include "catalogue/FolderScan.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "catalogue/FormatCatalogue.h"
 #include "catalogue/FileTables.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 // A data module over a private HOME with a folder of real files and scripted message boxes.
 class TdmFixture : public ::testing::Test

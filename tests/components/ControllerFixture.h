@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "catalogue/FileTable.h"
+#include "model/FileTable.h"
 #include "components/DataGridView.h"
 #include "components/FileListController.h"
 #include "components/ThumbnailView.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/FileTable.h"
+#include "model/FileTable.h"
 #include "components/FileTableModel.h"
 #include "ControllerFixture.h"
 

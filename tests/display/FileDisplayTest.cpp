@@ -8,7 +8,7 @@
 #include "RecordingTarget.h"
 #include "TestSupport.h"
 #include "components/ImageIO.h"
-#include "catalogue/FileTable.h"
+#include "model/FileTable.h"
 #include "components/FileListController.h"
 #include "display/FileDisplay.h"
 #include "display/PictureTarget.h"

@@ -11,7 +11,7 @@
 #include "display/MultiImageGrid.h"
 #include "display/MultiShow.h"
 #include "display/MultiShowCellPicture.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "ComposeFixture.h"
 #include "TestSupport.h"
 #include "display/PhotoPile.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 constexpr QRgb Red = 0xffff0000;

@@ -9,7 +9,7 @@
 #include "components/ImageIO.h"
 #include "display/FrameCatalogue.h"
 #include "display/MemoryWall.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 constexpr QRgb Red = 0xffff0000;

@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 #include "settings/SettingsHooks.h"
 #include "settings/SettingsStore.h"
 

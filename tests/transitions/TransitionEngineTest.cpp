@@ -9,7 +9,7 @@
 #include "transitions/TransitionIcons.h"
 #include "transitions/TransitionRequests.h"
 #include "transitions/TransitionView.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 

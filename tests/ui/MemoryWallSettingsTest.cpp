@@ -15,7 +15,7 @@
 #include "TestSupport.h"
 #include "display/FrameCatalogue.h"
 #include "display/ui/MemoryWallSettingsDialog.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 struct MemoryWallDialog : ::testing::Test

@@ -14,7 +14,7 @@
 
 #include "TestSupport.h"
 #include "display/ui/MultiShowSettingsDialog.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "display/ui/PhotoPileSettingsDialog.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 struct PhotoPileSettingsDialogTest : ::testing::Test

@@ -20,7 +20,7 @@
 #include "transitions/ui/SlideshowOptionsDialog.h"
 #include "transitions/ui/TransitionListDelegate.h"
 #include "transitions/ui/TransitionPreviewView.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "transitions/ui/TransitionPickerDialog.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 

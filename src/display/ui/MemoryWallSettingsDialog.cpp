@@ -18,7 +18,7 @@
 #include "components/ImageIO.h"
 #include "display/FrameCatalogue.h"
 #include "platform/MessageService.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 constexpr int FileRole = Qt::UserRole + 1;

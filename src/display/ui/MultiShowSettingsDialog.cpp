@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "components/ImageIO.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 namespace {
 QString imageFilter()

@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 PhotoPileSettingsDialog::PhotoPileSettingsDialog(KivroSettings& settings, const QString& wallpaperFolder,
                                                  std::function<QString()> chooseImage, QWidget* parent)

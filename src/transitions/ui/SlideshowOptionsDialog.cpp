@@ -22,7 +22,7 @@
 #include "transitions/TransitionCatalogue.h"
 #include "transitions/TransitionEngine.h"
 #include "platform/MessageService.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 SlideshowOptionsDialog::SlideshowOptionsDialog(KivroSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings),

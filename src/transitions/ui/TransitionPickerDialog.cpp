@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "transitions/TransitionWord.h"
-#include "settings/KivroSettings.h"
+#include "model/KivroSettings.h"
 
 TransitionPickerDialog::TransitionPickerDialog(KivroSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings)
