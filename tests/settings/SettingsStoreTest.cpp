@@ -471,6 +471,69 @@ TEST(SettingsStore, EverySettingSurvivesWriteAndSetup)
         }
 }
 
+namespace {
+// The store's file with the private home and the program's version as placeholders, so a file
+// written once stays comparable.
+QByteArray storeFileText(const SettingsRig& rig)
+{
+    QByteArray text = readFile(rig.registry->filePath());
+    text.replace(rig.home.path().toUtf8(), "@HOME@");
+    return text.replace("Kivro " KIVRO_VERSION, "Kivro @VERSION@");
+}
+
+QByteArray storeFixture(const QString& name)
+{
+    return readFile(testDataPath("settings-store-file/" + name));
+}
+} // namespace
+
+// The files in settings-store-file were written by the settings code as it was before the
+// settings table; the same values must still give the same bytes.
+TEST(SettingsStore, StoreFileIsWrittenByteForByteAsBefore)
+{
+    struct Case
+    {
+        const char* written;
+        int monitors;
+        const char* before; // the store's file before the run; none: no file
+        bool changed;       // every setting changed in memory before saving
+    };
+    const Case cases[] = {
+        {"first-start.ini", 1, nullptr, false},
+        {"first-start-two-monitors.ini", 2, nullptr, false},
+        {"everything-changed.ini", 1, nullptr, true},
+        {"edited-store-saved.ini", 1, "edited-store.ini", false},
+    };
+    for (const Case& c : cases) {
+        SettingsRig rig;
+        rig.env.monitorCount = c.monitors;
+        rig.store->setEnvironment(rig.env);
+        if (c.before) {
+            QByteArray text = storeFixture(c.before);
+            text.replace("@HOME@", rig.home.path().toUtf8()).replace("@VERSION@", KIVRO_VERSION);
+            ASSERT_TRUE(writeFile(rig.registry->filePath(), text));
+        }
+        ASSERT_TRUE(rig.startFolders());
+        if (c.changed) {
+            const KivroSettings changed = everythingChanged(rig);
+            for (const QString& folder : {changed.LastDir, changed.DataPath, changed.OpenImageFolder})
+                QDir().mkpath(folder);
+            rig.settings = changed;
+            rig.hooks.pictureDialogFolder = rig.home.file("Opened");
+            ASSERT_TRUE(rig.store->writereg());
+            ASSERT_TRUE(rig.store->writeFilePosition(changed.FilePosition));
+        } else {
+            ASSERT_TRUE(rig.store->setup());
+            ASSERT_TRUE(rig.store->writereg());
+        }
+        const QByteArray written = storeFileText(rig);
+        if (written != storeFixture(c.written))
+            writeFile(QStringLiteral(KIVRO_BUILD_DIR "/test-output/") + c.written, written);
+        EXPECT_EQ(written.toStdString(), storeFixture(c.written).toStdString())
+            << c.written << ": the file written is in " KIVRO_BUILD_DIR "/test-output";
+    }
+}
+
 TEST(SettingsStore, NewVersionRebuildsEditedExtensionLists)
 {
     struct Case
