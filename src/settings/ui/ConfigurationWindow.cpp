@@ -33,7 +33,7 @@ ConfigurationWindow::ConfigurationWindow(DisplayEngine& engine, QWidget* parent)
 {
     setWindowTitle("Kivro Multimedia Screen Saver");
     buildPages();
-    engine_.display.showPreview = [this] { return chkshowpreview_ && chkshowpreview_->isChecked(); };
+    engine_.display.showPreview = [this] { return chkShowPreview_ && chkShowPreview_->isChecked(); };
 }
 
 ConfigurationWindow::~ConfigurationWindow()
@@ -126,9 +126,9 @@ void ConfigurationWindow::buildPages()
     fl->addWidget(chkSubfolders_);
     lblStatus_ = new QLabel;
     fl->addWidget(lblStatus_);
-    chkshowpreview_ = new QCheckBox("Preview");
-    chkshowpreview_->setObjectName("chkshowpreview");
-    fl->addWidget(chkshowpreview_);
+    chkShowPreview_ = new QCheckBox("Preview");
+    chkShowPreview_->setObjectName("chkshowpreview");
+    fl->addWidget(chkShowPreview_);
     previewView_ = new PictureView;
     previewView_->setObjectName("iePreview");
     previewView_->setMinimumSize(320, 240);
@@ -186,7 +186,7 @@ void ConfigurationWindow::loadSettingsToControls()
     chkRandom_->setChecked(s.SlideshowDirection == 2);
     edtFolder_->setText(s.LastDir);
     chkSubfolders_->setChecked(s.SubFolders);
-    chkshowpreview_->setChecked(s.ShowPreview);
+    chkShowPreview_->setChecked(s.ShowPreview);
     previewView_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black)
                                                         ? s.BackgroundColour2
                                                         : s.BackgroundColour);
@@ -206,7 +206,7 @@ void ConfigurationWindow::applyControlsToSettings()
     const bool folderChanged = s.LastDir != edtFolder_->text() || s.SubFolders != chkSubfolders_->isChecked();
     s.LastDir = edtFolder_->text();
     s.SubFolders = chkSubfolders_->isChecked();
-    s.ShowPreview = chkshowpreview_->isChecked();
+    s.ShowPreview = chkShowPreview_->isChecked();
     if (folderChanged && s.Mode == 3) engine_.setDirectory(s.LastDir);
     lblStatus_->setText(QString("%1 files").arg(engine_.controller.recordCount()));
     setModeCaption();

@@ -55,7 +55,7 @@ private:
 
     DisplayEngine& engine_;
     PictureView* previewView_ = nullptr;
-    QCheckBox* chkshowpreview_ = nullptr;
+    QCheckBox* chkShowPreview_ = nullptr;
     bool confirmed_ = false;
     QCheckBox* modeBoxes_[4] = {};
     QPushButton* modeSettings_[4] = {};
