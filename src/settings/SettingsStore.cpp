@@ -112,7 +112,6 @@ bool SettingsStore::setup()
     if (allListsEmpty(s_.formats)) rebuildExtensionLists();
     hooks_->applyThumbnailQuality(s_.ThumbQualityHigh && env_.screenDepth >= 16);
     hooks_->applyFileDisplayMode(s_.fileDisplayMode);
-    hooks_->seedRandom();
     hooks_->selectSourceMode(s_.Mode, s_.FilePosition);
     return true;
 }
