@@ -8,6 +8,7 @@
 
 #include "catalogue/FolderScan.h"
 #include "components/FileNameHash.h"
+#include "components/ImageFormats.h"
 #include "display/PictureTarget.h"
 #include "platform/DirectoryListing.h"
 
@@ -237,8 +238,8 @@ FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& r
         out.scale = qMax(1, int(props.Scale));
     }
     if (request.countFrames) {
-        out.frameCount = ImageIO::isGifExtension(request.file) ? helper.gifFrameCount(request.file)
-                                                               : helper.tiffPageCount(request.file);
+        out.frameCount = ImageFormats::isGifExtension(request.file) ? helper.gifFrameCount(request.file)
+                                                                    : helper.tiffPageCount(request.file);
     }
     return out;
 }
