@@ -185,9 +185,7 @@ bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool 
     }
     if (!firstError.isEmpty()) lastError_ = firstError; // the named decoder's complaint says more
     if (route == Route::ByContent || isFalseExtension(fileName)) {
-        RawInfo info;
-        QString error;
-        if (RawDecoder::readInfo(fileName, info, error)) return decodeRaw(bitmap, fileName, autoOrient, box);
+        if (RawDecoder::readInfo(fileName)) return decodeRaw(bitmap, fileName, autoOrient, box);
     }
     return false;
 }
@@ -234,29 +232,27 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
 
 bool ImageIO::decodeRaw(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box)
 {
-    RawInfo info;
-    QString error;
-    if (!RawDecoder::readInfo(fileName, info, error)) return fail(error);
-    int reduction = 1;
-    if (!RawDecoder::decode(fileName, box, autoOrient, AutoSetBestRawDisplay, bitmap, reduction, error))
-        return fail(error);
-    describe(loaded_, ImageFileType::RAW, info.Size, 24, reduction, info.Orientation);
+    const Fallible<RawInfo> info = RawDecoder::readInfo(fileName);
+    if (!info) return fail(info.error);
+    Fallible<DecodedPicture> decoded = RawDecoder::decode(fileName, box, autoOrient, AutoSetBestRawDisplay);
+    if (!decoded) return fail(decoded.error);
+    bitmap = std::move(decoded.value.image);
+    describe(loaded_, ImageFileType::RAW, info.value.Size, 24, decoded.value.reduction,
+             info.value.Orientation);
     return true;
 }
 
 bool ImageIO::decodeWithMagick(QImage& bitmap, const QString& fileName, const QSize& box)
 {
-    QSize stored;
-    int bits = 0;
-    int reduction = 1;
-    QString error;
-    if (!ImageMagickDecoder::readInfo(fileName, stored, bits, error) ||
-        !ImageMagickDecoder::decode(fileName, box, bitmap, reduction, error))
-        return fail(error);
+    const Fallible<ImageMagickDecoder::Info> info = ImageMagickDecoder::readInfo(fileName);
+    if (!info) return fail(info.error);
+    Fallible<DecodedPicture> decoded = ImageMagickDecoder::decode(fileName, box);
+    if (!decoded) return fail(decoded.error);
+    bitmap = std::move(decoded.value.image);
     describe(loaded_,
              ImageFormats::upperExtension(fileName) == ".PCX" ? ImageFileType::PCX
                                                               : ImageFileType::ImageMagick,
-             stored, bits, reduction, 0);
+             info.value.size, info.value.bitsPerPixel, decoded.value.reduction, 0);
     return true;
 }
 
@@ -266,20 +262,17 @@ bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& prope
     lastError_.clear();
     if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Get Params Error: ") + fileName);
     const QString ext = ImageFormats::upperExtension(fileName);
-    QString error;
     if (ImageFormats::isRawExtension(fileName)) {
-        RawInfo info;
-        if (RawDecoder::readInfo(fileName, info, error)) {
-            describe(properties, ImageFileType::RAW, info.Size, 24, 1, info.Orientation);
+        if (const Fallible<RawInfo> info = RawDecoder::readInfo(fileName)) {
+            describe(properties, ImageFileType::RAW, info.value.Size, 24, 1, info.value.Orientation);
             return true;
         }
     } else if (!ImageFormats::qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
                !isFalseExtension(fileName)) {
-        QSize size;
-        int bits = 0;
-        if (!ImageMagickDecoder::readInfo(fileName, size, bits, error)) return fail(error);
-        describe(properties, ext == ".PCX" ? ImageFileType::PCX : ImageFileType::ImageMagick, size, bits, 1,
-                 0);
+        const Fallible<ImageMagickDecoder::Info> info = ImageMagickDecoder::readInfo(fileName);
+        if (!info) return fail(info.error);
+        describe(properties, ext == ".PCX" ? ImageFileType::PCX : ImageFileType::ImageMagick, info.value.size,
+                 info.value.bitsPerPixel, 1, 0);
         return true;
     }
     const QByteArray format = formatByContent(fileName);
