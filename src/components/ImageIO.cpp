@@ -1,16 +1,13 @@
 #include "ImageIO.h"
 
-#include <QCoreApplication>
+#include <algorithm>
+
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
-#include <QSaveFile>
-#include <QSet>
 
+#include "components/ImageFormats.h"
 #include "components/ImageHeaderReader.h"
 #include "components/ImageMagickDecoder.h"
 #include "components/PictureGeometry.h"
@@ -20,39 +17,28 @@ namespace {
 // Enough for the headers of every format we read bits from.
 constexpr qint64 kHeadBytes = 64 * 1024;
 
-QString upperExtension(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix();
-    return suffix.isEmpty() ? QString() : "." + suffix.toUpper();
-}
-
-bool inMaskList(const QString& fileName, const QString& list)
-{
-    const QString ext = upperExtension(fileName);
-    return !ext.isEmpty() && (";" + list.toUpper()).contains(";*" + ext + ";");
-}
-
 QByteArray headOf(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.read(kHeadBytes) : QByteArray();
 }
 
-int fileTypeOfQtFormat(const QByteArray& format, const QByteArray& head)
+ImageFileType fileTypeOfQtFormat(const QByteArray& format, const QByteArray& head)
 {
     const QByteArray f = format.toLower();
-    if (f == "jpeg" || f == "jpg") return ioJPEG;
-    if (f == "png") return ioPNG;
-    if (f == "gif") return ioGIF;
-    if (f == "bmp" || f == "dib") return ioBMP;
-    if (f == "tif" || f == "tiff") return ioTIFF;
+    if (f == "jpeg" || f == "jpg") return ImageFileType::JPEG;
+    if (f == "png") return ImageFileType::PNG;
+    if (f == "gif") return ImageFileType::GIF;
+    if (f == "bmp" || f == "dib") return ImageFileType::BMP;
+    if (f == "tif" || f == "tiff") return ImageFileType::TIFF;
     if (f == "ico" || f == "cur")
-        return head.size() > 3 && head[2] == 2 ? ioCUR : ioICO; // the directory's type field
-    if (f == "tga") return ioTGA;
-    if (f == "pbm" || f == "pgm" || f == "ppm") return ioPXM;
-    if (f == "webp") return ioWEBP;
-    if (f == "svg" || f == "svgz") return ioSVG;
-    return ioOtherQt;
+        return head.size() > 3 && head[2] == 2 ? ImageFileType::CUR
+                                               : ImageFileType::ICO; // the directory's type field
+    if (f == "tga") return ImageFileType::TGA;
+    if (f == "pbm" || f == "pgm" || f == "ppm") return ImageFileType::PXM;
+    if (f == "webp") return ImageFileType::WEBP;
+    if (f == "svg" || f == "svgz") return ImageFileType::SVG;
+    return ImageFileType::OtherQt;
 }
 
 // What Qt would hand out, as stored bits: its 32-bit RGB holds 24 bits of colour.
@@ -79,10 +65,11 @@ int bitsOfQtFormat(QImage::Format format)
 }
 
 // Formats whose files carry EXIF (orientation, camera data).
-bool mayCarryExif(int fileType)
+bool mayCarryExif(ImageFileType fileType)
 {
-    return fileType == ioJPEG || fileType == ioTIFF || fileType == ioPNG || fileType == ioWEBP ||
-           fileType == ioRAW;
+    return fileType == ImageFileType::JPEG || fileType == ImageFileType::TIFF ||
+           fileType == ImageFileType::PNG || fileType == ImageFileType::WEBP ||
+           fileType == ImageFileType::RAW;
 }
 
 int rotationOfOrientation(int orientation)
@@ -96,21 +83,11 @@ int orientationOf(const QString& fileName)
     return exif.load(fileName) ? exif.data().Orientation : 0;
 }
 
-bool qtReadsExtension(const QString& upperExt)
-{
-    static const QSet<QString> formats = [] {
-        QSet<QString> set;
-        for (const QByteArray& f : QImageReader::supportedImageFormats())
-            set.insert("." + QString::fromLatin1(f).toUpper());
-        return set;
-    }();
-    return formats.contains(upperExt);
-}
-
-void describe(ImageProperties& p, int fileType, const QSize& stored, int bits, int scale, int orientation)
+void describe(ImageProperties& p, ImageFileType fileType, const QSize& stored, int bits, int scale,
+              int orientation)
 {
     p.FileType = fileType;
-    p.FormatName = ImageIO::formatNameOf(fileType);
+    p.FormatName = ImageFormats::formatNameOf(fileType);
     p.Width = stored.width();
     p.Height = stored.height();
     p.BitsPerPixel = qint16(bits == 15 ? 16 : bits);
@@ -142,16 +119,7 @@ QImage readFrame(QImageReader& reader, int index)
 
 ImageIO::ImageIO(QObject* parent) : QObject(parent)
 {
-    registerPlugins();
-}
-
-void ImageIO::registerPlugins(const QString& folder)
-{
-    QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-    if (!dir.isEmpty() && QFileInfo(dir + "/imageformats").isDir())
-        QCoreApplication::addLibraryPath(QDir(dir).absolutePath());
-    // Camera raw decoding is always linked in; the further formats come with ImageMagick.
-    pluginInstalled_ = ImageMagickDecoder::available();
+    ImageFormats::registerPlugins();
 }
 
 bool ImageIO::fail(const QString& text)
@@ -163,7 +131,7 @@ bool ImageIO::fail(const QString& text)
 
 bool ImageIO::isFalseExtension(const QString& fileName) const
 {
-    return !FalseExtensionformats.isEmpty() && inMaskList(fileName, FalseExtensionformats);
+    return !FalseExtensionformats.isEmpty() && ImageFormats::inMaskList(fileName, FalseExtensionformats);
 }
 
 bool ImageIO::loadFile(QImage& bitmap, const QString& fileName, bool progress, bool autoOrient, int width,
@@ -202,9 +170,10 @@ bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool 
 {
     if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Error loading ") + fileName);
     if (route == Route::ByExtension && !isFalseExtension(fileName)) {
-        const QString ext = upperExtension(fileName);
-        if (isRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box)) return true;
-        if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
+        const QString ext = ImageFormats::upperExtension(fileName);
+        if (ImageFormats::isRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box))
+            return true;
+        if (!ImageFormats::qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
             decodeWithMagick(bitmap, fileName, box))
             return true;
     }
@@ -216,9 +185,7 @@ bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool 
     }
     if (!firstError.isEmpty()) lastError_ = firstError; // the named decoder's complaint says more
     if (route == Route::ByContent || isFalseExtension(fileName)) {
-        RawInfo info;
-        QString error;
-        if (RawDecoder::readInfo(fileName, info, error)) return decodeRaw(bitmap, fileName, autoOrient, box);
+        if (RawDecoder::readInfo(fileName)) return decodeRaw(bitmap, fileName, autoOrient, box);
     }
     return false;
 }
@@ -234,7 +201,7 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
         return fail(QStringLiteral("Load Error: no picture ") + QString::number(imageIndex_) + " in " +
                     fileName);
     const QByteArray head = headOf(fileName);
-    const int fileType = fileTypeOfQtFormat(format, head);
+    const ImageFileType fileType = fileTypeOfQtFormat(format, head);
     const int orientation = mayCarryExif(fileType) ? orientationOf(fileName) : 0;
     const QSize stored = reader.size();
     // The box holds the picture as shown, so a turned picture is measured turned.
@@ -242,7 +209,7 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
     const int reduction = stored.isValid() ? PictureGeometry::reductionToFit(shown, box) : 1;
     const QSize decoded = PictureGeometry::reducedSize(stored, reduction);
     // JPEG is reduced while decoding; other formats are decoded whole, then reduced.
-    const QSize allocated = fileType == ioJPEG ? decoded : stored;
+    const QSize allocated = fileType == ImageFileType::JPEG ? decoded : stored;
     if (stored.isValid() && !PictureGeometry::fitsDecodeLimit(allocated))
         return fail(QStringLiteral("Load Error: ") + QString::number(stored.width()) + "x" +
                     QString::number(stored.height()) + " is too large");
@@ -250,9 +217,9 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
 
     const QImage image = imageIndex_ > 0 && !jumped ? readFrame(reader, imageIndex_) : reader.read();
     if (image.isNull())
-        return fail(
-            (fileType == ioJPEG ? QStringLiteral("JPEG Load Error: ") : QStringLiteral("Load Error: ")) +
-            reader.errorString());
+        return fail((fileType == ImageFileType::JPEG ? QStringLiteral("JPEG Load Error: ")
+                                                     : QStringLiteral("Load Error: ")) +
+                    reader.errorString());
     bitmap = autoOrient && orientation > 1 ? PictureGeometry::oriented(image, orientation) : image;
     int bits = ImageHeaderReader::storedBitsPerPixel(head);
     if (bits == 0)
@@ -265,26 +232,27 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
 
 bool ImageIO::decodeRaw(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box)
 {
-    RawInfo info;
-    QString error;
-    if (!RawDecoder::readInfo(fileName, info, error)) return fail(error);
-    int reduction = 1;
-    if (!RawDecoder::decode(fileName, box, autoOrient, AutoSetBestRawDisplay, bitmap, reduction, error))
-        return fail(error);
-    describe(loaded_, ioRAW, info.Size, 24, reduction, info.Orientation);
+    const Fallible<RawInfo> info = RawDecoder::readInfo(fileName);
+    if (!info) return fail(info.error);
+    Fallible<DecodedPicture> decoded = RawDecoder::decode(fileName, box, autoOrient, AutoSetBestRawDisplay);
+    if (!decoded) return fail(decoded.error);
+    bitmap = std::move(decoded.value.image);
+    describe(loaded_, ImageFileType::RAW, info.value.Size, 24, decoded.value.reduction,
+             info.value.Orientation);
     return true;
 }
 
 bool ImageIO::decodeWithMagick(QImage& bitmap, const QString& fileName, const QSize& box)
 {
-    QSize stored;
-    int bits = 0;
-    int reduction = 1;
-    QString error;
-    if (!ImageMagickDecoder::readInfo(fileName, stored, bits, error) ||
-        !ImageMagickDecoder::decode(fileName, box, bitmap, reduction, error))
-        return fail(error);
-    describe(loaded_, upperExtension(fileName) == ".PCX" ? ioPCX : ioImageMagick, stored, bits, reduction, 0);
+    const Fallible<ImageMagickDecoder::Info> info = ImageMagickDecoder::readInfo(fileName);
+    if (!info) return fail(info.error);
+    Fallible<DecodedPicture> decoded = ImageMagickDecoder::decode(fileName, box);
+    if (!decoded) return fail(decoded.error);
+    bitmap = std::move(decoded.value.image);
+    describe(loaded_,
+             ImageFormats::upperExtension(fileName) == ".PCX" ? ImageFileType::PCX
+                                                              : ImageFileType::ImageMagick,
+             info.value.size, info.value.bitsPerPixel, decoded.value.reduction, 0);
     return true;
 }
 
@@ -293,20 +261,18 @@ bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& prope
     properties = ImageProperties();
     lastError_.clear();
     if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Get Params Error: ") + fileName);
-    const QString ext = upperExtension(fileName);
-    QString error;
-    if (isRawExtension(fileName)) {
-        RawInfo info;
-        if (RawDecoder::readInfo(fileName, info, error)) {
-            describe(properties, ioRAW, info.Size, 24, 1, info.Orientation);
+    const QString ext = ImageFormats::upperExtension(fileName);
+    if (ImageFormats::isRawExtension(fileName)) {
+        if (const Fallible<RawInfo> info = RawDecoder::readInfo(fileName)) {
+            describe(properties, ImageFileType::RAW, info.value.Size, 24, 1, info.value.Orientation);
             return true;
         }
-    } else if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
+    } else if (!ImageFormats::qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
                !isFalseExtension(fileName)) {
-        QSize size;
-        int bits = 0;
-        if (!ImageMagickDecoder::readInfo(fileName, size, bits, error)) return fail(error);
-        describe(properties, ext == ".PCX" ? ioPCX : ioImageMagick, size, bits, 1, 0);
+        const Fallible<ImageMagickDecoder::Info> info = ImageMagickDecoder::readInfo(fileName);
+        if (!info) return fail(info.error);
+        describe(properties, ext == ".PCX" ? ImageFileType::PCX : ImageFileType::ImageMagick, info.value.size,
+                 info.value.bitsPerPixel, 1, 0);
         return true;
     }
     const QByteArray format = formatByContent(fileName);
@@ -314,7 +280,7 @@ bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& prope
     QImageReader reader(fileName, format);
     reader.setAutoTransform(false);
     const QByteArray head = headOf(fileName);
-    const int fileType = fileTypeOfQtFormat(format, head);
+    const ImageFileType fileType = fileTypeOfQtFormat(format, head);
     const QSize size = reader.size();
     if (!size.isValid()) return fail(QStringLiteral("Get Params Error: ") + fileName);
     int bits = ImageHeaderReader::storedBitsPerPixel(head);
@@ -334,7 +300,7 @@ bool ImageIO::getCameraData(const QString& fileName, CameraData& data)
 
 int ImageIO::gifFrameCount(const QString& fileName)
 {
-    if (!isGifExtension(fileName)) return 0;
+    if (!ImageFormats::isGifExtension(fileName)) return 0;
     QFile file(fileName);
     QList<int> delays;
     if (!file.open(QIODevice::ReadOnly) || !ImageHeaderReader::gifFrameDelays(file.readAll(), delays))
@@ -388,227 +354,4 @@ QString ImageIO::colorText(int bits)
     default:
         return QString::asprintf("%d bit color", bits);
     }
-}
-
-QString ImageIO::formatNameOf(int fileType)
-{
-    switch (fileType) {
-    case ioTIFF:
-        return QStringLiteral("TIFF Image");
-    case ioGIF:
-        return QStringLiteral("Compuserve GIF");
-    case ioJPEG:
-        return QStringLiteral("JPEG Image");
-    case ioPCX:
-        return QStringLiteral("PCX Image");
-    case ioBMP:
-        return QStringLiteral("Windows Bitmap");
-    case ioICO:
-        return QStringLiteral("Icon Resource");
-    case ioCUR:
-        return QStringLiteral("Windows Cursor");
-    case ioPNG:
-        return QStringLiteral("PNG Image");
-    case ioWMF:
-        return QStringLiteral("Windows Metafile");
-    case ioEMF:
-        return QStringLiteral("Enhanced Windows Metafile");
-    default:
-        return QStringLiteral("Unknown");
-    }
-}
-
-bool ImageIO::isJpegExtension(const QString& fileName)
-{
-    return inMaskList(fileName, "*.JPG;*.JPEG;*.JPE;*.XJPG;*.XJPEG;*.XJP;");
-}
-
-bool ImageIO::isTiffExtension(const QString& fileName)
-{
-    return inMaskList(fileName, "*.TIFF;*.TIF;*.XIF;");
-}
-
-bool ImageIO::isGifExtension(const QString& fileName)
-{
-    return inMaskList(fileName, "*.GIF;");
-}
-
-bool ImageIO::isAviExtension(const QString& fileName)
-{
-    return inMaskList(fileName, "*.AVI;");
-}
-
-bool ImageIO::isRawExtension(const QString& fileName)
-{
-    return inMaskList(fileName, rawExtensions());
-}
-
-bool ImageIO::isVideoExtension(const QString& fileName)
-{
-    return inMaskList(fileName, videoExtensions());
-}
-
-QString ImageIO::rawExtensions()
-{
-    // The design's list, then the newer camera formats LibRaw also reads.
-    return QStringLiteral(
-        "*.DNG;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;*.ORF;*.MRW;*.SRF;*.DCR;"
-        "*.CR3;*.NRW;*.RW2;*.SRW;*.KDC;*.3FR;*.ERF;*.MOS;*.SR2;*.IIQ;*.MEF;");
-}
-
-QString ImageIO::videoExtensions()
-{
-    return QStringLiteral("*.mpg;*.mpeg;*.mpe;*.avi;*.mov;*.qt;*.dat;*.wmv;*.mp4;*.flic;*.fli;*.flc;*.m1v;*."
-                          "m2v;*.flv;*.rm;*.mod;");
-}
-
-QString ImageIO::pluginExtensions()
-{
-    return QStringLiteral(
-        "*.CUT;*.MAT;*.PIX;*.PWP;*.RLA;*.TTF;*.JBG;*.JBIG;*.BIE;*.PCD;*.AVS;*.CIN;*.DOT;*.DPX;"
-        "*.FITS;*.FPX;*.HDF;*.MIFF;*.MTV;*.PALM;*.PCL;*.PICT;*.SGI;*.SUN;*.SVG;*.VICAR;*.VIFF;"
-        "*.XBM;*.XCF;*.XPM;");
-}
-
-QString ImageIO::supportedImageExtensions()
-{
-    static const QString list = [] {
-        QStringList masks;
-        QSet<QString> seen;
-        auto add = [&](const QString& ext) {
-            const QString e = ext.toUpper();
-            if (!e.isEmpty() && !seen.contains(e)) {
-                seen.insert(e);
-                masks << "*." + e + ";";
-            }
-        };
-        for (const QByteArray& f : QImageReader::supportedImageFormats())
-            add(QString::fromLatin1(f));
-        for (const char* jpeg : {"jpe", "jfif"})
-            add(QString::fromLatin1(jpeg));
-        for (const QString& list : {rawExtensions(), ImageMagickDecoder::readableExtensions()})
-            for (const QString& mask : list.split(';', Qt::SkipEmptyParts))
-                add(mask.mid(2));
-        return masks.join(QString());
-    }();
-    return list;
-}
-
-bool ImageIO::needsPlugin(const QString& fileName) const
-{
-    return !pluginInstalled_ && inMaskList(fileName, pluginExtensions()) &&
-           !inMaskList(fileName, supportedImageExtensions());
-}
-
-bool ImageIO::saveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality)
-{
-    lastError_.clear();
-    QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
-    if (isJpegExtension(fileName))
-        format = "jpeg";
-    else if (isTiffExtension(fileName))
-        format = "tiff";
-    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
-        return fail(QStringLiteral("Save Unknown Extension Error"));
-    if (bitmap.isNull()) return fail(QStringLiteral("Error saving to ") + fileName);
-
-    const QFileInfo before(fileName);
-    const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
-    // Written beside the target and renamed over it: a failed save leaves the old file whole.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return fail(QStringLiteral("Error saving to ") + fileName);
-    QImageWriter writer(&file, format);
-    if (format == "jpeg") writer.setQuality(std::clamp(JPEGQuality, 1, 100));
-    if (!writer.write(bitmap)) {
-        file.cancelWriting();
-        return fail(
-            QString::asprintf("Error #%d saving to %s", int(writer.error()), qUtf8Printable(fileName)));
-    }
-    if (file.size() == 0) {
-        file.cancelWriting();
-        return fail(QStringLiteral("Null file created when saving to ") + fileName);
-    }
-    if (!file.commit()) return fail(QStringLiteral("Error saving to ") + fileName);
-    if (MaintainFileDates && oldTime.isValid()) {
-        QFile saved(fileName);
-        if (saved.open(QIODevice::ReadWrite)) saved.setFileTime(oldTime, QFileDevice::FileModificationTime);
-    }
-    return true;
-}
-
-bool ImageIO::tileBitmap(QImage& target, const QImage& source)
-{
-    if (source.isNull() || source.width() == 0 || source.height() == 0)
-        return fail(QStringLiteral("Invalid Source Bitmap"));
-    if (target.isNull()) return true;
-    QPainter painter(&target);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int y = 0; y < target.height(); y += source.height())
-        for (int x = 0; x < target.width(); x += source.width())
-            painter.drawImage(x, y, source);
-    return true;
-}
-
-bool ImageIO::applyFrame(QImage& bitmap, const QString& frameFile, int borderWidth)
-{
-    QImage frame;
-    const int savedIndex = imageIndex_;
-    imageIndex_ = 0;
-    const bool loaded = loadFile(frame, frameFile, false, false, 0, 0);
-    imageIndex_ = savedIndex;
-    if (!loaded) return fail(QStringLiteral("Frame Load Error"));
-    frame = frame.convertToFormat(QImage::Format_RGB32);
-    if (bitmap.isNull()) return fail(QStringLiteral("Frame Load Error"));
-    bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
-
-    int b = borderWidth;
-    if (b < 1) {
-        // "Oak - 40" frames a picture with a 40-pixel border.
-        const QString base = QFileInfo(frameFile).completeBaseName();
-        const qsizetype dash = base.indexOf(QStringLiteral("- "), 0, Qt::CaseInsensitive);
-        bool ok = false;
-        b = dash < 0 ? 0 : base.mid(dash + 2).trimmed().toInt(&ok);
-        if (!ok || b < 1) return fail(QStringLiteral("Frame Load Error: no border width in ") + frameFile);
-    }
-    const int fw = frame.width();
-    const int fh = frame.height();
-    if (2 * b >= fw || 2 * b >= fh)
-        return fail(QStringLiteral("Frame Load Error: border wider than the frame"));
-
-    QImage framed(bitmap.width() + 2 * b, bitmap.height() + 2 * b, QImage::Format_RGB32);
-    if (framed.isNull()) return fail(QStringLiteral("Bitmap resize error"));
-    framed.fill(Qt::black);
-    const int pw = framed.width();
-    const int ph = framed.height();
-    QPainter painter(&framed);
-    painter.drawImage(b, b, bitmap);
-
-    struct Piece
-    {
-        QRect from;
-        QRect to;
-    };
-    const Piece edges[] = {
-        {QRect(QPoint(b, 0), QPoint(fw - b - 1, b - 1)), QRect(QPoint(b, 0), QPoint(pw - b - 1, b - 1))},
-        {QRect(QPoint(b, fh - b), QPoint(fw - b - 1, fh - 1)),
-         QRect(QPoint(b, ph - b), QPoint(pw - b - 1, ph - 1))},
-        {QRect(QPoint(0, b), QPoint(b - 1, fh - b - 1)), QRect(QPoint(0, b), QPoint(b - 1, ph - b - 1))},
-        {QRect(QPoint(fw - b, b), QPoint(fw - 1, fh - b - 1)),
-         QRect(QPoint(pw - b, b), QPoint(pw - 1, ph - b - 1))},
-    };
-    for (const Piece& edge : edges) {
-        if (edge.to.isEmpty()) continue;
-        QImage tiled(edge.to.size(), QImage::Format_RGB32);
-        if (!tileBitmap(tiled, frame.copy(edge.from))) return false;
-        painter.drawImage(edge.to.topLeft(), tiled);
-    }
-    const QPoint corners[][2] = {{{0, 0}, {0, 0}},
-                                 {{fw - b, 0}, {pw - b, 0}},
-                                 {{0, fh - b}, {0, ph - b}},
-                                 {{fw - b, fh - b}, {pw - b, ph - b}}};
-    for (const auto& corner : corners)
-        painter.drawImage(corner[1], frame, QRect(corner[0], QSize(b, b)));
-    painter.end();
-    bitmap = framed;
-    return true;
 }

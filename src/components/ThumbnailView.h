@@ -1,27 +1,25 @@
 #pragma once
 
-#include <Qt>
-
 // How the thumbnail grid lays out a cell; the values keep the published order.
-enum TThumbnailDisplayType
+enum class ThumbnailSize
 {
-    _tdFullSize,
-    _tdHalfSize,
-    _tdIcon,
-    _tdImage,
-    _tdDoubleSize
+    Full,
+    Half,
+    IconOnly,
+    Image,
+    Double
 };
-enum TThumbnailPositionType
+enum class TextPlacement
 {
-    _tpThumbTop,
-    _tpThumbLeft
+    Below,
+    Beside
 };
-enum TTextDisplayType
+enum class CellText
 {
-    _txNone,
-    _txFilename,
-    _txMultilineDetails,
-    _txDisplayFields
+    None,
+    FileName,
+    Details,
+    Columns
 };
 
 // What the file display controller asks of the thumbnail grid. The grid shows the controller's
@@ -32,9 +30,9 @@ class ThumbnailView
 public:
     virtual ~ThumbnailView() = default;
 
-    virtual void setThumbnailDisplay(TThumbnailDisplayType display) = 0;
-    virtual void setThumbnailPosition(TThumbnailPositionType position) = 0;
-    virtual void setTextDisplay(TTextDisplayType text) = 0;
+    virtual void setThumbnailDisplay(ThumbnailSize display) = 0;
+    virtual void setThumbnailPosition(TextPlacement position) = 0;
+    virtual void setTextDisplay(CellText text) = 0;
 
     // Shown over the data grid, filling the same area, or hidden.
     virtual bool isShown() const = 0;
@@ -55,9 +53,6 @@ public:
     virtual void rememberCurrentCell() = 0;
     virtual void currentCellChanged(bool redraw) = 0;
 
-    // The grid's own key handling (page, home, end and arrows over cells).
-    virtual void KeyDown(int key, Qt::KeyboardModifiers shift) = 0;
-    virtual void KeyUp(int key, Qt::KeyboardModifiers shift) = 0;
     // The keyId of the row under a point; -1 when none.
     virtual int keyIdAt(int x, int y) const = 0;
 

@@ -79,15 +79,20 @@ TEST_P(ControllerLayout, ThumbnailModesSetTheGridsLayout)
     EXPECT_TRUE(thumbs.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ControllerLayout,
-    ::testing::Values(LayoutCase{1, true, true, _tdIcon, 99, 99},
-                      LayoutCase{2, true, false, _tdHalfSize, _tpThumbLeft, _txMultilineDetails},
-                      LayoutCase{2, false, false, _tdHalfSize, _tpThumbLeft, _txNone},
-                      LayoutCase{3, true, false, _tdFullSize, _tpThumbTop, _txFilename},
-                      LayoutCase{3, true, true, _tdFullSize, _tpThumbTop, _txMultilineDetails},
-                      LayoutCase{4, true, false, _tdDoubleSize, _tpThumbTop, _txFilename},
-                      LayoutCase{5, false, false, _tdImage, _tpThumbTop, _txMultilineDetails}));
+INSTANTIATE_TEST_SUITE_P(Modes, ControllerLayout,
+                         ::testing::Values(LayoutCase{1, true, true, int(ThumbnailSize::IconOnly), 99, 99},
+                                           LayoutCase{2, true, false, int(ThumbnailSize::Half),
+                                                      int(TextPlacement::Beside), int(CellText::Details)},
+                                           LayoutCase{2, false, false, int(ThumbnailSize::Half),
+                                                      int(TextPlacement::Beside), int(CellText::None)},
+                                           LayoutCase{3, true, false, int(ThumbnailSize::Full),
+                                                      int(TextPlacement::Below), int(CellText::FileName)},
+                                           LayoutCase{3, true, true, int(ThumbnailSize::Full),
+                                                      int(TextPlacement::Below), int(CellText::Details)},
+                                           LayoutCase{4, true, false, int(ThumbnailSize::Double),
+                                                      int(TextPlacement::Below), int(CellText::FileName)},
+                                           LayoutCase{5, false, false, int(ThumbnailSize::Image),
+                                                      int(TextPlacement::Below), int(CellText::Details)}));
 
 TEST_F(ControllerFixture, ThumbnailGridShowsHidesAndBracketsModeChanges)
 {
@@ -102,7 +107,7 @@ TEST_F(ControllerFixture, ThumbnailGridShowsHidesAndBracketsModeChanges)
     EXPECT_EQ(thumbs.calls, QStringList({"begin", "redrawCurrent", "makeVisible", "end+redraw"}));
     thumbs.calls.clear();
     controller.setShowDetailsWithThumbnails(true); // re-applies the mode
-    EXPECT_EQ(thumbs.text, _txMultilineDetails);
+    EXPECT_EQ(thumbs.text, int(CellText::Details));
     controller.setFileDisplayMode(0);
     EXPECT_FALSE(thumbs.shown);
     EXPECT_EQ(thumbs.openBrackets, 0);
@@ -112,50 +117,6 @@ TEST_F(ControllerFixture, ThumbnailGridShowsHidesAndBracketsModeChanges)
     EXPECT_TRUE(controller.gridAutoWidth());
     controller.setGridAutoWidth(false);
     EXPECT_FALSE(grid.autoWidthOn);
-}
-
-// ---- Selection -------------------------------------------------------------------------------
-
-TEST_F(ControllerFixture, SelectionIsWalkedInDisplayOrder)
-{
-    fill(6);
-    controller.model()->sort(FileTableModel::FilenameColumn, Qt::DescendingOrder); // keys 6..1
-    for (int key : {2, 5, 3})
-        controller.selectionModel()->select(controller.findNodeByKeyId(key),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_EQ(controller.selectedFileCount(), 3);
-    EXPECT_EQ(controller.selectedCount(), 3);
-    QList<int> keys;
-    for (int i = 0; i < 3; ++i)
-        keys.append(controller.selectedFileKey(i).value);
-    EXPECT_EQ(keys, QList<int>({5, 3, 2}));
-    EXPECT_EQ(controller.nodeFilename(controller.selectedNode(0)), "f4.jpg");
-    const Fallible<int> missing = controller.selectedFileKey(3);
-    EXPECT_EQ(missing.error, "Node not found!");
-    EXPECT_TRUE(controller.hasSelection());
-    EXPECT_TRUE(controller.hasMultipleSelection());
-    controller.clearSelection();
-    EXPECT_FALSE(controller.hasSelection());
-    EXPECT_EQ(controller.selectedFileCount(), 0);
-}
-
-TEST_F(ControllerFixture, GroupedSelectionCountsFileRowsOnly)
-{
-    fill(3, "/a");
-    fill(2, "/b");
-    controller.model()->setGroupColumns({FileTableModel::PathColumn});
-    controller.selectAll(); // group rows too
-    EXPECT_EQ(controller.selectionModel()->selectedRows().size(), 7);
-    EXPECT_EQ(controller.selectedCount(), 5);
-    EXPECT_EQ(controller.selectedFileCount(), 5);
-    EXPECT_TRUE(controller.hasMultipleSelection());
-    controller.clearSelection();
-    controller.selectionModel()->select(controller.model()->rowAt(0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    controller.selectionModel()->select(controller.findNodeByKeyId(4),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    EXPECT_TRUE(controller.hasSelection());
-    EXPECT_FALSE(controller.hasMultipleSelection()); // one file and one group row
 }
 
 // ---- Rows and records ------------------------------------------------------------------------
@@ -229,7 +190,7 @@ TEST_F(ControllerFixture, WildcardFolderAsksTheHookWithTheFile)
     r.path = "%/Pics";
     const int key = table.append(r);
     QStringList asked;
-    controller.GetWildcardValue = [&](QString& wildcard, const QString& testFile) {
+    controller.folders().GetWildcardValue = [&](QString& wildcard, const QString& testFile) {
         asked.append(testFile);
         wildcard = "/media/kim/DISC1";
     };

@@ -13,13 +13,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "components/ImageIO.h"
+#include "components/ImageFormats.h"
 #include "model/KivroSettings.h"
 
 namespace {
 QString imageFilter()
 {
-    QString masks = ImageIO::supportedImageExtensions();
+    QString masks = ImageFormats::supportedImageExtensions();
     masks.replace(';', ' ');
     return "Images (" + masks.trimmed() + " " + masks.trimmed().toLower() + ");;All files (*)";
 }
