@@ -244,7 +244,7 @@ void SettingsStore::prepareDataFiles()
     hooks_->setDescriptionsFile(descriptions);
 }
 
-bool SettingsStore::writereg()
+bool SettingsStore::writeReg()
 {
     hooks_->mainFormDimensions(s_);
     if (s_.Mode != 4) hooks_->captureSort(s_);

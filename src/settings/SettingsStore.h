@@ -27,7 +27,7 @@ struct SettingsEnvironment
 };
 
 // The settings in the per-user store under "SOFTWARE\Tolvan\Kivro": read once per run into
-// KivroSettings (setup), written back from it (writereg), plus the file grid's layout.
+// KivroSettings (setup), written back from it (writeReg), plus the file grid's layout.
 class SettingsStore
 {
 public:
@@ -46,7 +46,7 @@ public:
     // answers false when it had run already.
     bool setup();
     // Writes every setting that is kept; false (after telling the user) when that failed.
-    bool writereg();
+    bool writeReg();
     // The play position, written by the screen-saver window when it closes.
     bool writeFilePosition(int position);
 

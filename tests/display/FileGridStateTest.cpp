@@ -122,7 +122,7 @@ TEST_F(FileGridStateRig, FolderSortIsKeptAcrossTheFavoritesAndTheStore)
         engine->setMode(3);
         EXPECT_EQ(model.sortColumn(), FileTableModel::FileSizeColumn);
         EXPECT_EQ(model.sortOrder(), Qt::DescendingOrder);
-        ASSERT_TRUE(engine->store.writereg());
+        ASSERT_TRUE(engine->store.writeReg());
     }
     EXPECT_EQ(read(SettingsStore::key(), "NoCacheSortColumn"), "FileGridSize");
     EXPECT_EQ(read(SettingsStore::key(), "NoCacheSortAscending"), "0");

@@ -202,7 +202,7 @@ TEST(SettingsStore, EmptyKeyGivesTheTableDefaults)
         EXPECT_EQ(rig.hooks.bounds, QRect(560, 240, 800, 600));
         EXPECT_EQ(rig.hooks.thumbnailFormats, "*.avi;*.jpg;*.png;"); // video first, then image
 
-        ASSERT_TRUE(rig.store->writereg());
+        ASSERT_TRUE(rig.store->writeReg());
         expectStoreFile(rig, monitors > 1 ? "first-start-two-monitors.ini" : "first-start.ini");
     }
 }
@@ -353,7 +353,7 @@ TEST(SettingsStore, EverySettingSurvivesWriteAndSetup)
         SettingsRig rig;
         ASSERT_TRUE(rig.startFolders());
         rig.store->setup();
-        ASSERT_TRUE(rig.store->writereg());
+        ASSERT_TRUE(rig.store->writeReg());
         defaultsWritten = rig.storedValues();
     }
 
@@ -364,7 +364,7 @@ TEST(SettingsStore, EverySettingSurvivesWriteAndSetup)
     ASSERT_TRUE(rig.startFolders());
     rig.settings = changed;
     rig.hooks.pictureDialogFolder = rig.home.file("Opened");
-    ASSERT_TRUE(rig.store->writereg());
+    ASSERT_TRUE(rig.store->writeReg());
     ASSERT_TRUE(rig.store->writeFilePosition(changed.FilePosition));
     // The values the program only reads come from outside.
     rig.put("RightClickDebug", "-1");
@@ -427,11 +427,11 @@ TEST(SettingsStore, StoreFileIsWrittenByteForByteAsBefore)
                 QDir().mkpath(folder);
             rig.settings = changed;
             rig.hooks.pictureDialogFolder = rig.home.file("Opened");
-            ASSERT_TRUE(rig.store->writereg());
+            ASSERT_TRUE(rig.store->writeReg());
             ASSERT_TRUE(rig.store->writeFilePosition(changed.FilePosition));
         } else {
             ASSERT_TRUE(rig.store->setup());
-            ASSERT_TRUE(rig.store->writereg());
+            ASSERT_TRUE(rig.store->writeReg());
         }
         expectStoreFile(rig, c.written);
     }
@@ -477,7 +477,7 @@ TEST(SettingsStore, NewVersionRebuildsEditedExtensionLists)
         EXPECT_EQ(rig.hooks.calls.contains("registerFavoritesFileType"), firstRun) << c.version;
         EXPECT_EQ(rig.settings.MemoryWallBGFile,
                   firstRun ? rig.programFolder() + "Wallpaper/Yellow Shaded Stripes.jpg" : QString());
-        ASSERT_TRUE(rig.store->writereg());
+        ASSERT_TRUE(rig.store->writeReg());
         EXPECT_EQ(rig.stored("Version"), SettingsStore::versionText());
     }
 }
@@ -488,7 +488,7 @@ TEST(SettingsStore, CommonKeyIsWrittenFirst)
     ASSERT_TRUE(rig.startFolders());
     rig.store->setup();
     QFile::remove(rig.registry->filePath());
-    ASSERT_TRUE(rig.store->writereg());
+    ASSERT_TRUE(rig.store->writeReg());
     EXPECT_EQ(rig.stored("KivroScreenSaver_Path", SettingsStore::commonKey()), rig.programFolder());
     const QByteArray file = readFile(rig.registry->filePath());
     EXPECT_LT(file.indexOf("[SOFTWARE\\Tolvan\\Common]"), file.indexOf("[SOFTWARE\\Tolvan\\Kivro]"));
@@ -565,7 +565,7 @@ TEST(SettingsStore, DamagedStoreKeepsWhatStillReads)
 
     ASSERT_FALSE(registry.keptAsidePath().isEmpty());
     EXPECT_EQ(readFile(registry.keptAsidePath()), damaged);
-    ASSERT_TRUE(store.writereg());
+    ASSERT_TRUE(store.writeReg());
     EXPECT_EQ(readFile(registry.keptAsidePath()), damaged);
     Registry again;
     ASSERT_TRUE(again.openKey(SettingsStore::key(), false));
@@ -589,7 +589,7 @@ TEST(SettingsStore, UnusableStoreIsReportedAndDefaultsUsed)
     EXPECT_EQ(settings.Sensitivity, 5);
     EXPECT_EQ(settings.formats.ImageFormat, "*.jpg;*.png;"); // the empty lists are rebuilt
 
-    EXPECT_FALSE(store.writereg());
+    EXPECT_FALSE(store.writeReg());
     EXPECT_EQ(rig.messages.texts().last(), "Registry Update Failed");
 }
 
@@ -598,18 +598,18 @@ TEST(SettingsStore, FailedSaveIsReportedAndTheStoreKept)
     SettingsRig rig;
     ASSERT_TRUE(rig.startFolders());
     rig.store->setup();
-    ASSERT_TRUE(rig.store->writereg());
+    ASSERT_TRUE(rig.store->writeReg());
     const QByteArray before = readFile(rig.registry->filePath());
     rig.settings.Sensitivity = 19;
     {
         const FileSizeLimit full(64);
-        EXPECT_FALSE(rig.store->writereg());
+        EXPECT_FALSE(rig.store->writeReg());
     }
     ASSERT_EQ(rig.messages.texts(),
               QStringList({"Error encountered writing your settings to the registry!"}));
     EXPECT_EQ(rig.messages.shown.last().icon, MessageService::Warning);
     EXPECT_EQ(readFile(rig.registry->filePath()), before);
-    EXPECT_TRUE(rig.store->writereg());
+    EXPECT_TRUE(rig.store->writeReg());
     EXPECT_EQ(rig.stored("Sensitivity"), "19");
 }
 

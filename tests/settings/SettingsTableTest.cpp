@@ -104,7 +104,7 @@ TEST(SettingsTable, EachValueIsWrittenFromItsOwnFieldOnly)
     SettingsRig rig;
     ASSERT_TRUE(rig.startFolders());
     rig.store->setup();
-    ASSERT_TRUE(rig.store->writereg());
+    ASSERT_TRUE(rig.store->writeReg());
     const KivroSettings before = rig.settings;
     const QMap<QString, QString> written = rig.storedValues();
     int checked = 0;
@@ -113,7 +113,7 @@ TEST(SettingsTable, EachValueIsWrittenFromItsOwnFieldOnly)
         if (!setting.written() || (setting.rules & fromElsewhere) || !hasField(setting)) continue;
         const Nudged n = nudge(setting, before, "/nudged/");
         rig.settings = n.settings;
-        ASSERT_TRUE(rig.store->writereg());
+        ASSERT_TRUE(rig.store->writeReg());
         QMap<QString, QString> expected = written;
         expected[setting.name] = n.text;
         EXPECT_EQ(rig.storedValues(), expected) << setting.name;

@@ -254,7 +254,7 @@ void ConfigurationWindow::btnTestClick()
 void ConfigurationWindow::btnOKClick()
 {
     applyControlsToSettings();
-    engine_.store.writereg();
+    engine_.store.writeReg();
     engine_.saveGridLayout();
     engine_.favorites.writeKnownLists();
     engine_.frames.writeFramesInUse(engine_.folders.folder(DataFolders::DataFolder));
@@ -279,7 +279,7 @@ void ConfigurationWindow::closeEvent(QCloseEvent* event)
     // Closed neither by OK nor by Cancel: the settings are applied and written all the same.
     if (!confirmed_ && engine_.RunMode() == 2 && engine_.isSetUp()) {
         applyControlsToSettings();
-        engine_.store.writereg();
+        engine_.store.writeReg();
         engine_.favorites.writeKnownLists();
         engine_.frames.writeFramesInUse(engine_.folders.folder(DataFolders::DataFolder));
     }
