@@ -26,7 +26,8 @@ std::pair<CaptionPainter::Style, CaptionPainter::Style> captionStyles(const Kivr
 }
 } // namespace
 
-Program::Program(int runMode) : engine_(std::make_unique<DisplayEngine>(runMode, random_))
+Program::Program(int runMode, MessageService& messages)
+    : engine_(std::make_unique<DisplayEngine>(runMode, random_, messages))
 {
     screenSaver_ = std::make_unique<ScreenSaverWindow>(*this);
     configuration_ = std::make_unique<ConfigurationWindow>(*engine_);
@@ -35,8 +36,7 @@ Program::Program(int runMode) : engine_(std::make_unique<DisplayEngine>(runMode,
     wireMultiShow();
     wireDataFolderDialog();
     created_ = engine_->startFolders();
-    if (!created_)
-        MessageService::instance().warn("Form creation error!: the data folder cannot be created.");
+    if (!created_) engine_->messages.warn("Form creation error!: the data folder cannot be created.");
     previewTarget_ =
         std::make_unique<PictureViewTarget>(*configuration_->previewView(), engine_->transitions);
     engine_->setTarget(previewTarget_.get());
@@ -95,6 +95,7 @@ void Program::wireDataFolderDialog()
         // Asked only while the configuration window is in use, never over a running screen saver.
         if (runMode() != 2 && !configuration_->isVisible()) return std::nullopt;
         DataFolderDialog dialog(engine_->folders, configuration_.get());
+        dialog.messages = &engine_->messages;
         dialog.setDirectory(selected);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.getDirectory();

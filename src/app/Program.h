@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "platform/RandomSource.h"
+#include "platform/MessageService.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "session/ScreenSaverSession.h"
 
@@ -20,7 +21,7 @@ class Program : public QObject, public ScreenSaverSession
 {
     Q_OBJECT
 public:
-    explicit Program(int runMode);
+    explicit Program(int runMode, MessageService& messages = MessageService::instance());
     ~Program() override;
 
     // False when no data folder could be had.

@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     MessageService::install(&messages);
     closeWindowsOnTerminate(app);
 
-    Program program(cmd.RunMode);
+    Program program(cmd.RunMode, messages);
     if (!program.created()) return 1;
     if (cmd.RunMode == CommandLine::Configure)
         program.configurationWindow().show();

@@ -12,8 +12,9 @@
 #include "display/PictureTarget.h"
 #include "platform/DirectoryListing.h"
 
-DisplayEngine::DisplayEngine(int runMode, RandomSource& random, QObject* parent)
-    : QObject(parent), db(formats, settings, MessageService::instance()),
+DisplayEngine::DisplayEngine(int runMode, RandomSource& random, MessageService& messageService,
+                             QObject* parent)
+    : QObject(parent), messages(messageService), db(formats, settings, messages),
       scheduler(settings, flags, *this, stepTimer, gifTimer, random.function()),
       display(settings, flags, controller, scheduler,
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
@@ -34,6 +35,7 @@ DisplayEngine::~DisplayEngine()
 void DisplayEngine::wire()
 {
     db.openTables();
+    formats.setMessages(&messages);
     db.setConfigurationMode(runMode_ == 2);
     db.fixPath = [this](const QString& folder, bool trailing) {
         return controller.fixPath(folder, trailing);
@@ -200,9 +202,9 @@ void DisplayEngine::setDirectory(const QString& folder)
     db.clearTable(db.folderTable);
     scannedFolder_ = folder;
     if (!folder.isEmpty()) {
-        FolderScan scan([this](const DirEntry& entry, const QString& in) {
-            db.addFoundFile(db.folderTable, entry, true, in);
-        });
+        FolderScan scan([this](const DirEntry& entry,
+                               const QString& in) { db.addFoundFile(db.folderTable, entry, true, in); },
+                        &messages);
         scan.fillFolderTable(folder, formats.getCurrentFilter(), settings.SubFolders);
     }
     controller.endUpdate(true);
@@ -247,13 +249,13 @@ void DisplayEngine::postStepMessage()
 void DisplayEngine::beep()
 {
     // The plain beep at the start or end of the play order in a session.
-    MessageService::instance().beep();
+    messages.beep();
 }
 
 void DisplayEngine::taskBeep()
 {
     // The task beep: a command had nothing to do.
-    if (settings.BeepOnTask) MessageService::instance().beep();
+    if (settings.BeepOnTask) messages.beep();
 }
 
 void DisplayEngine::layoutForSession()

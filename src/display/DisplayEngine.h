@@ -41,7 +41,9 @@ class DisplayEngine : public QObject, public SchedulerHost, public SettingsHooks
     Q_OBJECT
 public:
     // Every random choice of the engine is drawn from random, which outlives the engine.
-    DisplayEngine(int runMode, RandomSource& random, QObject* parent = nullptr);
+    // Messages go to the service given here; the program passes its own.
+    DisplayEngine(int runMode, RandomSource& random, MessageService& messages = MessageService::instance(),
+                  QObject* parent = nullptr);
     ~DisplayEngine() override;
 
     int RunMode() const { return runMode_; }
@@ -63,16 +65,17 @@ public:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     QString getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
 
+    MessageService& messages;
     KivroSettings settings;
     SlideshowFlags flags;
     Registry registry;
-    DataFolders folders;
+    DataFolders folders{&messages};
     FormatCatalogue formats{settings.formats};
-    SettingsStore store{registry, settings, folders};
+    SettingsStore store{registry, settings, folders, &messages};
     FileTables db;
     FileListController controller;
-    FavoritesLists favorites{db, MessageService::instance()};
-    FileDescriptions descriptions{MessageService::instance()};
+    FavoritesLists favorites{db, messages};
+    FileDescriptions descriptions{messages};
     ImageIO ie;
     PersistentStringMap ImageDimensionsCache;
     QtSchedulerTimer stepTimer;

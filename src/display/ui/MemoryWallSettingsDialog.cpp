@@ -174,9 +174,8 @@ void MemoryWallSettingsDialog::showEvent(QShowEvent* event)
     if (opened_) return;
     opened_ = true;
     if (cbxFrames->count() == 0)
-        QTimer::singleShot(0, this, [] {
-            MessageService::instance().show(MessageService::Error, NoFrames, MessageService::Ok);
-        });
+        QTimer::singleShot(0, this,
+                           [this] { messages->show(MessageService::Error, NoFrames, MessageService::Ok); });
 }
 
 void MemoryWallSettingsDialog::cbxFramesClick(QListWidgetItem* row)
@@ -209,7 +208,7 @@ void MemoryWallSettingsDialog::btnOKClick()
 {
     const QStringList checked = checkedFrames();
     if (checked.isEmpty()) {
-        MessageService::instance().inform(NoneSelected);
+        messages->inform(NoneSelected);
         return;
     }
     settings_.MemoryWallTransDuration = durationOf(cmbDuration->currentText());

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/MessageService.h"
+
 class FrameCatalogue;
 class QCheckBox;
 class QComboBox;
@@ -22,6 +24,9 @@ class MemoryWallSettingsDialog : public QDialog
     Q_OBJECT
 
 public:
+    // Where this dialog's messages go; the program sets its own.
+    MessageService* messages = &MessageService::instance();
+
     static inline const QString NoFrames = QStringLiteral("No frames were found.  Please reinstall Kivro.");
     static inline const QString NoneSelected = QStringLiteral("You have not selected any picture frames.");
 

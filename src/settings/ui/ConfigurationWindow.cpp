@@ -173,6 +173,7 @@ void ConfigurationWindow::btnMemoryWallClick()
 {
     MemoryWallSettingsDialog dialog(engine_.settings, engine_.frames,
                                     engine_.folders.folder(DataFolders::WallpaperFolder), {}, this);
+    dialog.messages = &engine_.messages;
     dialog.exec();
 }
 
@@ -234,6 +235,7 @@ void ConfigurationWindow::btnDirBrowseClick()
 void ConfigurationWindow::btnSSOptionsClick()
 {
     SlideshowOptionsDialog dialog(engine_.settings, this);
+    dialog.messages = &engine_.messages;
     dialog.setRandom(engine_.randomSource().function());
     dialog.setProgramFolder(engine_.folders.folder(DataFolders::ProgramFolder));
     dialog.exec();
@@ -243,7 +245,7 @@ void ConfigurationWindow::btnTestClick()
 {
     applyControlsToSettings();
     if (!engine_.hasFiles()) {
-        MessageService::instance().inform(
+        engine_.messages.inform(
             "There are no files to display.  Please select a folder or favorites list which contains some "
             "multimedia files.");
         return;

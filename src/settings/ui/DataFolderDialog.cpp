@@ -137,12 +137,11 @@ void DataFolderDialog::btnOKClick()
 {
     const QString folder = getDirectory();
     if (folder.isEmpty()) {
-        MessageService::instance().inform(QStringLiteral("Please specify a directory."));
+        messages->inform(QStringLiteral("Please specify a directory."));
         return;
     }
     if (!isFolder(folder) && !(QDir().mkpath(folder) && isFolder(folder))) {
-        MessageService::instance().inform(QStringLiteral("An error was encountered creating the folder: ") +
-                                          "\n\n" + folder);
+        messages->inform(QStringLiteral("An error was encountered creating the folder: ") + "\n\n" + folder);
         return;
     }
     accept();

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/MessageService.h"
+
 class DataFolders;
 class QLabel;
 class QLineEdit;
@@ -17,6 +19,9 @@ class DataFolderDialog : public QDialog
     Q_OBJECT
 
 public:
+    // Where this dialog's messages go; the program sets its own.
+    MessageService* messages = &MessageService::instance();
+
     explicit DataFolderDialog(const DataFolders& folders, QWidget* parent = nullptr);
 
     // Selects the option whose folder this is, else "Other Folder:" with the folder in the box.

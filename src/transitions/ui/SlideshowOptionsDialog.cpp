@@ -205,8 +205,7 @@ void SlideshowOptionsDialog::btnOKClick()
     if (on) {
         selection = TransitionChoice::selectionString(checkedEffects());
         if (selection.isEmpty()) {
-            MessageService::instance().inform(
-                QStringLiteral("You have not selected any transition effects."));
+            messages->inform(QStringLiteral("You have not selected any transition effects."));
             return;
         }
     }

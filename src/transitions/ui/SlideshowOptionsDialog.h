@@ -5,6 +5,8 @@
 
 #include "transitions/TransitionChoice.h"
 
+#include "platform/MessageService.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +24,9 @@ class SlideshowOptionsDialog : public QDialog
     Q_OBJECT
 
 public:
+    // Where this dialog's messages go; the program sets its own.
+    MessageService* messages = &MessageService::instance();
+
     static inline const QString HelpTopic = QStringLiteral("KIVROOther_Settings.htm");
 
     explicit SlideshowOptionsDialog(KivroSettings& settings, QWidget* parent = nullptr);
