@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     const CommandLine cmd = CommandLine::parse(argumentsOf(argc, argv));
 
     // Changing the screen-saver password belongs to the system's own tools on Linux.
-    if (cmd.RunMode == CommandLine::ChangePassword) return 0;
+    if (cmd.runMode == RunMode::ChangePassword) return 0;
 
     InstanceLock lock;
     if (lock.acquire() == InstanceLock::Result::HeldElsewhere)
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (cmd.RunMode == CommandLine::Preview) {
+    if (cmd.runMode == RunMode::Preview) {
         QGuiApplication app(argc, argv);
         DataFolders folders;
         PreviewAnimation preview(folders.folder(DataFolders::ProgramFolder));
@@ -91,9 +91,9 @@ int main(int argc, char** argv)
     MessageService::install(&messages);
     closeWindowsOnTerminate(app);
 
-    ConfigurationWindow main(cmd.RunMode);
+    ConfigurationWindow main(cmd.runMode);
     if (!main.created()) return 1;
-    if (cmd.RunMode == CommandLine::Configure)
+    if (cmd.runMode == RunMode::Configure)
         main.show();
     else
         main.screenSaver().show();

@@ -11,7 +11,7 @@
 #include "display/PictureTarget.h"
 #include "platform/DirectoryListing.h"
 
-DisplayEngine::DisplayEngine(int runMode, QObject* parent)
+DisplayEngine::DisplayEngine(RunMode runMode, QObject* parent)
     : QObject(parent), db(formats, settings, MessageService::instance()),
       scheduler(settings, flags, *this, stepTimer, gifTimer, [this](int n) { return random(n); }),
       display(settings, flags, controller, scheduler,
@@ -44,13 +44,13 @@ void DisplayEngine::seedRandom()
 void DisplayEngine::wire()
 {
     db.openTables();
-    db.setConfigurationMode(runMode_ == 2);
+    db.setConfigurationMode(runMode_ == RunMode::Configure);
     db.fixPath = [this](const QString& folder, bool trailing) {
         return controller.fixPath(folder, trailing);
     };
     db.freezeController = [this] { controller.beginUpdate(); };
     db.releaseController = [this](bool) { controller.endUpdate(true); };
-    favorites.setConfigurationMode(runMode_ == 2);
+    favorites.setConfigurationMode(runMode_ == RunMode::Configure);
     controller.setRandomGenerator([this](int n) { return random(n); });
     formats.setFalseExtensions(FormatCatalogue::configurationFalseExtensions());
     ImageDimensionsCache.setMemoryCacheCount(1000);

@@ -28,6 +28,7 @@
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
 #include "model/KivroSettings.h"
+#include "model/RunMode.h"
 #include "settings/SettingsHooks.h"
 #include "settings/SettingsStore.h"
 
@@ -40,10 +41,9 @@ class DisplayEngine : public QObject, public SchedulerHost, public SettingsHooks
 {
     Q_OBJECT
 public:
-    explicit DisplayEngine(int runMode, QObject* parent = nullptr);
+    explicit DisplayEngine(RunMode runMode, QObject* parent = nullptr);
     ~DisplayEngine() override;
 
-    int RunMode() const { return runMode_; }
     // Settles the program and data folders; false when no data folder could be had.
     bool startFolders();
     // Reads the settings once per run and fills the current file table.
@@ -97,7 +97,7 @@ public:
     int DisplayMode() override { return display.DisplayMode(); }
     void requestAbortLoad() override { display.requestAbortLoad(); }
     void postStepMessage() override;
-    int runMode() const override { return runMode_; }
+    RunMode runMode() const override { return runMode_; }
     void beep() override;
     void taskBeep();
     void layoutForSession() override;
@@ -145,7 +145,7 @@ private:
     void wireMultiShow();
     void wirePileAndWall();
 
-    int runMode_;
+    RunMode runMode_;
     bool setUp_ = false;
     int currentMode_ = 0;
     QString scannedFolder_;

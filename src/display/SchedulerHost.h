@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "model/RunMode.h"
+
 // What the slideshow scheduler asks of the rest of the program: the controller's play order, the
 // file display, and the display modes' and screen-saver window's side effects. The owner of the
 // engine implements it; features that have not been built leave their hooks empty.
@@ -25,7 +27,7 @@ public:
 
     // Message 2044: take a step as soon as the event loop is back.
     virtual void postStepMessage() = 0;
-    virtual int runMode() const = 0;
+    virtual RunMode runMode() const = 0;
     virtual void beep() {}
 
     // Side effects of starting and stopping.

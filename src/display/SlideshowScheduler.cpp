@@ -114,7 +114,8 @@ void SlideshowScheduler::onSlideshowTimer()
     if (flags_.PreviousRequested || flags_.NextRequested) flags_.SkipTransition = true;
     flags_.PreviousRequested = false;
     flags_.NextRequested = false;
-    if (settings_.RandomWallpaper && !flags_.WallpaperChanged && flags_.FileShownOnce && host_.runMode() == 3)
+    if (settings_.RandomWallpaper && !flags_.WallpaperChanged && flags_.FileShownOnce &&
+        host_.runMode() == RunMode::ScreenSaver)
         host_.changeWallpaper();
     host_.loadFile(QString(), 1);
 }
@@ -205,8 +206,9 @@ void SlideshowScheduler::onGifTimer()
     setNextGifDelay();
 }
 
-int SlideshowScheduler::resumeIndex(int filePosition, int runMode, int slideshowMethod)
+int SlideshowScheduler::resumeIndex(int filePosition, RunMode runMode, int slideshowMethod)
 {
-    if (filePosition > 0 && filePosition < 1000 && runMode != 2 && slideshowMethod != 2) return filePosition;
+    if (filePosition > 0 && filePosition < 1000 && runMode != RunMode::Configure && slideshowMethod != 2)
+        return filePosition;
     return -1;
 }

@@ -51,7 +51,7 @@ public:
     bool multishowActionChecked() const { return actMultishowChecked_; }
 
     // Resuming: the index to pass to the controller's gotoIndex, or -1 to start at the first file.
-    static int resumeIndex(int filePosition, int runMode, int slideshowMethod);
+    static int resumeIndex(int filePosition, RunMode runMode, int slideshowMethod);
 
     int chosenDisplayMode = 0;
     int shownCount = 0;

@@ -2,6 +2,7 @@
 
 #include "display/SlideshowFlags.h"
 #include "model/KivroSettings.h"
+#include "model/RunMode.h"
 
 // What the screen-saver window asks of the part of the program that owns the engine (the hidden
 // configuration window in a screen-saver run). The window only lays out, watches input and
@@ -13,7 +14,7 @@ public:
 
     virtual KivroSettings& settings() = 0;
     virtual SlideshowFlags& flags() = 0;
-    virtual int runMode() const = 0;
+    virtual RunMode runMode() const = 0;
 
     virtual void ensureSetup() = 0; // reads the settings once per run
     virtual int currentDisplayMode() = 0;

@@ -31,7 +31,7 @@ struct KeysRig
             writeFile(home.file(QString("Pictures/%1.png").arg(i)), QByteArray());
             img.save(home.file(QString("Pictures/%1.png").arg(i)));
         }
-        engine = std::make_unique<DisplayEngine>(2);
+        engine = std::make_unique<DisplayEngine>(RunMode::Configure);
         engine->settings.LastDir = home.file("Pictures/");
         engine->settings.formats.ImageFormat = "*.png;";
         engine->settings.TransEnabled = false;

@@ -39,7 +39,7 @@ struct IdleHost : SchedulerHost
     int DisplayMode() override { return 0; }
     void requestAbortLoad() override {}
     void postStepMessage() override {}
-    int runMode() const override { return 3; }
+    RunMode runMode() const override { return RunMode::ScreenSaver; }
 };
 
 // A display over a real table, controller and scheduler, with a loader that reads real pictures.

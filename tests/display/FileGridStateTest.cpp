@@ -42,7 +42,7 @@ struct FileGridStateRig : ::testing::Test
     }
     static std::unique_ptr<DisplayEngine> started()
     {
-        auto engine = std::make_unique<DisplayEngine>(2);
+        auto engine = std::make_unique<DisplayEngine>(RunMode::Configure);
         EXPECT_TRUE(engine->startFolders());
         engine->setup(SettingsEnvironment{});
         return engine;

@@ -38,7 +38,7 @@ struct FakeHost : SchedulerHost
     int DisplayMode() override { return displayMode; }
     void requestAbortLoad() override {}
     void postStepMessage() override { ++posts; }
-    int runMode() const override { return 3; }
+    RunMode runMode() const override { return RunMode::ScreenSaver; }
     void beep() override { ++beeps; }
     void changeWallpaper() override { ++wallpapers; }
     int gifFrameDelay(int i) override { return i < gifDelays.size() ? gifDelays[i] : -1; }
@@ -311,10 +311,14 @@ TEST(Scheduler, ResumePositionRules)
 {
     struct Case
     {
-        int position, runMode, method, index;
+        int position;
+        RunMode runMode;
+        int method, index;
     };
-    const Case cases[] = {{999, 3, 0, 999}, {1000, 3, 0, -1}, {5, 3, 2, -1}, {5, 2, 0, -1},
-                          {0, 3, 0, -1},    {-1, 3, 0, -1},   {1, 3, 1, 1}};
+    constexpr RunMode run = RunMode::ScreenSaver;
+    const Case cases[] = {
+        {999, run, 0, 999}, {1000, run, 0, -1}, {5, run, 2, -1}, {5, RunMode::Configure, 0, -1},
+        {0, run, 0, -1},    {-1, run, 0, -1},   {1, run, 1, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(SlideshowScheduler::resumeIndex(c.position, c.runMode, c.method), c.index) << c.position;
 }

@@ -83,7 +83,7 @@ TEST_F(ConfigurationWindowTest, ScreenSaverStartWithAnUncreatableDataFolderAsksN
     writeFile(home.file("blocker"), "a file where the data folder's parent should be");
     store("DataPath", home.file("blocker/data"));
     DialogWatcher watcher;
-    ConfigurationWindow main(3);
+    ConfigurationWindow main(RunMode::ScreenSaver);
     EXPECT_TRUE(main.created());
     EXPECT_EQ(watcher.seen, QStringList());
     EXPECT_EQ(messages.texts(), QStringList());
@@ -102,7 +102,7 @@ TEST_F(ConfigurationWindowTest, ConfigurationStartAsksWithTheDataFolderDialog)
         kivroSelected = dialog->rdbKivro->isChecked();
         dialog->btnOK->click();
     };
-    ConfigurationWindow main(2);
+    ConfigurationWindow main(RunMode::Configure);
     EXPECT_TRUE(main.created());
     EXPECT_EQ(watcher.seen, QStringList({"DataFolderDialog"}));
     EXPECT_TRUE(kivroSelected); // the default folder, made ready, is offered
@@ -113,7 +113,7 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
 {
     const QRect placed(40, 30, 640, 480); // above the window's least size
     {
-        ConfigurationWindow main(2);
+        ConfigurationWindow main(RunMode::Configure);
         main.show();
         settle();
         main.move(placed.topLeft());
@@ -128,7 +128,7 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
     EXPECT_EQ(stored(key, "KivroHeight"), "480");
     EXPECT_EQ(stored(key, "KivroMax"), "0");
     {
-        ConfigurationWindow main(2);
+        ConfigurationWindow main(RunMode::Configure);
         main.show();
         settle();
         EXPECT_EQ(bounds(main), placed);
@@ -140,7 +140,7 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
     EXPECT_EQ(stored(key, "KivroMax"), "-1");
     EXPECT_EQ(stored(key, "KivroLeft"), "40"); // the normal bounds stay
     EXPECT_EQ(stored(key, "KivroHeight"), "480");
-    ConfigurationWindow main(2);
+    ConfigurationWindow main(RunMode::Configure);
     main.show();
     settle();
     EXPECT_TRUE(main.isMaximized());
@@ -149,7 +149,7 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
 TEST_F(ConfigurationWindowTest, OkWritesTheFileGridSortAndLayout)
 {
     {
-        ConfigurationWindow main(2);
+        ConfigurationWindow main(RunMode::Configure);
         main.show();
         settle();
         main.engine().controller.model()->sort(FileTableModel::FileSizeColumn, Qt::DescendingOrder);
@@ -162,7 +162,7 @@ TEST_F(ConfigurationWindowTest, OkWritesTheFileGridSortAndLayout)
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridSize_Sorted"), "1");
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridFilename_Sorted"), "0");
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridStorageMethod_Visible"), "0");
-    ConfigurationWindow main(2);
+    ConfigurationWindow main(RunMode::Configure);
     main.show();
     settle();
     EXPECT_EQ(main.engine().controller.model()->sortColumn(), FileTableModel::FileSizeColumn);

@@ -434,7 +434,7 @@ void ScreenSaverWindow::imgPlayClick()
 
 void ScreenSaverWindow::imgConfigClick()
 {
-    if (session_.runMode() == 2) {
+    if (session_.runMode() == RunMode::Configure) {
         imgExitClick();
         return;
     }
@@ -524,7 +524,7 @@ void ScreenSaverWindow::closeEvent(QCloseEvent* event)
         muted = false;
         session_.muteSound(false);
     }
-    if (session_.runMode() != 2) {
+    if (session_.runMode() != RunMode::Configure) {
         Registry reg;
         if (reg.openKey("SOFTWARE\\Tolvan\\Kivro\\", true))
             reg.writeString("FilePosition", QString::number(session_.currentIndex() + 1));

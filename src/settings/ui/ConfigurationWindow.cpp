@@ -37,7 +37,7 @@ const char* const kModeCaptions[4] = {"Full Screen Display", "Multiple Photo Dis
                                       "Memory Wall Effect"};
 } // namespace
 
-ConfigurationWindow::ConfigurationWindow(int runMode, QWidget* parent)
+ConfigurationWindow::ConfigurationWindow(RunMode runMode, QWidget* parent)
     : QWidget(parent), engine_(std::make_unique<DisplayEngine>(runMode))
 {
     setWindowTitle("Kivro Multimedia Screen Saver");
@@ -57,7 +57,7 @@ ConfigurationWindow::ConfigurationWindow(int runMode, QWidget* parent)
     wireMultiShow();
     engine_->folders.showDataFolderDialog = [this](const QString& selected) -> std::optional<QString> {
         // Asked only while the configuration window is in use, never over a running screen saver.
-        if (this->runMode() != 2 && !isVisible()) return std::nullopt;
+        if (this->runMode() != RunMode::Configure && !isVisible()) return std::nullopt;
         DataFolderDialog dialog(engine_->folders, this);
         dialog.setDirectory(selected);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -88,7 +88,7 @@ void ConfigurationWindow::ensureSetup()
     env.monitorCount = int(QGuiApplication::screens().size());
     env.windowSize = size();
     env.windowFontName = font().family();
-    env.configureMode = runMode() == 2;
+    env.configureMode = runMode() == RunMode::Configure;
     engine_->onApplyWindowBounds = [this](const QRect& bounds, bool maximised) {
         if (bounds.isValid()) {
             move(bounds.topLeft());
@@ -107,7 +107,8 @@ void ConfigurationWindow::ensureSetup()
     engine_->setup(env);
     loadSettingsToControls();
     setModeCaption();
-    if (runMode() == 2) engine_->display.loadFile(QString(), 1); // the focused file in the preview
+    if (runMode() == RunMode::Configure)
+        engine_->display.loadFile(QString(), 1); // the focused file in the preview
 }
 
 void ConfigurationWindow::buildPages()
@@ -340,7 +341,7 @@ void ConfigurationWindow::showEvent(QShowEvent* event)
 void ConfigurationWindow::closeEvent(QCloseEvent* event)
 {
     // Closed neither by OK nor by Cancel: the settings are applied and written all the same.
-    if (!confirmed_ && runMode() == 2 && engine_->isSetUp()) {
+    if (!confirmed_ && runMode() == RunMode::Configure && engine_->isSetUp()) {
         applyControlsToSettings();
         engine_->store.writereg();
         engine_->favorites.writeKnownLists();
@@ -382,7 +383,7 @@ void ConfigurationWindow::keyReleaseEvent(QKeyEvent* event)
 
 bool ConfigurationWindow::getPassword()
 {
-    return SessionPassword::getPassword(static_cast<unsigned char>(runMode()), [this] {
+    return SessionPassword::getPassword(runMode(), [this] {
         PasswordCheck check;
         return check.verify([this](const QString& prompt, bool echo) -> std::optional<QByteArray> {
             QInputDialog dialog(ss_.get());

@@ -23,7 +23,7 @@ class ConfigurationWindow : public QWidget, public ScreenSaverSession
 {
     Q_OBJECT
 public:
-    explicit ConfigurationWindow(int runMode, QWidget* parent = nullptr);
+    explicit ConfigurationWindow(RunMode runMode, QWidget* parent = nullptr);
     ~ConfigurationWindow() override;
 
     bool created() const { return created_; }
@@ -34,7 +34,7 @@ public:
     // ScreenSaverSession
     KivroSettings& settings() override { return engine_->settings; }
     SlideshowFlags& flags() override { return engine_->flags; }
-    int runMode() const override { return engine_->RunMode(); }
+    RunMode runMode() const override { return engine_->runMode(); }
     void ensureSetup() override;
     int currentDisplayMode() override { return engine_->scheduler.currentDisplayMode(); }
     bool hasFiles() override { return engine_->hasFiles(); }
