@@ -316,17 +316,17 @@ void DisplayEngine::resetWallTileState()
     if (onResetWallTileState) onResetWallTileState();
 }
 
-// ---- Photo pile and memory wall (display modes 3 and 4) ----
+// ---- Photo pile and memory wall ----
 
 void DisplayEngine::wirePileAndWall()
 {
     // Runs on the file display's worker thread: only the pile's and the wall's own state.
-    display.composeForMode = [this](const FileRecord& record, const QSize& view, int mode) {
+    display.composeForMode = [this](const FileRecord& record, const QSize& view, DisplayMode mode) {
         FileDisplay::Composed out;
-        if (mode == 3) {
+        if (mode == DisplayMode::PhotoPile) {
             out.ok = pile.createPileOfPixFile(record.fullFilename, view.width(), view.height(), &out.image,
                                               record.isFalseExtension);
-        } else if (mode == 4) {
+        } else if (mode == DisplayMode::MemoryWall) {
             const MemoryWall::Shown shown =
                 wall.showPhoto(record.fullFilename, view, record.isFalseExtension);
             out.ok = shown.ok;

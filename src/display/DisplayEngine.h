@@ -79,8 +79,8 @@ public:
     FileDisplay display;
     CaptionBuilder captions;
     SlideshowTransitions transitions;
-    MultiShow multishow; // display mode 2
-    // Display modes 3 and 4.
+    MultiShow multishow; // the photo grid
+    // The photo pile and the memory wall.
     PhotoPile pile{settings};
     FrameCatalogue frames;
     MemoryWall wall{settings, frames};
@@ -94,7 +94,7 @@ public:
     bool playPrevious() override { return controller.playPrevious(); }
     bool loadFile(const QString& fileName, int mode) override { return display.loadFile(fileName, mode); }
     bool isBusy() override { return display.isBusy(); }
-    int DisplayMode() override { return display.DisplayMode(); }
+    ViewKind viewKind() override { return display.viewKind(); }
     void requestAbortLoad() override { display.requestAbortLoad(); }
     void postStepMessage() override;
     RunMode runMode() const override { return runMode_; }

@@ -55,20 +55,20 @@ FileDisplay::RemovableMedium FileDisplay::removableMediumOf(const QString& fullN
     return {QStringLiteral("removable device"), label};
 }
 
-int FileDisplay::getDisplayMode(const FileRecord& record)
+std::optional<ViewKind> FileDisplay::viewKindOf(const FileRecord& record)
 {
     switch (record.FileKind) {
     case fkImage:
-        return 0;
+        return ViewKind::Picture;
     case fkText:
-        return 3;
+        return ViewKind::Text;
     case fkSound:
     case fkVideo:
-        return 2;
+        return ViewKind::Media;
     case fkCommonWindows:
-        return 4;
+        return ViewKind::FontOrWeb;
     default:
-        return 255;
+        return std::nullopt;
     }
 }
 
@@ -169,8 +169,9 @@ bool FileDisplay::showFile(bool interactive, bool show)
         finishDisplay();
         return true;
     }
-    const int mode = flags_.SlideshowActive ? scheduler_.currentDisplayMode() : 1;
-    if (mode == 2 && showInGrid) {
+    const std::optional<DisplayMode> mode =
+        flags_.SlideshowActive ? scheduler_.currentDisplayMode() : DisplayMode::FullScreen;
+    if (mode == DisplayMode::PhotoGrid && showInGrid) {
         showGridCell(currentFile_);
         return true;
     }
@@ -178,8 +179,8 @@ bool FileDisplay::showFile(bool interactive, bool show)
     if (captionsFor) captionsFor(currentFile_, top, bottom);
     target_->showCaptions(top, bottom);
     if (currentFile_.FileKind == fkImage) {
-        if ((mode == 3 || mode == 4) && composeForMode)
-            showComposed(currentFile_, mode);
+        if ((mode == DisplayMode::PhotoPile || mode == DisplayMode::MemoryWall) && composeForMode)
+            showComposed(currentFile_, *mode);
         else
             showPicture(currentFile_);
         return true; // the rest happens when the picture has loaded
@@ -194,8 +195,9 @@ bool FileDisplay::showFile(bool interactive, bool show)
 
 PictureFit FileDisplay::currentFit() const
 {
-    const int mode = scheduler_.chosenDisplayMode;
-    const bool forced = flags_.SlideshowActive && (mode == 3 || mode == 4);
+    const std::optional<DisplayMode> mode = scheduler_.chosenDisplayMode;
+    const bool forced =
+        flags_.SlideshowActive && (mode == DisplayMode::PhotoPile || mode == DisplayMode::MemoryWall);
     return PictureFit{settings_.ImageStretch || forced, settings_.ImageShrink || forced, 100};
 }
 
@@ -275,7 +277,7 @@ void FileDisplay::showGridCell(const FileRecord& record)
     });
 }
 
-void FileDisplay::showComposed(const FileRecord& record, int displayMode)
+void FileDisplay::showComposed(const FileRecord& record, DisplayMode displayMode)
 {
     const quint64 generation = ++generation_;
     const QSize view = target_->viewSize();
@@ -287,7 +289,7 @@ void FileDisplay::showComposed(const FileRecord& record, int displayMode)
         });
 }
 
-void FileDisplay::composedReady(quint64 generation, const Composed& result, int displayMode)
+void FileDisplay::composedReady(quint64 generation, const Composed& result, DisplayMode displayMode)
 {
     if (generation != generation_ || !target_) return;
     if (!result.ok || result.image.isNull()) {
@@ -297,8 +299,9 @@ void FileDisplay::composedReady(quint64 generation, const Composed& result, int 
         return;
     }
     // The first wall picture of a slideshow comes without a pan.
-    const bool pan = displayMode == 4 && result.pushEffect > 0 && scheduler_.shownCount > 0;
-    if (displayMode == 4) ++scheduler_.shownCount;
+    const bool wall = displayMode == DisplayMode::MemoryWall;
+    const bool pan = wall && result.pushEffect > 0 && scheduler_.shownCount > 0;
+    if (wall) ++scheduler_.shownCount;
     if (pan) target_->prepareTransition();
     target_->showPicture(result.image, currentFit());
     auto done = [this, generation] {

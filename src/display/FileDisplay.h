@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QImage>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include "display/PictureFit.h"
 #include "display/SlideshowFlags.h"
 #include "model/KivroSettings.h"
+#include "model/ViewKind.h"
 
 class PictureTarget;
 class SlideshowScheduler;
@@ -51,7 +53,7 @@ public:
 
     bool loadFile(const QString& fileName, int mode);
     bool isBusy() const;
-    int DisplayMode() const { return 0; } // no video, sound, text or web panel is shown
+    ViewKind viewKind() const { return ViewKind::Picture; } // no media, text or web view yet
     void fileLoadingCompleted();
     void unloadDisplayedImage();
     void clearCurrentFile();
@@ -59,7 +61,8 @@ public:
     const FileRecord& CurrentFile() const { return currentFile_; }
     bool showGifFrame(int index);
 
-    static int getDisplayMode(const FileRecord& record);
+    // The view a file of this record's kind is shown in; none for kinds that are not shown.
+    static std::optional<ViewKind> viewKindOf(const FileRecord& record);
     // The medium a missing file would be on when it lies on a removable medium that is not
     // mounted now; an empty kind otherwise.
     struct RemovableMedium
@@ -71,7 +74,7 @@ public:
     static int setCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
                                        bool videoStretch, bool videoShrink);
 
-    // Display modes 3 and 4 show a composed picture (the photo pile, the memory wall) instead of
+    // The photo pile and the memory wall show a composed picture (the photo pile, the memory wall) instead of
     // the file itself. Runs on a worker thread, one composition at a time, and may touch only the
     // state of its own display mode.
     struct Composed
@@ -80,8 +83,9 @@ public:
         QImage image;
         int pushEffect = 0; // the transition that brings it in, 0 for none
     };
-    std::function<Composed(const FileRecord& record, const QSize& viewSize, int displayMode)> composeForMode;
-    // Display mode 2 hands every file to the multiple photo display, which calls done once the
+    std::function<Composed(const FileRecord& record, const QSize& viewSize, DisplayMode displayMode)>
+        composeForMode;
+    // The photo grid gets every file to the multiple photo display, which calls done once the
     // cell update has finished (ok false when the photo could not be shown).
     std::function<void(const FileRecord& record, std::function<void(bool ok)> done)> showInGrid;
 
@@ -105,8 +109,8 @@ private:
     bool showFile(bool interactive, bool show);
     void showPicture(const FileRecord& record);
     void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition);
-    void showComposed(const FileRecord& record, int displayMode);
-    void composedReady(quint64 generation, const Composed& result, int displayMode);
+    void showComposed(const FileRecord& record, DisplayMode displayMode);
+    void composedReady(quint64 generation, const Composed& result, DisplayMode displayMode);
     void showGridCell(const FileRecord& record);
     void finishDisplay();
     bool isGif(const QString& name) const;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "model/RunMode.h"
+#include "model/ViewKind.h"
 
 // What the slideshow scheduler asks of the rest of the program: the controller's play order, the
 // file display, and the display modes' and screen-saver window's side effects. The owner of the
@@ -22,7 +23,7 @@ public:
     // The file display.
     virtual bool loadFile(const QString& fileName, int mode) = 0;
     virtual bool isBusy() = 0;
-    virtual int DisplayMode() = 0; // the non-image panel on screen; 2 = video or sound
+    virtual ViewKind viewKind() = 0; // the view showing the current file
     virtual void requestAbortLoad() = 0;
 
     // Message 2044: take a step as soon as the event loop is back.

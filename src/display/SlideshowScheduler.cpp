@@ -38,7 +38,7 @@ void SlideshowScheduler::setSlideshowDelay()
     int interval;
     if (flags_.FastStep)
         interval = 100;
-    else if (currentDisplayMode() == 4)
+    else if (currentDisplayMode() == DisplayMode::MemoryWall)
         interval = std::max(seconds * 1000, 1);
     else
         interval = seconds * 1000;
@@ -46,13 +46,12 @@ void SlideshowScheduler::setSlideshowDelay()
     step_.setInterval(interval);
 }
 
-int SlideshowScheduler::currentDisplayMode()
+std::optional<DisplayMode> SlideshowScheduler::currentDisplayMode()
 {
-    if (chosenDisplayMode >= 1) return chosenDisplayMode;
-    for (int i = 0; i < 1000; ++i) {
-        const int r = random_(100) % 4 + 1;
-        chosenDisplayMode = settings_.modeEnabled(r) ? r : -1;
-        if (chosenDisplayMode >= 1) break;
+    if (chosenDisplayMode) return chosenDisplayMode;
+    for (int i = 0; i < 1000 && !chosenDisplayMode; ++i) {
+        const DisplayMode drawn = *displayModeFromNumber(random_(100) % 4 + 1);
+        if (settings_.modeEnabled(drawn)) chosenDisplayMode = drawn;
     }
     return chosenDisplayMode;
 }
@@ -68,8 +67,8 @@ void SlideshowScheduler::activateSlideshow(bool active)
     if (active) host_.clearGrouping();
 
     flags_.SlideshowActive = active;
-    actSlideshowChecked_ = active && currentDisplayMode() != 2;
-    actMultishowChecked_ = active && currentDisplayMode() == 2;
+    actSlideshowChecked_ = active && currentDisplayMode() != DisplayMode::PhotoGrid;
+    actMultishowChecked_ = active && currentDisplayMode() == DisplayMode::PhotoGrid;
 
     if (active) {
         resetDisplayMode();
@@ -84,7 +83,7 @@ void SlideshowScheduler::activateSlideshow(bool active)
         return;
     }
 
-    const bool multishow = currentDisplayMode() == 2;
+    const bool multishow = currentDisplayMode() == DisplayMode::PhotoGrid;
     if (multishow) host_.hideMultiShow();
     if (!settings_.SSToolButton) host_.showCursor(true);
     host_.updateStatus();
@@ -127,12 +126,12 @@ void SlideshowScheduler::onIdle()
         setSlideshowDelay();
         if (flags_.PreviousRequested || flags_.NextRequested)
             host_.postStepMessage();
-        else if (host_.DisplayMode() != 2 || flags_.DisplayIncomplete)
+        else if (host_.viewKind() != ViewKind::Media || flags_.DisplayIncomplete)
             step_.setEnabled(true);
         return;
     }
     if (!flags_.AlternativeSSLoad && !host_.isBusy() && !flags_.LoadPending && flags_.SlideshowActive &&
-        !step_.isEnabled() && (host_.DisplayMode() != 2 || flags_.DisplayIncomplete)) {
+        !step_.isEnabled() && (host_.viewKind() != ViewKind::Media || flags_.DisplayIncomplete)) {
         setSlideshowDelay();
         step_.setEnabled(true);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -28,8 +29,9 @@ public:
     void setSlideshowDelay();
     void onIdle();
 
-    int currentDisplayMode();
-    void resetDisplayMode() { chosenDisplayMode = -1; }
+    // None when the settings enable no display mode.
+    std::optional<DisplayMode> currentDisplayMode();
+    void resetDisplayMode() { chosenDisplayMode.reset(); }
 
     // A previous or next step asked for by the user in the screen-saver window.
     void userStep(bool previous);
@@ -53,7 +55,7 @@ public:
     // Resuming: the index to pass to the controller's gotoIndex, or -1 to start at the first file.
     static int resumeIndex(int filePosition, RunMode runMode, int slideshowMethod);
 
-    int chosenDisplayMode = 0;
+    std::optional<DisplayMode> chosenDisplayMode;
     int shownCount = 0;
     int gifFrameCount = 0;
     int gifFrameIndex = 0;

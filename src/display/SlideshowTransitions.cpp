@@ -7,7 +7,8 @@
 
 SlideshowTransitions::SlideshowTransitions(const KivroSettings& settings, TransitionRequests& requests,
                                            TransitionChoice::Random random,
-                                           std::function<int()> currentDisplayMode, QObject* parent)
+                                           std::function<std::optional<DisplayMode>()> currentDisplayMode,
+                                           QObject* parent)
     : QObject(parent), settings_(settings), requests_(requests), random_(std::move(random)),
       currentDisplayMode_(std::move(currentDisplayMode))
 {
@@ -48,8 +49,8 @@ void SlideshowTransitions::runTransition(TransitionView& view, qint16 effect, bo
                                   settings_.WordTransitionBold, settings_.WordTransitionItalic,
                                   settings_.WordTransitionUnderline});
     engine.setSeed(quint32(random_(1 << 30)));
-    const int mode = currentDisplayMode_ ? currentDisplayMode_() : 1;
-    const int duration = mode == 4 ? settings_.MemoryWallTransDuration : settings_.TransDuration;
+    const bool wall = currentDisplayMode_ && currentDisplayMode_() == DisplayMode::MemoryWall;
+    const int duration = wall ? settings_.MemoryWallTransDuration : settings_.TransDuration;
     // A transition that cannot start leaves the new picture shown without animation.
     engine.run(chosen, duration, view.shownImage());
 }

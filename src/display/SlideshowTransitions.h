@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QObject>
 
+#include "model/DisplayMode.h"
 #include "transitions/TransitionChoice.h"
 
 struct KivroSettings;
@@ -19,7 +21,8 @@ class SlideshowTransitions : public QObject
 
 public:
     SlideshowTransitions(const KivroSettings& settings, TransitionRequests& requests,
-                         TransitionChoice::Random random, std::function<int()> currentDisplayMode,
+                         TransitionChoice::Random random,
+                         std::function<std::optional<DisplayMode>()> currentDisplayMode,
                          QObject* parent = nullptr);
 
     // The screen-saver window, closed by the end handler after a close request.
@@ -42,7 +45,7 @@ private:
     const KivroSettings& settings_;
     TransitionRequests& requests_;
     TransitionChoice::Random random_;
-    std::function<int()> currentDisplayMode_;
+    std::function<std::optional<DisplayMode>()> currentDisplayMode_;
     std::function<bool()> screenSaverVisible_;
     std::function<void()> closeScreenSaver_;
 };

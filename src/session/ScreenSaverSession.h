@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "display/SlideshowFlags.h"
 #include "model/KivroSettings.h"
 #include "model/RunMode.h"
@@ -16,8 +18,8 @@ public:
     virtual SlideshowFlags& flags() = 0;
     virtual RunMode runMode() const = 0;
 
-    virtual void ensureSetup() = 0; // reads the settings once per run
-    virtual int currentDisplayMode() = 0;
+    virtual void ensureSetup() = 0;                              // reads the settings once per run
+    virtual std::optional<DisplayMode> currentDisplayMode() = 0; // none when no mode is enabled
     virtual bool hasFiles() = 0;
     virtual void activateSlideshow(bool active) = 0;
     virtual void userStep(bool previous) = 0;

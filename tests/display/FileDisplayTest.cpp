@@ -36,7 +36,7 @@ struct IdleHost : SchedulerHost
     bool playPrevious() override { return false; }
     bool loadFile(const QString&, int) override { return true; }
     bool isBusy() override { return false; }
-    int DisplayMode() override { return 0; }
+    ViewKind viewKind() override { return ViewKind::Picture; }
     void requestAbortLoad() override {}
     void postStepMessage() override {}
     RunMode runMode() const override { return RunMode::ScreenSaver; }
@@ -62,7 +62,8 @@ struct Rig
                             return out;
                         }};
 
-    SlideshowTransitions transitions{settings, flags, [](int) { return 0; }, [] { return 1; }};
+    SlideshowTransitions transitions{settings, flags, [](int) { return 0; },
+                                     [] { return std::optional(DisplayMode::FullScreen); }};
 
     Rig()
     {
@@ -298,11 +299,15 @@ TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(picture, false, false, true, true), -1);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(video, false, false, true, false), -4);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(text, true, true, true, true), -1);
-    const std::pair<TFileKind, int> kinds[] = {{fkImage, 0}, {fkText, 3},          {fkSound, 2},
-                                               {fkVideo, 2}, {fkCommonWindows, 4}, {fkOther, 255}};
-    for (const auto& [kind, mode] : kinds) {
+    const std::pair<TFileKind, std::optional<ViewKind>> kinds[] = {{fkImage, ViewKind::Picture},
+                                                                   {fkText, ViewKind::Text},
+                                                                   {fkSound, ViewKind::Media},
+                                                                   {fkVideo, ViewKind::Media},
+                                                                   {fkCommonWindows, ViewKind::FontOrWeb},
+                                                                   {fkOther, std::nullopt}};
+    for (const auto& [kind, view] : kinds) {
         FileRecord r;
         r.FileKind = kind;
-        EXPECT_EQ(FileDisplay::getDisplayMode(r), mode) << int(kind);
+        EXPECT_EQ(FileDisplay::viewKindOf(r), view) << int(kind);
     }
 }

@@ -1,3 +1,5 @@
+#include <map>
+#include <optional>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -10,7 +12,7 @@ struct FakeHost : SchedulerHost
 {
     bool files = true;
     int nexts = 0, previouses = 0, loads = 0, starts = 0, posts = 0, beeps = 0, wallpapers = 0;
-    int displayMode = 0;
+    ViewKind view = ViewKind::Picture;
     bool busy = false;
     bool endReached = false;
     QList<int> gifDelays;
@@ -35,7 +37,7 @@ struct FakeHost : SchedulerHost
         return true;
     }
     bool isBusy() override { return busy; }
-    int DisplayMode() override { return displayMode; }
+    ViewKind viewKind() override { return view; }
     void requestAbortLoad() override {}
     void postStepMessage() override { ++posts; }
     RunMode runMode() const override { return RunMode::ScreenSaver; }
@@ -154,25 +156,30 @@ TEST(Scheduler, APictureStaysVisibleForTheDelayAfterItsTransition)
 
 TEST(Scheduler, DisplayModeIsDrawnAmongEnabledOnesAndKeptForTheSession)
 {
-    for (const char* modes : {"1000", "0100", "0010", "0001"}) {
+    const std::pair<const char*, DisplayMode> only[] = {{"1000", DisplayMode::FullScreen},
+                                                        {"0100", DisplayMode::PhotoGrid},
+                                                        {"0010", DisplayMode::PhotoPile},
+                                                        {"0001", DisplayMode::MemoryWall}};
+    for (const auto& [modes, expected] : only) {
         Session s(modes);
-        const int expected = QString(modes).indexOf('1') + 1;
         for (int i = 0; i < 20; ++i) {
             s.scheduler.resetDisplayMode();
             EXPECT_EQ(s.scheduler.currentDisplayMode(), expected);
         }
     }
     Session none("0000");
-    EXPECT_EQ(none.scheduler.currentDisplayMode(), -1);
+    EXPECT_EQ(none.scheduler.currentDisplayMode(), std::nullopt);
     Session tooShort("10"); // counts as all four
-    int seen[5] = {};
+    std::map<DisplayMode, int> seen;
     for (int i = 0; i < 400; ++i) {
         tooShort.scheduler.resetDisplayMode();
-        ++seen[tooShort.scheduler.currentDisplayMode()];
+        const std::optional<DisplayMode> drawn = tooShort.scheduler.currentDisplayMode();
+        ASSERT_TRUE(drawn.has_value());
+        ++seen[*drawn];
     }
-    for (int m = 1; m <= 4; ++m)
-        EXPECT_GT(seen[m], 60) << m;
-    const int chosen = tooShort.scheduler.currentDisplayMode();
+    for (DisplayMode m : allDisplayModes)
+        EXPECT_GT(seen[m], 60) << displayModeNumber(m);
+    const std::optional<DisplayMode> chosen = tooShort.scheduler.currentDisplayMode();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(tooShort.scheduler.currentDisplayMode(), chosen);
 }
@@ -196,7 +203,7 @@ TEST(Scheduler, DelayCountsFromTheEndOfEachDisplay)
     EXPECT_FALSE(s.step.isEnabled());
 
     // A video plays to its end: the idle handler leaves the timer to the media panel.
-    s.host.displayMode = 2;
+    s.host.view = ViewKind::Media;
     s.displayFinished();
     s.scheduler.onIdle();
     EXPECT_FALSE(s.step.isEnabled());

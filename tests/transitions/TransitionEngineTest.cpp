@@ -119,7 +119,7 @@ struct Layer : Clocked
     KivroSettings settings;
     TransitionRequests requests;
     std::vector<int> draws;
-    int mode = 1;
+    std::optional<DisplayMode> mode = DisplayMode::FullScreen;
     int closes = 0;
     bool visible = true;
     SlideshowTransitions layer{settings, requests,
@@ -160,7 +160,7 @@ TEST_F(Layer, MemoryWallUsesItsOwnDuration)
 {
     settings.TransDuration = 1000;
     settings.MemoryWallTransDuration = 4000;
-    mode = 4;
+    mode = DisplayMode::MemoryWall;
     layer.prepareTransition(view);
     layer.runTransition(view, 17, false);
     EXPECT_EQ(view.engine.effect(), 17);

@@ -158,7 +158,8 @@ void ScreenSaverWindow::layoutScreenSaver(bool forSession)
     const QRect area = screens.size() <= 1 ? primary->geometry() : primary->virtualGeometry();
     setGeometry(area);
     bool fillHolder = true;
-    if (forSession && screens.size() > 1 && session_.currentDisplayMode() == 1) fillHolder = false;
+    if (forSession && screens.size() > 1 && session_.currentDisplayMode() == DisplayMode::FullScreen)
+        fillHolder = false;
     const QRect primaryRect = primary->geometry().translated(-area.topLeft());
     pictureView_->setProperty("fillHolder", fillHolder);
     pictureView_->setProperty("primaryLeft", primaryRect.left());
@@ -318,8 +319,8 @@ void ScreenSaverWindow::showEvent(QShowEvent* event)
     setPalette(QPalette(s.BackgroundColour));
     session_.flags().PopupOpen = false;
     session_.flags().CloseRequested = false;
-    const int mode = session_.currentDisplayMode();
-    const bool forced = mode == 3 || mode == 4;
+    const std::optional<DisplayMode> mode = session_.currentDisplayMode();
+    const bool forced = mode == DisplayMode::PhotoPile || mode == DisplayMode::MemoryWall;
     pictureView_->setFit(PictureFit{s.ImageStretch || forced, s.ImageShrink || forced, 100});
     pictureView_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black)
                                                         ? s.BackgroundColour2

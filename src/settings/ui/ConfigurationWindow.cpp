@@ -242,7 +242,7 @@ void ConfigurationWindow::loadSettingsToControls()
 {
     const KivroSettings& s = engine_->settings;
     for (int i = 0; i < 4; ++i) {
-        modeBoxes_[i]->setChecked(s.modeEnabled(i + 1));
+        modeBoxes_[i]->setChecked(s.modeEnabled(allDisplayModes[i]));
         modeSettings_[i]->setEnabled(modeBoxes_[i]->isChecked());
     }
     chkRandom_->setChecked(s.SlideshowDirection == 2);

@@ -36,7 +36,10 @@ public:
     SlideshowFlags& flags() override { return engine_->flags; }
     RunMode runMode() const override { return engine_->runMode(); }
     void ensureSetup() override;
-    int currentDisplayMode() override { return engine_->scheduler.currentDisplayMode(); }
+    std::optional<DisplayMode> currentDisplayMode() override
+    {
+        return engine_->scheduler.currentDisplayMode();
+    }
     bool hasFiles() override { return engine_->hasFiles(); }
     void activateSlideshow(bool active) override { engine_->scheduler.activateSlideshow(active); }
     void userStep(bool previous) override { engine_->scheduler.userStep(previous); }
@@ -67,7 +70,7 @@ private:
     void setOverSession(bool over);
     void btnDirBrowseClick();
     void btnSSOptionsClick();
-    // Display mode 2: the grid over the screen-saver view, its settings dialog.
+    // The photo grid over the screen-saver view, its settings dialog.
     void wireMultiShow();
     void btnMSSettingsClick();
     void btnPileOfPixClick();
