@@ -268,7 +268,7 @@ void FileListController::fillFileRecord(const QModelIndex& row, FileRecord& reco
     record.path = rowFolder(*r);
     record.fullFilename = record.path + record.filename;
     record.originalExtension = r->originalExtension;
-    record.FileKind = frnTypeToFileKind(r->FRNFileType);
+    record.fileKind = frnTypeToFileKind(r->FRNFileType);
     record.storageMethod = qint16(r->storageMethod);
     record.isStored = record.storageMethod > -1;
     record.isFalseExtension = false;

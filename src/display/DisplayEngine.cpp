@@ -57,7 +57,7 @@ void DisplayEngine::wire()
     ie.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
 
     display.completeRecord = [this](FileRecord& r) {
-        r.isFalseExtension = formats.isFileFalseExt(r.FileKind, r.filename);
+        r.isFalseExtension = formats.isFileFalseExt(r.fileKind, r.filename);
         r.zoom = FileDisplay::setCurrentZoomToDefault(r, settings.ImageStretch, settings.ImageShrink,
                                                       settings.VideoStretch, settings.VideoShrink);
     };
@@ -283,7 +283,7 @@ void DisplayEngine::showCursor(bool visible)
 
 QString DisplayEngine::getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate)
 {
-    if (formats.fileKindOf(fileName) != fkImage) return {};
+    if (formats.fileKindOf(fileName) != FileKind::Image) return {};
     const QString key = FileNameHash::of(fileName, fileDate);
     if (useCache) {
         const QString cached = ImageDimensionsCache.getValue(key);

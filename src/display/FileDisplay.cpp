@@ -57,15 +57,15 @@ FileDisplay::RemovableMedium FileDisplay::removableMediumOf(const QString& fullN
 
 std::optional<ViewKind> FileDisplay::viewKindOf(const FileRecord& record)
 {
-    switch (record.FileKind) {
-    case fkImage:
+    switch (record.fileKind) {
+    case FileKind::Image:
         return ViewKind::Picture;
-    case fkText:
+    case FileKind::Text:
         return ViewKind::Text;
-    case fkSound:
-    case fkVideo:
+    case FileKind::Sound:
+    case FileKind::Video:
         return ViewKind::Media;
-    case fkCommonWindows:
+    case FileKind::CommonWindows:
         return ViewKind::FontOrWeb;
     default:
         return std::nullopt;
@@ -75,8 +75,8 @@ std::optional<ViewKind> FileDisplay::viewKindOf(const FileRecord& record)
 int FileDisplay::setCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
                                          bool videoStretch, bool videoShrink)
 {
-    if (record.FileKind == fkImage) return PictureFit::zoomCode(imageStretch, imageShrink);
-    if (record.FileKind == fkVideo) return PictureFit::zoomCode(videoStretch, videoShrink);
+    if (record.fileKind == FileKind::Image) return PictureFit::zoomCode(imageStretch, imageShrink);
+    if (record.fileKind == FileKind::Video) return PictureFit::zoomCode(videoStretch, videoShrink);
     return -1;
 }
 
@@ -115,8 +115,9 @@ bool FileDisplay::loadFile(const QString& fileName, int mode)
 
 bool FileDisplay::setCurrentFile(const QString& fileName)
 {
-    const bool playing = currentFile_.FileKind == fkSound || currentFile_.FileKind == fkVideo ||
-                         currentFile_.FileKind == fkCommonWindows;
+    const bool playing = currentFile_.fileKind == FileKind::Sound ||
+                         currentFile_.fileKind == FileKind::Video ||
+                         currentFile_.fileKind == FileKind::CommonWindows;
     if (fileName.isEmpty() && playing && controller_.focusedKeyId() == currentFile_.keyId &&
         !currentFile_.fullFilename.isEmpty())
         return true; // a playing video is not restarted
@@ -178,7 +179,7 @@ bool FileDisplay::showFile(bool interactive, bool show)
     QString top, bottom;
     if (captionsFor) captionsFor(currentFile_, top, bottom);
     target_->showCaptions(top, bottom);
-    if (currentFile_.FileKind == fkImage) {
+    if (currentFile_.fileKind == FileKind::Image) {
         if ((mode == DisplayMode::PhotoPile || mode == DisplayMode::MemoryWall) && composeForMode)
             showComposed(currentFile_, *mode);
         else

@@ -73,7 +73,7 @@ struct Rig
         controller.model()->setTable(&table);
         display.setTarget(&target);
     }
-    int add(const QString& name, const QByteArray& content, int kind = fkImage)
+    int add(const QString& name, const QByteArray& content, FileKind kind = FileKind::Image)
     {
         writeFile(home.file("pics/" + name), content);
         FileRow row;
@@ -134,15 +134,15 @@ TEST(FileDisplay, FailuresMoveOnQuicklyButAMissingFileWaitsTheDelay)
     {
         const char* name;
         QByteArray content;
-        int kind;
+        FileKind kind;
         bool deleteIt;
         bool fast;
     };
     const Case cases[] = {
-        {"corrupt.jpg", QByteArray("\xFF\xD8\xFF garbage", 12), fkImage, false, true},
-        {"zero.png", QByteArray(), fkImage, false, true},
-        {"clip.mp4", QByteArray(64, '\0'), fkVideo, false, true}, // no video display yet
-        {"gone.jpg", QByteArray("x"), fkImage, true, false},
+        {"corrupt.jpg", QByteArray("\xFF\xD8\xFF garbage", 12), FileKind::Image, false, true},
+        {"zero.png", QByteArray(), FileKind::Image, false, true},
+        {"clip.mp4", QByteArray(64, '\0'), FileKind::Video, false, true}, // no video display yet
+        {"gone.jpg", QByteArray("x"), FileKind::Image, true, false},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -290,24 +290,25 @@ TEST(FileDisplay, AFileOnAnAbsentRemovableMediumAsksForIt)
 TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
 {
     FileRecord picture;
-    picture.FileKind = fkImage;
+    picture.fileKind = FileKind::Image;
     FileRecord video;
-    video.FileKind = fkVideo;
+    video.fileKind = FileKind::Video;
     FileRecord text;
-    text.FileKind = fkText;
+    text.fileKind = FileKind::Text;
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(picture, true, true, false, false), -5);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(picture, false, false, true, true), -1);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(video, false, false, true, false), -4);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(text, true, true, true, true), -1);
-    const std::pair<TFileKind, std::optional<ViewKind>> kinds[] = {{fkImage, ViewKind::Picture},
-                                                                   {fkText, ViewKind::Text},
-                                                                   {fkSound, ViewKind::Media},
-                                                                   {fkVideo, ViewKind::Media},
-                                                                   {fkCommonWindows, ViewKind::FontOrWeb},
-                                                                   {fkOther, std::nullopt}};
+    const std::pair<FileKind, std::optional<ViewKind>> kinds[] = {
+        {FileKind::Image, ViewKind::Picture},
+        {FileKind::Text, ViewKind::Text},
+        {FileKind::Sound, ViewKind::Media},
+        {FileKind::Video, ViewKind::Media},
+        {FileKind::CommonWindows, ViewKind::FontOrWeb},
+        {FileKind::Other, std::nullopt}};
     for (const auto& [kind, view] : kinds) {
         FileRecord r;
-        r.FileKind = kind;
+        r.fileKind = kind;
         EXPECT_EQ(FileDisplay::viewKindOf(r), view) << int(kind);
     }
 }
