@@ -154,7 +154,7 @@ void BM_Shuffle(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = Clock::now();
         s.controller.buildPlayOrder(false, 2);
-        benchmark::DoNotOptimize(s.controller.PlayOrder().data());
+        benchmark::DoNotOptimize(s.controller.playOrderKeys().data());
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
     report(state, Shuffle, seconds, false);

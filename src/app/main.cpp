@@ -15,6 +15,7 @@
 #include "platform/ui/QtMessageService.h"
 #include "session/CommandLine.h"
 #include "session/PreviewAnimation.h"
+#include "app/Program.h"
 #include "session/ui/ScreenSaverWindow.h"
 #include "settings/DataFolders.h"
 #include "settings/ui/ConfigurationWindow.h"
@@ -91,12 +92,12 @@ int main(int argc, char** argv)
     MessageService::install(&messages);
     closeWindowsOnTerminate(app);
 
-    ConfigurationWindow main(cmd.runMode);
-    if (!main.created()) return 1;
+    Program program(cmd.runMode);
+    if (!program.created()) return 1;
     if (cmd.runMode == RunMode::Configure)
-        main.show();
+        program.configurationWindow().show();
     else
-        main.screenSaver().show();
+        program.screenSaver().show();
     const int rc = app.exec();
     MessageService::install(nullptr);
     return rc;

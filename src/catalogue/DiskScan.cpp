@@ -66,7 +66,7 @@ void DiskScan::Execute()
 
 bool DiskScan::isIgnoredFolder(const QString& folder) const
 {
-    if (IgnoreFoldersType == iftExactMatchForFolderName) {
+    if (IgnoreFoldersType == IgnoreFoldersMatch::ExactMatchForFolderName) {
         QString f = folder.toUpper();
         while (f.size() > 1 && (f.endsWith('/') || f.endsWith('\\')))
             f.chop(1);

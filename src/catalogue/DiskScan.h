@@ -5,10 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-enum TIgnoreFoldersType
+// How a folder is matched against the folders to ignore (stored as 0 and 1).
+enum class IgnoreFoldersMatch
 {
-    iftExactMatchForFolderName,
-    iftMatchAnyTextInFolderName
+    ExactMatchForFolderName,
+    MatchAnyTextInFolderName
 };
 
 // The general recursive scanner the add-files wizard uses: walks the start folder (or the start
@@ -39,7 +40,7 @@ public:
     bool IncludeHiddenFiles = true;
     bool IncludeSystemFiles = true;
     bool IgnoreTempFolders = false;
-    TIgnoreFoldersType IgnoreFoldersType = iftExactMatchForFolderName;
+    IgnoreFoldersMatch IgnoreFoldersType = IgnoreFoldersMatch::ExactMatchForFolderName;
     bool DocumentFoldersOnly = false; // kept for the callers; it changes nothing
     QStringList IgnoreFolders;        // upper case
     QStringList StartFolders;
@@ -60,8 +61,8 @@ Q_SIGNALS:
 private:
     void scanFolder(const QString& folder);
     bool passesAttributeTest(bool isDir, bool isHidden, bool isSystem) const;
-    int ignoreFoldersTypeValue() const { return IgnoreFoldersType; }
-    void setIgnoreFoldersTypeValue(int v) { IgnoreFoldersType = TIgnoreFoldersType(v); }
+    int ignoreFoldersTypeValue() const { return int(IgnoreFoldersType); }
+    void setIgnoreFoldersTypeValue(int v) { IgnoreFoldersType = IgnoreFoldersMatch(v); }
 
     QString startDirectory_;
     bool stop_ = false;

@@ -9,7 +9,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "components/ImageIO.h"
+#include "components/ImageFormats.h"
 #include "platform/IniFile.h"
 #include "platform/MediaExtensions.h"
 #include "platform/MessageService.h"
@@ -111,7 +111,7 @@ QString FormatCatalogue::falseExtensions() const
 
 QString FormatCatalogue::readableImageFormats()
 {
-    return ImageIO::supportedImageExtensions();
+    return ImageFormats::supportedImageExtensions();
 }
 
 QString FormatCatalogue::specialImageFormats()

@@ -3,126 +3,129 @@
 #include <functional>
 #include <random>
 
-#include <QItemSelectionModel>
-#include <QList>
 #include <QObject>
 
-#include "components/Fallible.h"
+#include "components/FileNavigation.h"
+#include "components/FileRows.h"
+#include "components/FileSelection.h"
 #include "components/FileTableModel.h"
-#include "model/FileRecord.h"
-
-class DataGridView;
-class ThumbnailView;
+#include "components/FileViews.h"
+#include "components/FolderResolver.h"
+#include "components/PlayOrder.h"
 
 // The one place every other part asks for the current, next and previous file, the selection and
-// the slideshow's play order. It owns the model of the current file table and the selection model
-// that both views show: the focused row is the selection model's current index, the selection its
-// selected rows. The views are reached through small interfaces and may be absent.
+// the slideshow's play order. It owns the model of the current file table and puts together the
+// parts that do the work: the views and their mode, the selection, the rows' contents and
+// folders, the navigation and the play order. The views are reached through small interfaces and
+// may be absent.
 //
 // Rows are column-0 indexes of model(); an invalid index means "no row".
 class FileListController : public QObject
 {
     Q_OBJECT
 public:
-    enum class View
-    {
-        DataGrid,
-        ThumbnailGrid
-    };
-    // R(n): a uniform integer from 0 to n - 1.
-    using RandomGenerator = std::function<int(int n)>;
-    // Asked for the wildcard value; the first argument is the value itself, to be filled in.
-    using WildcardHook = std::function<void(QString& wildcard, const QString& testFile)>;
+    using View = FileViews::View;
+    using RandomGenerator = PlayOrder::RandomGenerator;
+    using WildcardHook = FolderResolver::WildcardHook;
 
     explicit FileListController(QObject* parent = nullptr);
     ~FileListController() override;
 
     FileTableModel* model() const { return model_; }
-    QItemSelectionModel* selectionModel() const { return selection_; }
+    QItemSelectionModel* selectionModel() { return selection_.selectionModel(); }
+    FolderResolver& folders() { return folders_; }
 
-    void setAttachedDataGrid(DataGridView* grid) { grid_ = grid; }
-    DataGridView* attachedDataGrid() const { return grid_; }
-    void setAttachedThumbnailGrid(ThumbnailView* thumbs) { thumbs_ = thumbs; }
-    ThumbnailView* attachedThumbnailGrid() const { return thumbs_; }
+    void setAttachedDataGrid(DataGridView* grid) { views_.setDataGrid(grid); }
+    DataGridView* attachedDataGrid() const { return views_.dataGrid(); }
+    void setAttachedThumbnailGrid(ThumbnailView* thumbs) { views_.setThumbnailGrid(thumbs); }
+    ThumbnailView* attachedThumbnailGrid() const { return views_.thumbnailGrid(); }
 
-    // View and mode. -1 not chosen, 0 "Full Details", 1 "Filenames", 2 "Small Thumbs",
-    // 3 "Thumbnails", 4 "Large Thumbnails", 5 "Huge Thumbnails".
-    int fileDisplayMode() const { return fileDisplayMode_; }
+    // View and mode (the values of FileViews::mode()).
+    int fileDisplayMode() const { return views_.mode(); }
     void setFileDisplayMode(int mode);
-    void cycleFileDisplayMode();
-    View activeView() const;
-    void focusActiveView();
-    void clearGrouping();
-    void Repaint();
-    void makeCurrentVisible();
-    bool showFilenameWithSmallThumbs() const { return showFilenameWithSmallThumbs_; }
-    void setShowFilenameWithSmallThumbs(bool on);
-    bool showDetailsWithThumbnails() const { return showDetailsWithThumbnails_; }
-    void setShowDetailsWithThumbnails(bool on);
-    bool gridAutoWidth() const;
-    void setGridAutoWidth(bool on);
+    void cycleFileDisplayMode() { setFileDisplayMode(FileViews::nextInCycle(views_.mode())); }
+    View activeView() const { return views_.activeView(); }
+    void focusActiveView() { views_.focusActiveView(); }
+    void clearGrouping() { views_.clearGrouping(); }
+    void Repaint() { views_.repaint(); }
+    void makeCurrentVisible() { views_.makeCurrentVisible(); }
+    bool showFilenameWithSmallThumbs() const { return views_.showFilenameWithSmallThumbs(); }
+    void setShowFilenameWithSmallThumbs(bool on) { views_.setShowFilenameWithSmallThumbs(on); }
+    bool showDetailsWithThumbnails() const { return views_.showDetailsWithThumbnails(); }
+    void setShowDetailsWithThumbnails(bool on) { views_.setShowDetailsWithThumbnails(on); }
+    bool gridAutoWidth() const { return views_.gridAutoWidth(); }
+    void setGridAutoWidth(bool on) { views_.setGridAutoWidth(on); }
+    int keyIdAt(int x, int y) const { return views_.keyIdAt(x, y); }
 
     // Current file and rows.
-    QModelIndex focusedNode() const; // may be a group row
-    QModelIndex focusedFileNode() const;
-    int nodeKeyId(const QModelIndex& row) const;
+    QModelIndex focusedNode() const { return selection_.focusedNode(); } // may be a group row
+    QModelIndex focusedFileNode() const { return selection_.focusedFileNode(); }
+    int nodeKeyId(const QModelIndex& row) const { return rows_.nodeKeyId(row); }
     int focusedKeyId() const { return nodeKeyId(focusedFileNode()); }
-    QString nodeFilename(const QModelIndex& row) const;
-    QString nodePath(const QModelIndex& row) const; // resolved, with a trailing separator
-    QString nodeFullFilename(const QModelIndex& row) const;
+    QString nodeFilename(const QModelIndex& row) const { return rows_.nodeFilename(row); }
+    QString nodePath(const QModelIndex& row) const { return rows_.nodePath(row); }
+    QString nodeFullFilename(const QModelIndex& row) const { return rows_.nodeFullFilename(row); }
     QString focusedFullFilename() const { return nodeFullFilename(focusedFileNode()); }
-    QDateTime nodeFileDate(const QModelIndex& row) const; // invalid when none
-    QModelIndex findNodeByKeyId(int id) const;
-    QString keyIdToFilename(int id) const;
-    bool gotoKeyId(int id);
-    Fallible<bool> gotoKeyIdOrFail(int id); // error "Er"
-    void fillFileRecord(const QModelIndex& row, FileRecord& record) const;
-    int keyIdAt(int x, int y) const;
+    QDateTime nodeFileDate(const QModelIndex& row) const { return rows_.nodeFileDate(row); }
+    QModelIndex findNodeByKeyId(int id) const { return rows_.findNodeByKeyId(id); }
+    QString keyIdToFilename(int id) const { return rows_.keyIdToFilename(id); }
+    void fillFileRecord(const QModelIndex& row, FileRecord& record) const
+    {
+        rows_.fillFileRecord(row, record);
+    }
+    bool gotoKeyId(int id) { return navigation_.gotoKeyId(id); }
+    Fallible<bool> gotoKeyIdOrFail(int id) { return navigation_.gotoKeyIdOrFail(id); }
 
     // Counts and selection.
-    int recordCount() const;
-    bool hasFiles() const;
-    int selectedCount();
-    int selectedFileCount();
-    QModelIndex selectedNode(int i);
-    Fallible<int> selectedFileKey(int i); // error "Node not found!"
-    bool hasSelection();
-    bool hasMultipleSelection();
-    void clearSelection();
-    void selectAll();
-    int currentIndex() const;
-    void gotoIndex(int i);
+    int recordCount() const { return rows_.recordCount(); }
+    bool hasFiles() const { return rows_.hasFiles(); }
+    int selectedCount() { return selection_.selectedCount(); }
+    int selectedFileCount() { return selection_.selectedFileCount(); }
+    QModelIndex selectedNode(int i) { return selection_.selectedNode(i); }
+    Fallible<int> selectedFileKey(int i) { return selection_.selectedFileKey(i); }
+    bool hasSelection() { return selection_.hasSelection(); }
+    bool hasMultipleSelection() { return selection_.hasMultipleSelection(); }
+    void clearSelection() { selection_.clearSelection(); }
+    void selectAll() { selection_.selectAll(); }
+    QModelIndex nearestUnselectedNode(const QModelIndex& row) const
+    {
+        return selection_.nearestUnselectedNode(row);
+    }
+    int currentIndex() const { return navigation_.currentIndex(); }
+    void gotoIndex(int i) { navigation_.gotoIndex(i); }
 
     // Navigation in the configuration window: true when no move was possible.
-    bool nextFile();
-    bool previousFile();
-    bool pageForward();
-    bool pageBackward();
-    bool lastFile();
-    bool firstFile(bool force);
-    bool KeyUp(int key, Qt::KeyboardModifiers shift, bool toThumbnails);
-    bool KeyDown(int key, Qt::KeyboardModifiers shift, bool toThumbnails);
-    int browseDirection() const { return browseDirection_; }
-    void setBrowseDirection(int direction) { browseDirection_ = direction; }
+    bool nextFile() { return navigation_.nextFile(); }
+    bool previousFile() { return navigation_.previousFile(); }
+    bool pageForward() { return navigation_.pageForward(); }
+    bool pageBackward() { return navigation_.pageBackward(); }
+    bool lastFile() { return navigation_.lastFile(); }
+    bool firstFile(bool force) { return navigation_.firstFile(force); }
+    bool moveByKey(Qt::Key key) { return navigation_.moveByKey(key); }
+    int browseDirection() const { return navigation_.browseDirection(); }
+    void setBrowseDirection(int direction) { navigation_.setBrowseDirection(direction); }
+    QString nextBrowseFilename() const { return nodeFullFilename(navigation_.nextBrowseRow()); }
 
     // Play order. 0 display order, 1 reverse display order, 2 random.
-    int slideshowMethod() const { return slideshowMethod_; }
-    void setSlideshowMethod(int method);
-    bool loopSlideshow() const { return loopSlideshow_; }
-    void setLoopSlideshow(bool on) { loopSlideshow_ = on; }
-    void startPlayOrder();
-    void buildPlayOrder(bool fromCurrent, int method);
+    int slideshowMethod() const { return int(order_.method()); }
+    void setSlideshowMethod(int method) { order_.setMethod(PlayOrder::Method(method)); }
+    bool loopSlideshow() const { return order_.loop(); }
+    void setLoopSlideshow(bool on) { order_.setLoop(on); }
+    void startPlayOrder() { order_.start(); }
+    void buildPlayOrder(bool fromCurrent, int method)
+    {
+        order_.build(fromCurrent, PlayOrder::Method(method));
+    }
     // True when the end was reached; isLast tells that the file moved to is the last one.
     bool playNext(bool* isLast = nullptr);
     bool playPrevious();
-    void syncPlayPosition();
+    void syncPlayPosition() { order_.syncTo(focusedKeyId()); }
     QString nextPlayFilename() const;
-    QString nextBrowseFilename() const;
-    const QList<int>& PlayOrder() const { return playOrder_; }
-    int playPosition() const { return playPosition_; }
-    int playOrderCount() const { return playOrderCount_; }
+    const QList<int>& playOrderKeys() const { return order_.keys(); }
+    int playPosition() const { return order_.position(); }
+    int playOrderCount() const { return order_.count(); }
     // The generator behind random play orders; reseed (when given) runs before every shuffle.
-    // The default is a std::mt19937 reseeded from std::random_device each time.
+    // Without a generator, a std::mt19937 reseeded from std::random_device each time.
     void setRandomGenerator(RandomGenerator generator, std::function<void()> reseed = {});
 
     // Other.
@@ -130,65 +133,26 @@ public:
     void beginUpdate();
     void endUpdate(bool redraw = true);
     bool isBusy() const;
-    const QString& wildcardValue() const { return wildcardValue_; }
-    void setWildcardValue(const QString& value);
-    WildcardHook GetWildcardValue;
-    QString resolveWildcard(const QString& folder) const;
-    QString fixPath(const QString& folder, bool withTrailingBackslash) const;
-    QModelIndex nearestUnselectedNode(const QModelIndex& row) const;
+    const QString& wildcardValue() const { return folders_.wildcardValue(); }
+    void setWildcardValue(const QString& value) { folders_.setWildcardValue(value); }
+    QString resolveWildcard(const QString& folder) const { return folders_.resolveWildcard(folder); }
+    QString fixPath(const QString& folder, bool withTrailingBackslash) const
+    {
+        return folders_.fixPath(folder, withTrailingBackslash);
+    }
 
 Q_SIGNALS:
     void beforeFileDisplayModeChange(int newMode);
     void afterDisplayModeChange(int newMode);
 
 private:
-    bool inThumbnailMode() const { return fileDisplayMode_ > 0 && thumbs_; }
-    void applyFileDisplayMode(int mode);
-    void setThumbnailLayout();
-    // Clears the selection, selects the row and makes it current and visible.
-    void focusRow(const QModelIndex& row);
-    bool stepFocus(int direction);
-    bool isSelected(const QModelIndex& row) const;
-    QModelIndex nextFileRow(const QModelIndex& row) const;
-    QModelIndex previousFileRow(const QModelIndex& row) const;
-    QModelIndex stepRows(QModelIndex row, int steps) const;
-    void rebuildSelectedIDs();
-    QString rowFolder(const FileRow& row) const;
-    void select(const QModelIndexList& rows);
-    void rememberSelection();
-    void restoreSelection();
-    int draw(int n);
-
     FileTableModel* model_;
-    QItemSelectionModel* selection_;
-    DataGridView* grid_ = nullptr;
-    ThumbnailView* thumbs_ = nullptr;
-
-    int fileDisplayMode_ = -1;
-    int browseDirection_ = 1;
-    int slideshowMethod_ = 0;
-    bool loopSlideshow_ = true;
-    mutable QString wildcardValue_; // the hook may fill it in while a path is resolved
-    bool showFilenameWithSmallThumbs_ = true;
-    bool showDetailsWithThumbnails_ = false;
-
-    QList<int> playOrder_;
-    int playPosition_ = -1;
-    int playOrderCount_ = 0;
-    bool playOrderRebuildable_ = false;
-    bool playOrderStale_ = true;
-    bool methodChanged_ = false;
-    QList<int> selectedIDs_;
-    bool selectedIDsStale_ = true;
-    bool busy_ = false;
-
-    RandomGenerator random_;
-    std::function<void()> reseed_;
+    FolderResolver folders_;
+    FileSelection selection_;
+    FileViews views_;
+    FileRows rows_;
+    FileNavigation navigation_;
+    PlayOrder order_;
     std::mt19937 engine_;
-
-    // Focus and selection by key across a model rebuild.
-    // Keys belong to one table: nothing is carried over when the model changes tables.
-    const FileTable* savedTable_ = nullptr;
-    int savedFocusKey_ = -1;
-    QList<int> savedSelection_;
+    bool busy_ = false;
 };

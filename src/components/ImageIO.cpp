@@ -1,16 +1,13 @@
 #include "ImageIO.h"
 
-#include <QCoreApplication>
+#include <algorithm>
+
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
-#include <QSaveFile>
-#include <QSet>
 
+#include "components/ImageFormats.h"
 #include "components/ImageHeaderReader.h"
 #include "components/ImageMagickDecoder.h"
 #include "components/PictureGeometry.h"
@@ -19,18 +16,6 @@
 namespace {
 // Enough for the headers of every format we read bits from.
 constexpr qint64 kHeadBytes = 64 * 1024;
-
-QString upperExtension(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix();
-    return suffix.isEmpty() ? QString() : "." + suffix.toUpper();
-}
-
-bool inMaskList(const QString& fileName, const QString& list)
-{
-    const QString ext = upperExtension(fileName);
-    return !ext.isEmpty() && (";" + list.toUpper()).contains(";*" + ext + ";");
-}
 
 QByteArray headOf(const QString& fileName)
 {
@@ -96,21 +81,10 @@ int orientationOf(const QString& fileName)
     return exif.load(fileName) ? exif.data().Orientation : 0;
 }
 
-bool qtReadsExtension(const QString& upperExt)
-{
-    static const QSet<QString> formats = [] {
-        QSet<QString> set;
-        for (const QByteArray& f : QImageReader::supportedImageFormats())
-            set.insert("." + QString::fromLatin1(f).toUpper());
-        return set;
-    }();
-    return formats.contains(upperExt);
-}
-
 void describe(ImageProperties& p, int fileType, const QSize& stored, int bits, int scale, int orientation)
 {
     p.FileType = fileType;
-    p.FormatName = ImageIO::formatNameOf(fileType);
+    p.FormatName = ImageFormats::formatNameOf(fileType);
     p.Width = stored.width();
     p.Height = stored.height();
     p.BitsPerPixel = qint16(bits == 15 ? 16 : bits);
@@ -142,16 +116,7 @@ QImage readFrame(QImageReader& reader, int index)
 
 ImageIO::ImageIO(QObject* parent) : QObject(parent)
 {
-    registerPlugins();
-}
-
-void ImageIO::registerPlugins(const QString& folder)
-{
-    QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-    if (!dir.isEmpty() && QFileInfo(dir + "/imageformats").isDir())
-        QCoreApplication::addLibraryPath(QDir(dir).absolutePath());
-    // Camera raw decoding is always linked in; the further formats come with ImageMagick.
-    pluginInstalled_ = ImageMagickDecoder::available();
+    ImageFormats::registerPlugins();
 }
 
 bool ImageIO::fail(const QString& text)
@@ -163,7 +128,7 @@ bool ImageIO::fail(const QString& text)
 
 bool ImageIO::isFalseExtension(const QString& fileName) const
 {
-    return !FalseExtensionformats.isEmpty() && inMaskList(fileName, FalseExtensionformats);
+    return !FalseExtensionformats.isEmpty() && ImageFormats::inMaskList(fileName, FalseExtensionformats);
 }
 
 bool ImageIO::loadFile(QImage& bitmap, const QString& fileName, bool progress, bool autoOrient, int width,
@@ -202,9 +167,10 @@ bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool 
 {
     if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Error loading ") + fileName);
     if (route == Route::ByExtension && !isFalseExtension(fileName)) {
-        const QString ext = upperExtension(fileName);
-        if (isRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box)) return true;
-        if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
+        const QString ext = ImageFormats::upperExtension(fileName);
+        if (ImageFormats::isRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box))
+            return true;
+        if (!ImageFormats::qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
             decodeWithMagick(bitmap, fileName, box))
             return true;
     }
@@ -284,7 +250,8 @@ bool ImageIO::decodeWithMagick(QImage& bitmap, const QString& fileName, const QS
     if (!ImageMagickDecoder::readInfo(fileName, stored, bits, error) ||
         !ImageMagickDecoder::decode(fileName, box, bitmap, reduction, error))
         return fail(error);
-    describe(loaded_, upperExtension(fileName) == ".PCX" ? ioPCX : ioImageMagick, stored, bits, reduction, 0);
+    describe(loaded_, ImageFormats::upperExtension(fileName) == ".PCX" ? ioPCX : ioImageMagick, stored, bits,
+             reduction, 0);
     return true;
 }
 
@@ -293,15 +260,15 @@ bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& prope
     properties = ImageProperties();
     lastError_.clear();
     if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Get Params Error: ") + fileName);
-    const QString ext = upperExtension(fileName);
+    const QString ext = ImageFormats::upperExtension(fileName);
     QString error;
-    if (isRawExtension(fileName)) {
+    if (ImageFormats::isRawExtension(fileName)) {
         RawInfo info;
         if (RawDecoder::readInfo(fileName, info, error)) {
             describe(properties, ioRAW, info.Size, 24, 1, info.Orientation);
             return true;
         }
-    } else if (!qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
+    } else if (!ImageFormats::qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
                !isFalseExtension(fileName)) {
         QSize size;
         int bits = 0;
@@ -334,7 +301,7 @@ bool ImageIO::getCameraData(const QString& fileName, CameraData& data)
 
 int ImageIO::gifFrameCount(const QString& fileName)
 {
-    if (!isGifExtension(fileName)) return 0;
+    if (!ImageFormats::isGifExtension(fileName)) return 0;
     QFile file(fileName);
     QList<int> delays;
     if (!file.open(QIODevice::ReadOnly) || !ImageHeaderReader::gifFrameDelays(file.readAll(), delays))
@@ -388,227 +355,4 @@ QString ImageIO::colorText(int bits)
     default:
         return QString::asprintf("%d bit color", bits);
     }
-}
-
-QString ImageIO::formatNameOf(int fileType)
-{
-    switch (fileType) {
-    case ioTIFF:
-        return QStringLiteral("TIFF Image");
-    case ioGIF:
-        return QStringLiteral("Compuserve GIF");
-    case ioJPEG:
-        return QStringLiteral("JPEG Image");
-    case ioPCX:
-        return QStringLiteral("PCX Image");
-    case ioBMP:
-        return QStringLiteral("Windows Bitmap");
-    case ioICO:
-        return QStringLiteral("Icon Resource");
-    case ioCUR:
-        return QStringLiteral("Windows Cursor");
-    case ioPNG:
-        return QStringLiteral("PNG Image");
-    case ioWMF:
-        return QStringLiteral("Windows Metafile");
-    case ioEMF:
-        return QStringLiteral("Enhanced Windows Metafile");
-    default:
-        return QStringLiteral("Unknown");
-    }
-}
-
-bool ImageIO::isJpegExtension(const QString& fileName)
-{
-    return inMaskList(fileName, "*.JPG;*.JPEG;*.JPE;*.XJPG;*.XJPEG;*.XJP;");
-}
-
-bool ImageIO::isTiffExtension(const QString& fileName)
-{
-    return inMaskList(fileName, "*.TIFF;*.TIF;*.XIF;");
-}
-
-bool ImageIO::isGifExtension(const QString& fileName)
-{
-    return inMaskList(fileName, "*.GIF;");
-}
-
-bool ImageIO::isAviExtension(const QString& fileName)
-{
-    return inMaskList(fileName, "*.AVI;");
-}
-
-bool ImageIO::isRawExtension(const QString& fileName)
-{
-    return inMaskList(fileName, rawExtensions());
-}
-
-bool ImageIO::isVideoExtension(const QString& fileName)
-{
-    return inMaskList(fileName, videoExtensions());
-}
-
-QString ImageIO::rawExtensions()
-{
-    // The design's list, then the newer camera formats LibRaw also reads.
-    return QStringLiteral(
-        "*.DNG;*.ARW;*.CRW;*.CR2;*.DNG;*.NEF;*.RAW;*.PEF;*.RAF;*.X3F;*.BAY;*.ORF;*.MRW;*.SRF;*.DCR;"
-        "*.CR3;*.NRW;*.RW2;*.SRW;*.KDC;*.3FR;*.ERF;*.MOS;*.SR2;*.IIQ;*.MEF;");
-}
-
-QString ImageIO::videoExtensions()
-{
-    return QStringLiteral("*.mpg;*.mpeg;*.mpe;*.avi;*.mov;*.qt;*.dat;*.wmv;*.mp4;*.flic;*.fli;*.flc;*.m1v;*."
-                          "m2v;*.flv;*.rm;*.mod;");
-}
-
-QString ImageIO::pluginExtensions()
-{
-    return QStringLiteral(
-        "*.CUT;*.MAT;*.PIX;*.PWP;*.RLA;*.TTF;*.JBG;*.JBIG;*.BIE;*.PCD;*.AVS;*.CIN;*.DOT;*.DPX;"
-        "*.FITS;*.FPX;*.HDF;*.MIFF;*.MTV;*.PALM;*.PCL;*.PICT;*.SGI;*.SUN;*.SVG;*.VICAR;*.VIFF;"
-        "*.XBM;*.XCF;*.XPM;");
-}
-
-QString ImageIO::supportedImageExtensions()
-{
-    static const QString list = [] {
-        QStringList masks;
-        QSet<QString> seen;
-        auto add = [&](const QString& ext) {
-            const QString e = ext.toUpper();
-            if (!e.isEmpty() && !seen.contains(e)) {
-                seen.insert(e);
-                masks << "*." + e + ";";
-            }
-        };
-        for (const QByteArray& f : QImageReader::supportedImageFormats())
-            add(QString::fromLatin1(f));
-        for (const char* jpeg : {"jpe", "jfif"})
-            add(QString::fromLatin1(jpeg));
-        for (const QString& list : {rawExtensions(), ImageMagickDecoder::readableExtensions()})
-            for (const QString& mask : list.split(';', Qt::SkipEmptyParts))
-                add(mask.mid(2));
-        return masks.join(QString());
-    }();
-    return list;
-}
-
-bool ImageIO::needsPlugin(const QString& fileName) const
-{
-    return !pluginInstalled_ && inMaskList(fileName, pluginExtensions()) &&
-           !inMaskList(fileName, supportedImageExtensions());
-}
-
-bool ImageIO::saveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality)
-{
-    lastError_.clear();
-    QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
-    if (isJpegExtension(fileName))
-        format = "jpeg";
-    else if (isTiffExtension(fileName))
-        format = "tiff";
-    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
-        return fail(QStringLiteral("Save Unknown Extension Error"));
-    if (bitmap.isNull()) return fail(QStringLiteral("Error saving to ") + fileName);
-
-    const QFileInfo before(fileName);
-    const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
-    // Written beside the target and renamed over it: a failed save leaves the old file whole.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return fail(QStringLiteral("Error saving to ") + fileName);
-    QImageWriter writer(&file, format);
-    if (format == "jpeg") writer.setQuality(std::clamp(JPEGQuality, 1, 100));
-    if (!writer.write(bitmap)) {
-        file.cancelWriting();
-        return fail(
-            QString::asprintf("Error #%d saving to %s", int(writer.error()), qUtf8Printable(fileName)));
-    }
-    if (file.size() == 0) {
-        file.cancelWriting();
-        return fail(QStringLiteral("Null file created when saving to ") + fileName);
-    }
-    if (!file.commit()) return fail(QStringLiteral("Error saving to ") + fileName);
-    if (MaintainFileDates && oldTime.isValid()) {
-        QFile saved(fileName);
-        if (saved.open(QIODevice::ReadWrite)) saved.setFileTime(oldTime, QFileDevice::FileModificationTime);
-    }
-    return true;
-}
-
-bool ImageIO::tileBitmap(QImage& target, const QImage& source)
-{
-    if (source.isNull() || source.width() == 0 || source.height() == 0)
-        return fail(QStringLiteral("Invalid Source Bitmap"));
-    if (target.isNull()) return true;
-    QPainter painter(&target);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int y = 0; y < target.height(); y += source.height())
-        for (int x = 0; x < target.width(); x += source.width())
-            painter.drawImage(x, y, source);
-    return true;
-}
-
-bool ImageIO::applyFrame(QImage& bitmap, const QString& frameFile, int borderWidth)
-{
-    QImage frame;
-    const int savedIndex = imageIndex_;
-    imageIndex_ = 0;
-    const bool loaded = loadFile(frame, frameFile, false, false, 0, 0);
-    imageIndex_ = savedIndex;
-    if (!loaded) return fail(QStringLiteral("Frame Load Error"));
-    frame = frame.convertToFormat(QImage::Format_RGB32);
-    if (bitmap.isNull()) return fail(QStringLiteral("Frame Load Error"));
-    bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
-
-    int b = borderWidth;
-    if (b < 1) {
-        // "Oak - 40" frames a picture with a 40-pixel border.
-        const QString base = QFileInfo(frameFile).completeBaseName();
-        const qsizetype dash = base.indexOf(QStringLiteral("- "), 0, Qt::CaseInsensitive);
-        bool ok = false;
-        b = dash < 0 ? 0 : base.mid(dash + 2).trimmed().toInt(&ok);
-        if (!ok || b < 1) return fail(QStringLiteral("Frame Load Error: no border width in ") + frameFile);
-    }
-    const int fw = frame.width();
-    const int fh = frame.height();
-    if (2 * b >= fw || 2 * b >= fh)
-        return fail(QStringLiteral("Frame Load Error: border wider than the frame"));
-
-    QImage framed(bitmap.width() + 2 * b, bitmap.height() + 2 * b, QImage::Format_RGB32);
-    if (framed.isNull()) return fail(QStringLiteral("Bitmap resize error"));
-    framed.fill(Qt::black);
-    const int pw = framed.width();
-    const int ph = framed.height();
-    QPainter painter(&framed);
-    painter.drawImage(b, b, bitmap);
-
-    struct Piece
-    {
-        QRect from;
-        QRect to;
-    };
-    const Piece edges[] = {
-        {QRect(QPoint(b, 0), QPoint(fw - b - 1, b - 1)), QRect(QPoint(b, 0), QPoint(pw - b - 1, b - 1))},
-        {QRect(QPoint(b, fh - b), QPoint(fw - b - 1, fh - 1)),
-         QRect(QPoint(b, ph - b), QPoint(pw - b - 1, ph - 1))},
-        {QRect(QPoint(0, b), QPoint(b - 1, fh - b - 1)), QRect(QPoint(0, b), QPoint(b - 1, ph - b - 1))},
-        {QRect(QPoint(fw - b, b), QPoint(fw - 1, fh - b - 1)),
-         QRect(QPoint(pw - b, b), QPoint(pw - 1, ph - b - 1))},
-    };
-    for (const Piece& edge : edges) {
-        if (edge.to.isEmpty()) continue;
-        QImage tiled(edge.to.size(), QImage::Format_RGB32);
-        if (!tileBitmap(tiled, frame.copy(edge.from))) return false;
-        painter.drawImage(edge.to.topLeft(), tiled);
-    }
-    const QPoint corners[][2] = {{{0, 0}, {0, 0}},
-                                 {{fw - b, 0}, {pw - b, 0}},
-                                 {{0, fh - b}, {0, ph - b}},
-                                 {{fw - b, fh - b}, {pw - b, ph - b}}};
-    for (const auto& corner : corners)
-        painter.drawImage(corner[1], frame, QRect(corner[0], QSize(b, b)));
-    painter.end();
-    bitmap = framed;
-    return true;
 }

@@ -11,10 +11,10 @@
 #include "components/ExifReader.h"
 #include "model/ImageProperties.h"
 
-// The program's picture operations: loading by extension or by content (reduced to fit a size
-// when asked, turned by the camera orientation), properties without decoding, camera data,
-// animation frames and pages, saving, tiling and framing. Failures answer false, put their text
-// in lastError() and send it to onErrorLog; nothing is thrown.
+// Loads pictures: by extension or by content (reduced to fit a size when asked, turned by the
+// camera orientation), their properties without decoding, camera data, animation frames and
+// pages. Failures answer false, put their text in lastError() and send it to onErrorLog; nothing
+// is thrown. Saving, picture operations and format queries have classes of their own.
 class ImageIO : public QObject
 {
     Q_OBJECT
@@ -25,15 +25,9 @@ public:
     QString FalseExtensionformats;
     QString SupportedOLETypes = QStringLiteral("*.AVI;");
     bool ForceJPEGRGBColorSpace = false; // Qt hands out RGB for every JPEG already
-    bool MaintainFileDates = false;      // saving over a file keeps its modification time
     bool AutoSetBestRawDisplay = true;   // camera raw developed with the camera's white balance
     int PrinterOutputDPI = 1;            // no printing here; kept with the other settings
     bool PrinterOutputInChunks = false;
-
-    // Makes Qt image plug-ins in Folder/imageformats available and switches on the further
-    // formats when the "imagemagick" decoder is built in. Folder defaults to the program's folder.
-    void registerPlugins(const QString& folder = QString());
-    bool pluginInstalled() const { return pluginInstalled_; }
 
     // width/height 0 = full size; otherwise the picture comes reduced by a power of two (JPEG by
     // DCT scaling) as far as a fit into width x height allows; the reduction is the loaded Scale.
@@ -56,27 +50,7 @@ public:
     int gifFrameDelay(const QString& fileName, int index); // hundredths of a second; -1 on error
     int tiffPageCount(const QString& fileName);            // 0 on any error
 
-    bool saveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality = 90);
-    bool tileBitmap(QImage& target, const QImage& source);
-    bool applyFrame(QImage& bitmap, const QString& frameFile, int borderWidth);
-
     static QString colorText(int bits);
-    static QString formatNameOf(int fileType);
-
-    static bool isJpegExtension(const QString& fileName);
-    static bool isTiffExtension(const QString& fileName);
-    static bool isGifExtension(const QString& fileName);
-    static bool isAviExtension(const QString& fileName);
-    static bool isRawExtension(const QString& fileName);
-    static bool isVideoExtension(const QString& fileName);
-    static QString rawExtensions();
-    static QString videoExtensions();
-    // The further formats that the converter plug-in adds, as the design lists them.
-    static QString pluginExtensions();
-    // Every picture extension the decoders of this build read (upper-case mask list).
-    static QString supportedImageExtensions();
-    // A file of a format that only the absent plug-in would read.
-    bool needsPlugin(const QString& fileName) const;
 
     const QString& lastError() const { return lastError_; }
 
@@ -100,7 +74,6 @@ private:
     bool isFalseExtension(const QString& fileName) const;
     bool fail(const QString& text);
 
-    bool pluginInstalled_ = false;
     int imageIndex_ = 0;
     std::atomic<bool> abort_{false};
     ImageProperties loaded_;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <Qt>
-
 // How the thumbnail grid lays out a cell; the values keep the published order.
 enum TThumbnailDisplayType
 {
@@ -55,9 +53,6 @@ public:
     virtual void rememberCurrentCell() = 0;
     virtual void currentCellChanged(bool redraw) = 0;
 
-    // The grid's own key handling (page, home, end and arrows over cells).
-    virtual void KeyDown(int key, Qt::KeyboardModifiers shift) = 0;
-    virtual void KeyUp(int key, Qt::KeyboardModifiers shift) = 0;
     // The keyId of the row under a point; -1 when none.
     virtual int keyIdAt(int x, int y) const = 0;
 

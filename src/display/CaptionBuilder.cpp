@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "catalogue/FormatCatalogue.h"
-#include "components/ImageIO.h"
+#include "components/ImageFormats.h"
 
 namespace {
 QString baseName(const QString& fullName)
@@ -24,7 +24,7 @@ QString trimCameraString(QString s)
 
 bool CaptionBuilder::isPhotoDateExtension(const QString& fileName)
 {
-    return ImageIO::isJpegExtension(fileName);
+    return ImageFormats::isJpegExtension(fileName);
 }
 
 bool CaptionBuilder::hasCameraFieldsExtension(const QString& fileName)

@@ -8,6 +8,7 @@
 
 #include "catalogue/FolderScan.h"
 #include "components/FileNameHash.h"
+#include "components/ImageFormats.h"
 #include "display/PictureTarget.h"
 #include "platform/DirectoryListing.h"
 
@@ -237,8 +238,8 @@ FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& r
         out.scale = qMax(1, int(props.Scale));
     }
     if (request.countFrames) {
-        out.frameCount = ImageIO::isGifExtension(request.file) ? helper.gifFrameCount(request.file)
-                                                               : helper.tiffPageCount(request.file);
+        out.frameCount = ImageFormats::isGifExtension(request.file) ? helper.gifFrameCount(request.file)
+                                                                    : helper.tiffPageCount(request.file);
     }
     return out;
 }
@@ -367,29 +368,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
         return key == Qt::Key_R || key == Qt::Key_S || key == Qt::Key_C || previousKey || nextKey;
     if (modifiers & Qt::ControlModifier) return false;
     if (!flags.SlideshowActive && (previousKey || nextKey)) {
-        bool noMove = false;
-        switch (key) {
-        case Qt::Key_PageUp:
-            noMove = controller.pageBackward();
-            break;
-        case Qt::Key_PageDown:
-            noMove = controller.pageForward();
-            break;
-        case Qt::Key_End:
-            noMove = controller.lastFile();
-            break;
-        case Qt::Key_Home:
-            noMove = controller.firstFile(false);
-            break;
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            noMove = controller.previousFile();
-            break;
-        default:
-            noMove = controller.nextFile();
-            break;
-        }
-        if (noMove)
+        if (controller.moveByKey(Qt::Key(key)))
             taskBeep();
         else
             display.loadFile(QString(), 1);

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "catalogue/ExtensionList.h"
-#include "components/ImageIO.h"
+#include "components/ImageFormats.h"
 #include "platform/DirectoryListing.h"
 #include "platform/TextFile.h"
 
@@ -26,7 +26,7 @@ QStringList FrameCatalogue::frameFiles() const
 {
     std::vector<DirEntry> entries;
     if (!DirectoryListing::list(framesFolder(), entries)) return {};
-    const ExtensionList pictures(ImageIO::supportedImageExtensions());
+    const ExtensionList pictures(ImageFormats::supportedImageExtensions());
     QStringList names;
     for (const DirEntry& e : entries)
         if (!e.isDir && !e.isSystem && pictures.contains(e.name)) names << e.name;

@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include "components/ImageIO.h"
+#include "components/PictureOperations.h"
 
 PhotoComposer::PhotoComposer(Random random) : random_(std::move(random)) {}
 
@@ -46,8 +47,9 @@ bool PhotoComposer::compose(QImage& canvas, const Params& params)
     if (params.border == PhotoBorder) {
         picture = addPrintBorder(picture);
     } else if (!params.border.isEmpty()) {
-        ImageIO ie;
-        if (!ie.applyFrame(picture, params.border, params.frameBorder)) return fail(ie.lastError());
+        PictureOperations operations;
+        if (!operations.applyFrame(picture, params.border, params.frameBorder))
+            return fail(operations.lastError());
     }
     if (params.angle != 0) picture = rotateWithKeyedCorners(picture, params.angle);
 

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "components/ImageIO.h"
+#include "components/PictureOperations.h"
 #include "display/CanvasBackground.h"
 #include "platform/DirectoryListing.h"
 #include "model/KivroSettings.h"
@@ -72,8 +73,7 @@ QImage PhotoPile::startCanvas(int width, int height) const
     if (!settings_.PileOfPixBGFile.isEmpty() &&
         CanvasBackground::loadTexture(settings_.PileOfPixBGFile, texture)) {
         QImage canvas(width, height, QImage::Format_RGB32); // the tiling covers all of it
-        ImageIO ie;
-        ie.tileBitmap(canvas, texture);
+        PictureOperations().tileBitmap(canvas, texture);
         return canvas;
     }
     // No texture, or one that will not load: the background colours.

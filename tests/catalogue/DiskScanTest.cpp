@@ -54,7 +54,7 @@ TEST(DiskScan, DefaultsAndStartDirectory)
     EXPECT_TRUE(scan.IncludeHiddenFiles);
     EXPECT_TRUE(scan.IncludeSystemFiles);
     EXPECT_FALSE(scan.IgnoreTempFolders);
-    EXPECT_EQ(scan.IgnoreFoldersType, iftExactMatchForFolderName);
+    EXPECT_EQ(scan.IgnoreFoldersType, IgnoreFoldersMatch::ExactMatchForFolderName);
     EXPECT_FALSE(scan.DocumentFoldersOnly);
     struct Case
     {
@@ -156,18 +156,20 @@ TEST(DiskScan, IgnoredFolders)
     const QString root = t.path().toUpper();
     struct Case
     {
-        TIgnoreFoldersType type;
+        IgnoreFoldersMatch type;
         QStringList ignore;
         QStringList folders;
     };
     const Case cases[] = {
-        {iftExactMatchForFolderName, {root + "/SUB"}, {"D:.", "D:Other"}},
-        {iftExactMatchForFolderName,
+        {IgnoreFoldersMatch::ExactMatchForFolderName, {root + "/SUB"}, {"D:.", "D:Other"}},
+        {IgnoreFoldersMatch::ExactMatchForFolderName,
          {(t.path() + "/Sub").toLower()},
          {"D:.", "D:Other"}}, // without regard to case
-        {iftExactMatchForFolderName, {root + "/SU"}, {"D:.", "D:Other", "D:Sub", "D:Sub/Deep"}},
-        {iftMatchAnyTextInFolderName, {"/DEEP/"}, {"D:.", "D:Other", "D:Sub"}},
-        {iftMatchAnyTextInFolderName, {"/SU"}, {"D:.", "D:Other"}},
+        {IgnoreFoldersMatch::ExactMatchForFolderName,
+         {root + "/SU"},
+         {"D:.", "D:Other", "D:Sub", "D:Sub/Deep"}},
+        {IgnoreFoldersMatch::MatchAnyTextInFolderName, {"/DEEP/"}, {"D:.", "D:Other", "D:Sub"}},
+        {IgnoreFoldersMatch::MatchAnyTextInFolderName, {"/SU"}, {"D:.", "D:Other"}},
     };
     for (const Case& c : cases) {
         DiskScan scan;

@@ -14,7 +14,7 @@
 #include "components/ThumbnailView.h"
 
 // Records what the controller asks of the thumbnail grid, in order, so a test can check the
-// layout of a mode and that key and cell notifications reach the grid.
+// layout of a mode and that cell notifications reach the grid.
 class RecordingThumbnails : public ThumbnailView
 {
 public:
@@ -50,8 +50,6 @@ public:
     void makeCurrentVisible() override { calls << "makeVisible"; }
     void rememberCurrentCell() override { calls << "remember"; }
     void currentCellChanged(bool) override { calls << "cellChanged"; }
-    void KeyDown(int key, Qt::KeyboardModifiers) override { calls << QString("keyDown %1").arg(key); }
-    void KeyUp(int key, Qt::KeyboardModifiers) override { calls << QString("keyUp %1").arg(key); }
     int keyIdAt(int, int) const override { return 77; }
     bool canFocus() const override { return shown; }
     void SetFocus() override { calls << "focus"; }

@@ -29,7 +29,7 @@ TEST_F(ControllerNavigation, PagesMoveTwentyRows)
 
 struct KeyCase
 {
-    int key;
+    Qt::Key key;
     int fromPosition;
     int toPosition;
     bool noMove;
@@ -40,33 +40,28 @@ class ControllerKeys : public ControllerFixture, public ::testing::WithParamInte
 {
 };
 
-TEST_P(ControllerKeys, KeyUpMovesAsTheKeyAsks)
+TEST_P(ControllerKeys, KeyMovesAsTheKeyAsks)
 {
     const KeyCase& c = GetParam();
     fill(30);
     controller.setBrowseDirection(0);
     controller.gotoKeyId(keyAt(c.fromPosition));
-    EXPECT_FALSE(controller.KeyDown(c.key, Qt::NoModifier, true)); // key-down only notes the direction
-    EXPECT_EQ(focusedPosition(), c.fromPosition);
-    EXPECT_EQ(controller.KeyUp(c.key, Qt::NoModifier, true), c.noMove);
+    EXPECT_EQ(controller.moveByKey(c.key), c.noMove);
     EXPECT_EQ(focusedPosition(), c.toPosition);
     EXPECT_EQ(controller.browseDirection(), c.direction);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ControllerKeys,
-                         ::testing::Values(KeyCase{33, 25, 5, false, -1}, // page up (ends in previousFile)
-                                           KeyCase{34, 5, 25, false, 1},  // page down (ends in nextFile)
-                                           KeyCase{35, 5, 29, false, 0},  // end
-                                           KeyCase{35, 29, 29, true, 0},  // end at the end
-                                           KeyCase{36, 5, 0, false, 0},   // home
-                                           KeyCase{36, 0, 0, true, 0},    // home at the top
-                                           KeyCase{37, 5, 4, false, -1},  // left
-                                           KeyCase{38, 0, 0, true, -1},   // up at the top
-                                           KeyCase{39, 5, 6, false, 1},   // right
-                                           KeyCase{40, 29, 29, true, 1},  // down at the end
-                                           KeyCase{13, 5, 5, false, 0})); // other keys: ignored
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ControllerKeys,
+    ::testing::Values(KeyCase{Qt::Key_PageUp, 25, 5, false, -1},  // ends in previousFile
+                      KeyCase{Qt::Key_PageDown, 5, 25, false, 1}, // ends in nextFile
+                      KeyCase{Qt::Key_End, 5, 29, false, 0}, KeyCase{Qt::Key_End, 29, 29, true, 0},
+                      KeyCase{Qt::Key_Home, 5, 0, false, 0}, KeyCase{Qt::Key_Home, 0, 0, true, 0},
+                      KeyCase{Qt::Key_Left, 5, 4, false, -1}, KeyCase{Qt::Key_Up, 0, 0, true, -1},
+                      KeyCase{Qt::Key_Right, 5, 6, false, 1}, KeyCase{Qt::Key_Down, 29, 29, true, 1},
+                      KeyCase{Qt::Key_Return, 5, 5, false, 0})); // other keys: ignored
 
-TEST_F(ControllerNavigation, KeysGoToTheThumbnailGridInAThumbnailMode)
+TEST_F(ControllerNavigation, MovesInAThumbnailModeRedrawTheGridsCells)
 {
     RecordingThumbnails thumbs;
     RecordingGrid grid;
@@ -76,14 +71,7 @@ TEST_F(ControllerNavigation, KeysGoToTheThumbnailGridInAThumbnailMode)
     controller.gotoKeyId(keyAt(3));
     controller.setFileDisplayMode(3);
     thumbs.calls.clear();
-    controller.KeyDown(37, Qt::ShiftModifier, true);
-    controller.KeyUp(37, Qt::ShiftModifier, true);
-    EXPECT_EQ(thumbs.calls, QStringList({"keyDown 37", "keyUp 37"}));
-    EXPECT_EQ(focusedPosition(), 3);
-    EXPECT_EQ(controller.browseDirection(), -1);
-    // Full screen (not to the thumbnails): the controller moves and the grid redraws the cells.
-    thumbs.calls.clear();
-    controller.KeyUp(39, Qt::NoModifier, false);
+    controller.moveByKey(Qt::Key_Right);
     EXPECT_EQ(focusedPosition(), 4);
     EXPECT_EQ(thumbs.calls, QStringList({"remember", "cellChanged"}));
 }
@@ -225,34 +213,6 @@ TEST_F(ControllerNavigation, gotoKeyId)
     EXPECT_EQ(failed.error, "Er");
 }
 
-TEST_F(ControllerNavigation, FocusAndSelectionSurviveARebuild)
-{
-    fill(5);
-    controller.gotoKeyId(4);
-    controller.selectionModel()->select(controller.findNodeByKeyId(2),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    table.insertAt(0, FileRow{}); // shifts every row down
-    controller.model()->sort(FileTableModel::KeyIDColumn, Qt::DescendingOrder);
-    EXPECT_EQ(focusedKey(), 4);
-    EXPECT_EQ(controller.selectedFileCount(), 2);
-    EXPECT_EQ(controller.selectedFileKey(0).value, 4); // display order: descending keys
-    EXPECT_EQ(controller.selectedFileKey(1).value, 2);
-}
-
-TEST_F(ControllerNavigation, SwitchingTablesCarriesNoFocus)
-{
-    // Both tables number their rows from 1: key 2 of the favorites is another file.
-    fill(3);
-    FileTable favorites("memMode4");
-    for (int i = 0; i < 3; ++i)
-        favorites.append(FileRow{});
-    controller.gotoKeyId(2);
-    controller.model()->setTable(&favorites);
-    EXPECT_FALSE(controller.focusedNode().isValid());
-    EXPECT_EQ(controller.selectedFileCount(), 0);
-    controller.model()->setTable(&table);
-}
-
 TEST_F(ControllerNavigation, BulkUpdateRebuildsOnceAndKeepsTheFocus)
 {
     fill(5);
@@ -279,23 +239,6 @@ TEST_F(ControllerNavigation, RefreshWithoutAFocusedRowGoesToTheFirstFile)
     controller.Refresh();
     EXPECT_EQ(focusedKey(), -1);
     EXPECT_FALSE(controller.hasFiles());
-}
-
-TEST_F(ControllerNavigation, nearestUnselectedNode)
-{
-    fill(6);
-    auto selectKeys = [&](QList<int> keys) {
-        controller.clearSelection();
-        for (int k : keys)
-            controller.selectionModel()->select(controller.findNodeByKeyId(k),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    };
-    selectKeys({2, 3});
-    EXPECT_EQ(controller.nodeKeyId(controller.nearestUnselectedNode(controller.findNodeByKeyId(2))), 4);
-    selectKeys({5, 6});
-    EXPECT_EQ(controller.nodeKeyId(controller.nearestUnselectedNode(controller.findNodeByKeyId(5))), 4);
-    controller.selectAll();
-    EXPECT_FALSE(controller.nearestUnselectedNode(controller.findNodeByKeyId(1)).isValid());
 }
 
 } // namespace

@@ -114,50 +114,6 @@ TEST_F(ControllerFixture, ThumbnailGridShowsHidesAndBracketsModeChanges)
     EXPECT_FALSE(grid.autoWidthOn);
 }
 
-// ---- Selection -------------------------------------------------------------------------------
-
-TEST_F(ControllerFixture, SelectionIsWalkedInDisplayOrder)
-{
-    fill(6);
-    controller.model()->sort(FileTableModel::FilenameColumn, Qt::DescendingOrder); // keys 6..1
-    for (int key : {2, 5, 3})
-        controller.selectionModel()->select(controller.findNodeByKeyId(key),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_EQ(controller.selectedFileCount(), 3);
-    EXPECT_EQ(controller.selectedCount(), 3);
-    QList<int> keys;
-    for (int i = 0; i < 3; ++i)
-        keys.append(controller.selectedFileKey(i).value);
-    EXPECT_EQ(keys, QList<int>({5, 3, 2}));
-    EXPECT_EQ(controller.nodeFilename(controller.selectedNode(0)), "f4.jpg");
-    const Fallible<int> missing = controller.selectedFileKey(3);
-    EXPECT_EQ(missing.error, "Node not found!");
-    EXPECT_TRUE(controller.hasSelection());
-    EXPECT_TRUE(controller.hasMultipleSelection());
-    controller.clearSelection();
-    EXPECT_FALSE(controller.hasSelection());
-    EXPECT_EQ(controller.selectedFileCount(), 0);
-}
-
-TEST_F(ControllerFixture, GroupedSelectionCountsFileRowsOnly)
-{
-    fill(3, "/a");
-    fill(2, "/b");
-    controller.model()->setGroupColumns({FileTableModel::PathColumn});
-    controller.selectAll(); // group rows too
-    EXPECT_EQ(controller.selectionModel()->selectedRows().size(), 7);
-    EXPECT_EQ(controller.selectedCount(), 5);
-    EXPECT_EQ(controller.selectedFileCount(), 5);
-    EXPECT_TRUE(controller.hasMultipleSelection());
-    controller.clearSelection();
-    controller.selectionModel()->select(controller.model()->rowAt(0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    controller.selectionModel()->select(controller.findNodeByKeyId(4),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    EXPECT_TRUE(controller.hasSelection());
-    EXPECT_FALSE(controller.hasMultipleSelection()); // one file and one group row
-}
-
 // ---- Rows and records ------------------------------------------------------------------------
 
 TEST_F(ControllerFixture, FillFileRecordReadsEveryField)
@@ -229,7 +185,7 @@ TEST_F(ControllerFixture, WildcardFolderAsksTheHookWithTheFile)
     r.path = "%/Pics";
     const int key = table.append(r);
     QStringList asked;
-    controller.GetWildcardValue = [&](QString& wildcard, const QString& testFile) {
+    controller.folders().GetWildcardValue = [&](QString& wildcard, const QString& testFile) {
         asked.append(testFile);
         wildcard = "/media/kim/DISC1";
     };

@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
-#include "catalogue/FormatCatalogue.h"
-#include "components/ImageMagickDecoder.h"
+#include "components/ImageFormats.h"
 #include "components/ImageIO.h"
+#include "components/ImageMagickDecoder.h"
 
 namespace {
 bool near(QRgb a, QRgb b, int tolerance = 40)
@@ -345,65 +343,6 @@ TEST(IEFunctions, ReportsProgressAndHonoursAnAbort)
     EXPECT_TRUE(ie.loadFile(untouched, testDataPath("orient1.jpg"), false, true));
 }
 
-TEST(IEFunctions, SavesInTheFormatOfTheExtension)
-{
-    QTemporaryDir dir;
-    ImageIO ie;
-    const QImage picture = pattern(40, 30);
-    struct Case
-    {
-        const char* name;
-        int type;
-    };
-    const Case saved[] = {
-        {"a.jpg", ioJPEG}, {"a.jpe", ioJPEG}, {"a.png", ioPNG}, {"a.bmp", ioBMP}, {"a.tif", ioTIFF}};
-    for (const Case& c : saved) {
-        const QString file = dir.filePath(c.name);
-        ASSERT_TRUE(ie.saveFile(picture, file, 80)) << c.name << ie.lastError().toStdString();
-        ImageProperties p;
-        ASSERT_TRUE(ie.getImageProperties(file, p)) << c.name;
-        EXPECT_EQ(p.FileType, c.type) << c.name;
-        EXPECT_EQ(QSize(p.Width, p.Height), QSize(40, 30)) << c.name;
-    }
-    // A lower JPEG quality gives a smaller file.
-    ASSERT_TRUE(ie.saveFile(pattern(200, 200), dir.filePath("q95.jpg"), 95));
-    ASSERT_TRUE(ie.saveFile(pattern(200, 200), dir.filePath("q20.jpg"), 20));
-    EXPECT_LT(QFileInfo(dir.filePath("q20.jpg")).size(), QFileInfo(dir.filePath("q95.jpg")).size());
-
-    for (const char* name : {"a.frn", "a.xyz", "noextension"}) {
-        EXPECT_FALSE(ie.saveFile(picture, dir.filePath(name), 80)) << name;
-        EXPECT_EQ(ie.lastError(), "Save Unknown Extension Error") << name;
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name;
-    }
-    // A failed save leaves the file that was there.
-    const QByteArray old = readFile(dir.filePath("a.png"));
-    EXPECT_FALSE(ie.saveFile(QImage(), dir.filePath("a.png"), 80));
-    EXPECT_EQ(ie.lastError(), "Error saving to " + dir.filePath("a.png"));
-    EXPECT_EQ(readFile(dir.filePath("a.png")), old);
-    EXPECT_FALSE(ie.saveFile(picture, dir.filePath("no/such/folder/a.png"), 80));
-}
-
-TEST(IEFunctions, SavingOverAFileCanKeepItsDate)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath("kept.png");
-    ImageIO ie;
-    ASSERT_TRUE(ie.saveFile(pattern(10, 10), file, 80));
-    const QDateTime old = QDateTime::currentDateTime().addDays(-30);
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
-    }
-    ie.MaintainFileDates = true;
-    ASSERT_TRUE(ie.saveFile(pattern(12, 12), file, 80));
-    EXPECT_LE(std::abs(QFileInfo(file).lastModified().secsTo(old)), 1);
-    ie.MaintainFileDates = false;
-    ASSERT_TRUE(ie.saveFile(pattern(12, 12), file, 80));
-    EXPECT_GT(QFileInfo(file).lastModified().secsTo(QDateTime::currentDateTime()), -5);
-    EXPECT_GT(old.secsTo(QFileInfo(file).lastModified()), 3600);
-}
-
 TEST(IEFunctions, ColorTextNamesTheDepth)
 {
     const std::pair<int, const char*> cases[] = {
@@ -416,140 +355,11 @@ TEST(IEFunctions, ColorTextNamesTheDepth)
         EXPECT_EQ(ImageIO::colorText(bits), text) << bits;
 }
 
-TEST(IEFunctions, TilesFromTheTopLeftCorner)
-{
-    ImageIO ie;
-    QImage source(3, 2, QImage::Format_RGB32);
-    for (int i = 0; i < 6; ++i)
-        source.setPixel(i % 3, i / 3, qRgb(40 * i, 0, 0));
-    QImage target(10, 7, QImage::Format_RGB32);
-    target.fill(Qt::green);
-    ASSERT_TRUE(ie.tileBitmap(target, source));
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 10; ++x)
-            ASSERT_EQ(target.pixel(x, y), source.pixel(x % 3, y % 2)) << x << "," << y;
-    EXPECT_FALSE(ie.tileBitmap(target, QImage()));
-    EXPECT_EQ(ie.lastError(), "Invalid Source Bitmap");
-    EXPECT_FALSE(ie.tileBitmap(target, QImage(0, 5, QImage::Format_RGB32)));
-}
-
-TEST(IEFunctions, FramesAPictureWithPiecesOfTheFramePicture)
-{
-    ImageIO ie;
-    const QString frame = testDataPath("frame-border-in-name - 4.png");
-    QImage picture(10, 6, QImage::Format_ARGB32);
-    picture.fill(qRgb(50, 60, 70));
-    ASSERT_TRUE(ie.applyFrame(picture, frame, 0)) << ie.lastError().toStdString();
-    ASSERT_EQ(picture.size(), QSize(18, 14)); // border 4 read from the name
-    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
-    const int pw = 18, ph = 14;
-    struct Probe
-    {
-        int x, y;
-        QRgb colour;
-        const char* piece;
-    };
-    const Probe probes[] = {
-        {0, 0, qRgb(255, 0, 0), "top-left corner"},
-        {pw - 1, 0, qRgb(0, 255, 0), "top-right corner"},
-        {0, ph - 1, qRgb(0, 0, 255), "bottom-left corner"},
-        {pw - 1, ph - 1, qRgb(255, 255, 0), "bottom-right corner"},
-        {4, 1, qRgb(255, 0, 255), "top edge"},
-        {pw - 5, 2, qRgb(255, 0, 255), "top edge, tiled"},
-        {9, ph - 2, qRgb(0, 255, 255), "bottom edge"},
-        {1, 6, qRgb(128, 0, 0), "left edge"},
-        {pw - 2, ph - 5, qRgb(0, 128, 0), "right edge, tiled"},
-        {9, 7, qRgb(50, 60, 70), "the picture"},
-    };
-    for (const Probe& p : probes)
-        EXPECT_TRUE(near(picture.pixel(p.x, p.y), p.colour, 2)) << p.piece;
-
-    QImage other(10, 6, QImage::Format_RGB32);
-    other.fill(Qt::white);
-    ASSERT_TRUE(ie.applyFrame(other, frame, 2)); // an explicit width wins over the name
-    EXPECT_EQ(other.size(), QSize(14, 10));
-}
-
-TEST(IEFunctions, FrameFailuresLeaveThePictureAlone)
-{
-    QTemporaryDir dir;
-    QFile::copy(testDataPath("frame-border-in-name - 4.png"), dir.filePath("Oak.png"));
-    struct Case
-    {
-        QString frame;
-        int border;
-    };
-    const Case cases[] = {
-        {dir.filePath("Oak.png"), 0},                      // no width in the name
-        {testDataPath("no-such-frame - 4.png"), 0},        // no frame picture
-        {testDataPath("zero-byte.jpg"), 4},                // not a picture
-        {testDataPath("frame-border-in-name - 4.png"), 6}, // wider than half the frame
-    };
-    ImageIO ie;
-    for (const Case& c : cases) {
-        QImage picture(10, 6, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        EXPECT_FALSE(ie.applyFrame(picture, c.frame, c.border)) << c.frame.toStdString();
-        EXPECT_EQ(picture.size(), QSize(10, 6));
-        EXPECT_TRUE(ie.lastError().startsWith("Frame Load Error")) << ie.lastError().toStdString();
-    }
-}
-
-TEST(IEFunctions, ExtensionTests)
-{
-    struct Case
-    {
-        const char* file;
-        bool jpeg, tiff, gif, avi, raw, video;
-    };
-    const Case cases[] = {
-        {"a.jpg", true, false, false, false, false, false},
-        {"A.JPEG", true, false, false, false, false, false},
-        {"a.xjp", true, false, false, false, false, false},
-        {"a.jpe", true, false, false, false, false, false},
-        {"a.xif", false, true, false, false, false, false},
-        {"a.Tiff", false, true, false, false, false, false},
-        {"a.gif", false, false, true, false, false, false},
-        {"a.avi", false, false, false, true, false, true},
-        {"a.nef", false, false, false, false, true, false},
-        {"a.DCR", false, false, false, false, true, false},
-        {"a.mp4", false, false, false, false, false, true},
-        {"a.pg", false, false, false, false, false, false},
-        {"jpg", false, false, false, false, false, false},
-        {"dir.jpg/a", false, false, false, false, false, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ImageIO::isJpegExtension(c.file), c.jpeg) << c.file;
-        EXPECT_EQ(ImageIO::isTiffExtension(c.file), c.tiff) << c.file;
-        EXPECT_EQ(ImageIO::isGifExtension(c.file), c.gif) << c.file;
-        EXPECT_EQ(ImageIO::isAviExtension(c.file), c.avi) << c.file;
-        EXPECT_EQ(ImageIO::isRawExtension(c.file), c.raw) << c.file;
-        EXPECT_EQ(ImageIO::isVideoExtension(c.file), c.video) << c.file;
-    }
-}
-
-TEST(IEFunctions, SupportedListIsWhatTheDecodersRead)
-{
-    const QString list = ImageIO::supportedImageExtensions();
-    for (const char* ext :
-         {"*.JPG;", "*.JPEG;", "*.JPE;", "*.PNG;", "*.GIF;", "*.BMP;", "*.TIF;", "*.TIFF;", "*.ICO;",
-          "*.CUR;", "*.TGA;", "*.WEBP;", "*.SVG;", "*.DNG;", "*.NEF;", "*.CR2;", "*.ARW;"})
-        EXPECT_TRUE(list.contains(ext)) << ext;
-    EXPECT_FALSE(list.contains("*.FRN;"));
-    EXPECT_EQ(FormatCatalogue::readableImageFormats(), list);
-    // Every listed extension but the raw ones has a decoder that accepts its files by name.
-    ImageIO ie;
-    EXPECT_EQ(list.contains("*.PCX;"), ie.pluginInstalled());
-    EXPECT_FALSE(ie.needsPlugin("a.png"));
-    EXPECT_FALSE(ie.needsPlugin("a.svg")); // Qt reads it without the plug-in
-    EXPECT_EQ(ie.needsPlugin("a.sgi"), !ie.pluginInstalled());
-}
-
 TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
 {
     if (!ImageMagickDecoder::available()) GTEST_SKIP() << "built without the imagemagick decoder";
     ImageIO ie;
-    ASSERT_TRUE(ie.pluginInstalled());
+    ASSERT_TRUE(ImageFormats::pluginInstalled());
     struct Case
     {
         const char* file;

@@ -7,6 +7,7 @@
 #include "ComposeFixture.h"
 #include "TestSupport.h"
 #include "components/ImageIO.h"
+#include "components/PictureOperations.h"
 #include "display/FrameCatalogue.h"
 #include "display/MemoryWall.h"
 #include "model/KivroSettings.h"
@@ -351,12 +352,13 @@ TEST(FrameCatalogue, ShippedFramesAndTexturesAreUsable)
     const QStringList names = frames.frameFiles();
     EXPECT_GE(names.size(), 6);
     ImageIO ie;
+    PictureOperations operations;
     for (const QString& name : names) {
         bool ok = false;
         const int b = FrameCatalogue::borderWidth(name, &ok);
         EXPECT_TRUE(ok && b > 0) << name.toStdString();
         QImage framed = solid({300, 200}, Red);
-        EXPECT_TRUE(ie.applyFrame(framed, program + "Frames/" + name, b)) << name.toStdString();
+        EXPECT_TRUE(operations.applyFrame(framed, program + "Frames/" + name, b)) << name.toStdString();
         EXPECT_EQ(framed.size(), QSize(300 + 2 * b, 200 + 2 * b));
         EXPECT_LE(QFileInfo(program + "Frames/" + name).size(), 150 * 1024);
     }

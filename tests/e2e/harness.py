@@ -34,19 +34,18 @@ class XServer:
     """Xvfb on a free display number; optionally split into monitors with RandR."""
 
     def __init__(self, width=1920, height=1080, monitors=1):
-        self.display = None
-        for num in range(200, 400):
-            if not os.path.exists(f"/tmp/.X11-unix/X{num}") and not os.path.exists(f"/tmp/.X{num}-lock"):
-                self.display = f":{num}"
-                break
-        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24",
-                                      "-noreset", "-nolisten", "tcp"],
+        # The server picks a free display number itself and reports it once it is ready, so
+        # suites started side by side never race for the same number.
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                                      "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        sock = f"/tmp/.X11-unix/X{self.display[1:]}"
-        for _ in range(100):
-            if os.path.exists(sock):
-                break
-            time.sleep(0.05)
+        os.close(write_end)
+        with os.fdopen(read_end) as ready:
+            number = ready.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         if monitors == 2:

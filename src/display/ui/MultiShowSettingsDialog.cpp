@@ -13,13 +13,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "components/ImageIO.h"
+#include "components/ImageFormats.h"
 #include "model/KivroSettings.h"
 
 namespace {
 QString imageFilter()
 {
-    QString masks = ImageIO::supportedImageExtensions();
+    QString masks = ImageFormats::supportedImageExtensions();
     masks.replace(';', ' ');
     return "Images (" + masks.trimmed() + " " + masks.trimmed().toLower() + ");;All files (*)";
 }
@@ -47,18 +47,18 @@ void MultiShowSettingsDialog::buildControls()
 
     auto* grid = new QGroupBox("Number of photos");
     auto* gl = new QGridLayout(grid);
-    spnsshorzcount = new QSpinBox;
-    spnsshorzcount->setObjectName("spnsshorzcount");
-    spnssvertcount = new QSpinBox;
-    spnssvertcount->setObjectName("spnssvertcount");
-    for (QSpinBox* spin : {spnsshorzcount, spnssvertcount})
+    spnSSHorzCount = new QSpinBox;
+    spnSSHorzCount->setObjectName("spnsshorzcount");
+    spnSSVertCount = new QSpinBox;
+    spnSSVertCount->setObjectName("spnssvertcount");
+    for (QSpinBox* spin : {spnSSHorzCount, spnSSVertCount})
         spin->setRange(1, 10);
     btnSetMS = new QPushButton("Set..");
     btnSetMS->setObjectName("btnSetMS");
     gl->addWidget(new QLabel(" Horizontally:"), 0, 0);
-    gl->addWidget(spnsshorzcount, 0, 1);
+    gl->addWidget(spnSSHorzCount, 0, 1);
     gl->addWidget(new QLabel("Vertically:"), 1, 0);
-    gl->addWidget(spnssvertcount, 1, 1);
+    gl->addWidget(spnSSVertCount, 1, 1);
     gl->addWidget(btnSetMS, 0, 2, 2, 1, Qt::AlignVCenter);
     column->addWidget(grid);
 
@@ -110,8 +110,8 @@ void MultiShowSettingsDialog::buildControls()
 void MultiShowSettingsDialog::loadSettings(const QString& programFolder)
 {
     chkMultiShowShadow->setChecked(settings_.MultiShowShadow);
-    spnsshorzcount->setValue(settings_.SSMultiHorz);
-    spnssvertcount->setValue(settings_.SSMultiVert);
+    spnSSHorzCount->setValue(settings_.SSMultiHorz);
+    spnSSVertCount->setValue(settings_.SSMultiVert);
     chkHighlightMultishowSelection->setChecked(settings_.ShowPositionInMultiShow);
     if (!settings_.MultiShowBGFile.isEmpty()) {
         edtMultiShowBGFile->setText(settings_.MultiShowBGFile);
@@ -129,12 +129,12 @@ void MultiShowSettingsDialog::btnSetMSMouseDown()
 {
     const QPoint below = btnSetMS->mapToGlobal(QPoint(0, btnSetMS->height()));
     const GridSizePicker::Selection picked =
-        showGridSelection(below, spnssvertcount->value(), spnsshorzcount->value());
+        showGridSelection(below, spnSSVertCount->value(), spnSSHorzCount->value());
     // The picker took the pointer while the button was held down: the button is up again.
     btnSetMS->setDown(false);
     if (!picked.accepted) return;
-    spnsshorzcount->setValue(picked.columns);
-    spnssvertcount->setValue(picked.rows);
+    spnSSHorzCount->setValue(picked.columns);
+    spnSSVertCount->setValue(picked.rows);
 }
 
 void MultiShowSettingsDialog::btnBrowseClick()
@@ -146,8 +146,8 @@ void MultiShowSettingsDialog::btnBrowseClick()
 void MultiShowSettingsDialog::btnOKClick()
 {
     settings_.MultiShowShadow = chkMultiShowShadow->isChecked();
-    settings_.SSMultiVert = spnssvertcount->value();
-    settings_.SSMultiHorz = spnsshorzcount->value();
+    settings_.SSMultiVert = spnSSVertCount->value();
+    settings_.SSMultiHorz = spnSSHorzCount->value();
     settings_.ShowPositionInMultiShow = chkHighlightMultishowSelection->isChecked();
     settings_.MultiShowBGFile = chkMultiShowBGImage->isChecked() ? edtMultiShowBGFile->text() : QString();
     accept();

@@ -23,8 +23,8 @@ public:
     MultiShowSettingsDialog(KivroSettings& settings, const QString& programFolder, QWidget* parent = nullptr);
 
     QCheckBox* chkMultiShowShadow = nullptr;
-    QSpinBox* spnsshorzcount = nullptr;
-    QSpinBox* spnssvertcount = nullptr;
+    QSpinBox* spnSSHorzCount = nullptr;
+    QSpinBox* spnSSVertCount = nullptr;
     QPushButton* btnSetMS = nullptr;
     QCheckBox* chkHighlightMultishowSelection = nullptr;
     QLineEdit* edtMultiShowBGFile = nullptr;

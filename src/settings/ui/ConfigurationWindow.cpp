@@ -2,13 +2,11 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,68 +16,39 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "display/CaptionPainter.h"
-#include "display/ui/MultiImageView.h"
+#include "display/DisplayEngine.h"
 #include "display/ui/PictureView.h"
-#include "display/ui/PictureViewTarget.h"
 #include "display/ui/MemoryWallSettingsDialog.h"
 #include "display/ui/MultiShowSettingsDialog.h"
 #include "display/ui/PhotoPileSettingsDialog.h"
 #include "transitions/ui/SlideshowOptionsDialog.h"
-#include "platform/PasswordCheck.h"
-#include "session/SessionPassword.h"
-#include "session/ui/ScreenSaverTarget.h"
-#include "session/ui/ScreenSaverWindow.h"
-#include "settings/ui/DataFolderDialog.h"
 
 namespace {
 const char* const kModeCaptions[4] = {"Full Screen Display", "Multiple Photo Display", "Photo Pile Effect",
                                       "Memory Wall Effect"};
 } // namespace
 
-ConfigurationWindow::ConfigurationWindow(RunMode runMode, QWidget* parent)
-    : QWidget(parent), engine_(std::make_unique<DisplayEngine>(runMode))
+ConfigurationWindow::ConfigurationWindow(DisplayEngine& engine, QWidget* parent)
+    : QWidget(parent), engine_(engine)
 {
     setWindowTitle("Kivro Multimedia Screen Saver");
-    ss_ = std::make_unique<ScreenSaverWindow>(*this);
-    target_ = std::make_unique<ScreenSaverTarget>(*ss_, engine_->transitions);
-    engine_->transitions.setScreenSaverWindow([this] { return ss_->isVisible(); }, [this] { ss_->close(); });
-    engine_->onLayoutForSession = [this] { ss_->layoutScreenSaver(true); };
-    engine_->onShowCursor = [this](bool visible) { ss_->showCursor(visible); };
-    ss_->pictureView()->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
-        const KivroSettings& s = engine_->settings;
-        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor,
-                                  s.SSTopTextFontBold};
-        CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
-                                     s.SSBottomTextFontBold};
-        CaptionPainter::draw(painter, rect, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
-    };
-    wireMultiShow();
-    engine_->folders.showDataFolderDialog = [this](const QString& selected) -> std::optional<QString> {
-        // Asked only while the configuration window is in use, never over a running screen saver.
-        if (this->runMode() != RunMode::Configure && !isVisible()) return std::nullopt;
-        DataFolderDialog dialog(engine_->folders, this);
-        dialog.setDirectory(selected);
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.getDirectory();
-    };
-    created_ = engine_->startFolders();
-    engine_->display.showPreview = [this] { return chkshowpreview_ && chkshowpreview_->isChecked(); };
-    if (!created_)
-        MessageService::instance().warn("Form creation error!: the data folder cannot be created.");
     buildPages();
-    previewTarget_ = std::make_unique<PictureViewTarget>(*previewView_, engine_->transitions);
-    engine_->setTarget(previewTarget_.get());
+    engine_.display.showPreview = [this] { return chkShowPreview_ && chkShowPreview_->isChecked(); };
 }
 
 ConfigurationWindow::~ConfigurationWindow()
 {
-    ss_.reset();
+    engine_.display.showPreview = nullptr;
+}
+
+bool ConfigurationWindow::overSession() const
+{
+    return engine_.flags.ConfigWindowOpen;
 }
 
 void ConfigurationWindow::ensureSetup()
 {
-    if (engine_->isSetUp()) return;
+    if (engine_.isSetUp()) return;
     SettingsEnvironment env;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         env.screenSize = screen->size();
@@ -88,15 +57,15 @@ void ConfigurationWindow::ensureSetup()
     env.monitorCount = int(QGuiApplication::screens().size());
     env.windowSize = size();
     env.windowFontName = font().family();
-    env.configureMode = runMode() == RunMode::Configure;
-    engine_->onApplyWindowBounds = [this](const QRect& bounds, bool maximised) {
+    env.configureMode = engine_.runMode() == RunMode::Configure;
+    engine_.onApplyWindowBounds = [this](const QRect& bounds, bool maximised) {
         if (bounds.isValid()) {
             move(bounds.topLeft());
             resize(bounds.size());
         }
         if (maximised) setWindowState(windowState() | Qt::WindowMaximized); // shows nothing while hidden
     };
-    engine_->onCaptureWindowBounds = [this](KivroSettings& s) {
+    engine_.onCaptureWindowBounds = [this](KivroSettings& s) {
         s.KivroMax = isMaximized();
         if (s.KivroMax) return; // the last normal bounds are written again
         s.KivroLeft = x();
@@ -104,11 +73,11 @@ void ConfigurationWindow::ensureSetup()
         s.KivroWidth = width();
         s.KivroHeight = height();
     };
-    engine_->setup(env);
+    engine_.setup(env);
     loadSettingsToControls();
     setModeCaption();
-    if (runMode() == RunMode::Configure)
-        engine_->display.loadFile(QString(), 1); // the focused file in the preview
+    if (engine_.runMode() == RunMode::Configure)
+        engine_.display.loadFile(QString(), 1); // the focused file in the preview
 }
 
 void ConfigurationWindow::buildPages()
@@ -158,9 +127,9 @@ void ConfigurationWindow::buildPages()
     fl->addWidget(chkSubfolders_);
     lblStatus_ = new QLabel;
     fl->addWidget(lblStatus_);
-    chkshowpreview_ = new QCheckBox("Preview");
-    chkshowpreview_->setObjectName("chkshowpreview");
-    fl->addWidget(chkshowpreview_);
+    chkShowPreview_ = new QCheckBox("Preview");
+    chkShowPreview_->setObjectName("chkshowpreview");
+    fl->addWidget(chkShowPreview_);
     previewView_ = new PictureView;
     previewView_->setObjectName("iePreview");
     previewView_->setMinimumSize(320, 240);
@@ -187,60 +156,30 @@ void ConfigurationWindow::buildPages()
     resize(795, 572);
 }
 
-void ConfigurationWindow::wireMultiShow()
-{
-    PictureView* pictureView = ss_->pictureView();
-    auto* grid = new MultiImageView(engine_->multishow.grid());
-    grid->coverView(pictureView);
-    // Clicks and moves on the grid count as they would on the view it covers.
-    connect(grid, &MultiImageView::mousePressed, pictureView, &PictureView::mousePressed);
-    connect(grid, &MultiImageView::mouseMoved, pictureView, &PictureView::mouseMoved);
-    grid->onDrawCanvas = pictureView->onDrawCanvas;
-    grid->canvasRegion = [this](const QRect& area) {
-        const KivroSettings& s = engine_->settings;
-        CaptionPainter::Style top{s.SSTopTextFontName, s.SSTopTextFontSize, s.SSTopTextFontColor,
-                                  s.SSTopTextFontBold};
-        CaptionPainter::Style bottom{s.SSBottomTextFontName, s.SSBottomTextFontSize, s.SSBottomTextFontColor,
-                                     s.SSBottomTextFontBold};
-        return CaptionPainter::region(area, ss_->topCaption(), top, ss_->bottomCaption(), bottom);
-    };
-    grid->onResized = [this] { engine_->multishow.viewResized(); };
-    MultiShow& multishow = engine_->multishow;
-    multishow.viewSize = [grid] { return grid->size(); };
-    multishow.mainBackground = [pictureView] {
-        return std::pair{pictureView->backgroundTop(), pictureView->backgroundBottom()};
-    };
-    auto captions = multishow.setCaptions;
-    multishow.setCaptions = [captions, grid](const FileRecord& r) {
-        captions(r);
-        grid->captionsChanged();
-    };
-}
-
 void ConfigurationWindow::btnMSSettingsClick()
 {
-    MultiShowSettingsDialog dialog(engine_->settings, engine_->folders.folder(DataFolders::ProgramFolder),
+    MultiShowSettingsDialog dialog(engine_.settings, engine_.folders.folder(DataFolders::ProgramFolder),
                                    this);
     dialog.exec();
 }
 
 void ConfigurationWindow::btnPileOfPixClick()
 {
-    PhotoPileSettingsDialog dialog(engine_->settings, engine_->folders.folder(DataFolders::WallpaperFolder),
-                                   {}, this);
+    PhotoPileSettingsDialog dialog(engine_.settings, engine_.folders.folder(DataFolders::WallpaperFolder), {},
+                                   this);
     dialog.exec();
 }
 
 void ConfigurationWindow::btnMemoryWallClick()
 {
-    MemoryWallSettingsDialog dialog(engine_->settings, engine_->frames,
-                                    engine_->folders.folder(DataFolders::WallpaperFolder), {}, this);
+    MemoryWallSettingsDialog dialog(engine_.settings, engine_.frames,
+                                    engine_.folders.folder(DataFolders::WallpaperFolder), {}, this);
     dialog.exec();
 }
 
 void ConfigurationWindow::loadSettingsToControls()
 {
-    const KivroSettings& s = engine_->settings;
+    const KivroSettings& s = engine_.settings;
     for (int i = 0; i < 4; ++i) {
         modeBoxes_[i]->setChecked(s.modeEnabled(allDisplayModes[i]));
         modeSettings_[i]->setEnabled(modeBoxes_[i]->isChecked());
@@ -248,39 +187,39 @@ void ConfigurationWindow::loadSettingsToControls()
     chkRandom_->setChecked(s.SlideshowDirection == 2);
     edtFolder_->setText(s.LastDir);
     chkSubfolders_->setChecked(s.SubFolders);
-    chkshowpreview_->setChecked(s.ShowPreview);
+    chkShowPreview_->setChecked(s.ShowPreview);
     previewView_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black)
                                                         ? s.BackgroundColour2
                                                         : s.BackgroundColour);
     previewView_->setZoomQuality(s.ImageZoomQuality);
-    lblStatus_->setText(QString("%1 files").arg(engine_->controller.recordCount()));
+    lblStatus_->setText(QString("%1 files").arg(engine_.controller.recordCount()));
 }
 
 void ConfigurationWindow::applyControlsToSettings()
 {
-    KivroSettings& s = engine_->settings;
+    KivroSettings& s = engine_.settings;
     QString modes;
     for (QCheckBox* box : modeBoxes_)
         modes += box->isChecked() ? '1' : '0';
     s.SlideshowMode = modes;
     s.SlideshowDirection = chkRandom_->isChecked() ? 2 : 0;
-    engine_->controller.setSlideshowMethod(s.SlideshowDirection);
+    engine_.controller.setSlideshowMethod(s.SlideshowDirection);
     const bool folderChanged = s.LastDir != edtFolder_->text() || s.SubFolders != chkSubfolders_->isChecked();
     s.LastDir = edtFolder_->text();
     s.SubFolders = chkSubfolders_->isChecked();
-    s.ShowPreview = chkshowpreview_->isChecked();
-    if (folderChanged && s.Mode == 3) engine_->setDirectory(s.LastDir);
-    lblStatus_->setText(QString("%1 files").arg(engine_->controller.recordCount()));
+    s.ShowPreview = chkShowPreview_->isChecked();
+    if (folderChanged && s.Mode == 3) engine_.setDirectory(s.LastDir);
+    lblStatus_->setText(QString("%1 files").arg(engine_.controller.recordCount()));
     setModeCaption();
 }
 
 void ConfigurationWindow::setModeCaption()
 {
-    const KivroSettings& s = engine_->settings;
+    const KivroSettings& s = engine_.settings;
     QString caption = s.Mode == 3
                           ? "Kivro - Folder: " + s.LastDir
                           : "Kivro - Favorites List: " +
-                                QFileInfo(engine_->favorites.getCurrentBookmarkListFilename()).fileName();
+                                QFileInfo(engine_.favorites.getCurrentBookmarkListFilename()).fileName();
     setWindowTitle(caption);
 }
 
@@ -295,33 +234,30 @@ void ConfigurationWindow::btnDirBrowseClick()
 
 void ConfigurationWindow::btnSSOptionsClick()
 {
-    SlideshowOptionsDialog dialog(engine_->settings, this);
-    dialog.setProgramFolder(engine_->folders.folder(DataFolders::ProgramFolder));
+    SlideshowOptionsDialog dialog(engine_.settings, this);
+    dialog.setProgramFolder(engine_.folders.folder(DataFolders::ProgramFolder));
     dialog.exec();
 }
 
 void ConfigurationWindow::btnTestClick()
 {
-    // Over a running session a second one could not be ended by any input.
-    if (ss_->isVisible()) return;
     applyControlsToSettings();
-    if (!engine_->hasFiles()) {
+    if (!engine_.hasFiles()) {
         MessageService::instance().inform(
             "There are no files to display.  Please select a folder or favorites list which contains some "
             "multimedia files.");
         return;
     }
-    ss_->exec();
-    engine_->display.unloadDisplayedImage();
+    if (onPreviewScreenSaver) onPreviewScreenSaver();
 }
 
 void ConfigurationWindow::btnOKClick()
 {
     applyControlsToSettings();
-    engine_->store.writereg();
-    engine_->saveGridLayout();
-    engine_->favorites.writeKnownLists();
-    engine_->frames.writeFramesInUse(engine_->folders.folder(DataFolders::DataFolder));
+    engine_.store.writereg();
+    engine_.saveGridLayout();
+    engine_.favorites.writeKnownLists();
+    engine_.frames.writeFramesInUse(engine_.folders.folder(DataFolders::DataFolder));
     confirmed_ = true;
     close();
 }
@@ -341,32 +277,19 @@ void ConfigurationWindow::showEvent(QShowEvent* event)
 void ConfigurationWindow::closeEvent(QCloseEvent* event)
 {
     // Closed neither by OK nor by Cancel: the settings are applied and written all the same.
-    if (!confirmed_ && runMode() == RunMode::Configure && engine_->isSetUp()) {
+    if (!confirmed_ && engine_.runMode() == RunMode::Configure && engine_.isSetUp()) {
         applyControlsToSettings();
-        engine_->store.writereg();
-        engine_->favorites.writeKnownLists();
-        engine_->frames.writeFramesInUse(engine_->folders.folder(DataFolders::DataFolder));
+        engine_.store.writereg();
+        engine_.favorites.writeKnownLists();
+        engine_.frames.writeFramesInUse(engine_.folders.folder(DataFolders::DataFolder));
     }
     event->accept();
-}
-
-void ConfigurationWindow::setScreenSaverRunning(bool running)
-{
-    // The file display draws into the screen-saver window while a session runs, else into the
-    // preview.
-    if (running) {
-        engine_->setTarget(target_.get());
-        inhibitor_.inhibit();
-    } else {
-        engine_->setTarget(previewTarget_.get());
-        inhibitor_.release();
-    }
 }
 
 void ConfigurationWindow::keyPressEvent(QKeyEvent* event)
 {
     // Opened over a session the window is a dialog: Esc cancels it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && flags().ConfigWindowOpen) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && overSession()) {
         btnCancelClick();
         return;
     }
@@ -375,43 +298,10 @@ void ConfigurationWindow::keyPressEvent(QKeyEvent* event)
 
 void ConfigurationWindow::keyReleaseEvent(QKeyEvent* event)
 {
-    if (engine_->handleKey(event->key(), event->modifiers()))
+    if (engine_.handleKey(event->key(), event->modifiers()))
         event->accept();
     else
         QWidget::keyReleaseEvent(event);
-}
-
-bool ConfigurationWindow::getPassword()
-{
-    return SessionPassword::getPassword(runMode(), [this] {
-        PasswordCheck check;
-        return check.verify([this](const QString& prompt, bool echo) -> std::optional<QByteArray> {
-            QInputDialog dialog(ss_.get());
-            dialog.setWindowTitle("Kivro");
-            dialog.setLabelText(prompt.isEmpty() ? "Password:" : prompt);
-            dialog.setTextEchoMode(echo ? QLineEdit::Normal : QLineEdit::Password);
-            if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-            QString typed = dialog.textValue();
-            QByteArray bytes = typed.toUtf8();
-            typed.fill(QChar(0));
-            dialog.setTextValue(QString());
-            return bytes;
-        });
-    });
-}
-
-void ConfigurationWindow::openConfiguration()
-{
-    loadSettingsToControls();
-    setOverSession(true);
-    show();
-    raise();
-    activateWindow();
-    QEventLoop loop;
-    QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    while (isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    setOverSession(false);
 }
 
 void ConfigurationWindow::setOverSession(bool over)

@@ -4,55 +4,35 @@
 
 #include <QWidget>
 
-#include "display/DisplayEngine.h"
-#include "platform/ScreenSaverInhibitor.h"
-#include "session/ScreenSaverSession.h"
+#include <functional>
 
+class DisplayEngine;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class PictureView;
-class PictureViewTarget;
-class ScreenSaverTarget;
-class ScreenSaverWindow;
 
-// The configuration window. It owns the engine in every run mode (hidden while the screen saver
-// plays) and the screen-saver window, and answers that window's requests.
-class ConfigurationWindow : public QWidget, public ScreenSaverSession
+// The configuration window: the pages from which the settings are chosen, and the preview of the
+// focused file. It works on the engine it is given; the program wires it to the screen saver.
+class ConfigurationWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ConfigurationWindow(RunMode runMode, QWidget* parent = nullptr);
+    explicit ConfigurationWindow(DisplayEngine& engine, QWidget* parent = nullptr);
     ~ConfigurationWindow() override;
 
-    bool created() const { return created_; }
-    DisplayEngine& engine() { return *engine_; }
-    ScreenSaverWindow& screenSaver() { return *ss_; }
+    DisplayEngine& engine() { return engine_; }
+    PictureView* previewView() const { return previewView_; }
     void setModeCaption();
+    // Reads the settings once per run and fills the controls.
+    void ensureSetup();
+    void loadSettingsToControls();
+    // Opened over a running screen saver: kept above it, "Preview Screen Saver" hidden.
+    void setOverSession(bool over);
 
-    // ScreenSaverSession
-    KivroSettings& settings() override { return engine_->settings; }
-    SlideshowFlags& flags() override { return engine_->flags; }
-    RunMode runMode() const override { return engine_->runMode(); }
-    void ensureSetup() override;
-    std::optional<DisplayMode> currentDisplayMode() override
-    {
-        return engine_->scheduler.currentDisplayMode();
-    }
-    bool hasFiles() override { return engine_->hasFiles(); }
-    void activateSlideshow(bool active) override { engine_->scheduler.activateSlideshow(active); }
-    void userStep(bool previous) override { engine_->scheduler.userStep(previous); }
-    bool stepTimerArmed() override { return engine_->stepTimer.isEnabled(); }
-    void setStepTimerEnabled(bool on) override { engine_->stepTimer.setEnabled(on); }
-    void onSlideshowTimer() override { engine_->scheduler.onSlideshowTimer(); }
-    void unloadDisplayedImage() override { engine_->display.unloadDisplayedImage(); }
-    void requestAbortLoad() override { engine_->display.requestAbortLoad(); }
-    int currentIndex() override { return engine_->controller.currentIndex(); }
-    void setScreenSaverRunning(bool running) override;
-    bool getPassword() override;
-    void openConfiguration() override;
-    void deletePopFile() override { engine_->deletePopFile(); }
+    // "Preview Screen Saver": the program shows the screen-saver window over this one.
+    std::function<void()> onPreviewScreenSaver;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,28 +42,20 @@ protected:
 
 private:
     void buildPages();
-    void loadSettingsToControls();
     void applyControlsToSettings();
     void btnTestClick();
     void btnOKClick();
     void btnCancelClick();
-    void setOverSession(bool over);
     void btnDirBrowseClick();
     void btnSSOptionsClick();
-    // The photo grid over the screen-saver view, its settings dialog.
-    void wireMultiShow();
     void btnMSSettingsClick();
     void btnPileOfPixClick();
     void btnMemoryWallClick();
+    bool overSession() const;
 
-    std::unique_ptr<DisplayEngine> engine_;
-    std::unique_ptr<ScreenSaverWindow> ss_;
-    std::unique_ptr<ScreenSaverTarget> target_;
-    std::unique_ptr<PictureViewTarget> previewTarget_;
+    DisplayEngine& engine_;
     PictureView* previewView_ = nullptr;
-    QCheckBox* chkshowpreview_ = nullptr;
-    ScreenSaverInhibitor inhibitor_;
-    bool created_ = false;
+    QCheckBox* chkShowPreview_ = nullptr;
     bool confirmed_ = false;
     QCheckBox* modeBoxes_[4] = {};
     QPushButton* modeSettings_[4] = {};

@@ -48,10 +48,10 @@ TEST_F(MultiShowSettings, OpensOnTheStoredValues)
     EXPECT_EQ(dlg.windowTitle(), "Multiple Slideshow Settings");
     EXPECT_FALSE(dlg.chkMultiShowShadow->isChecked());
     EXPECT_EQ(dlg.chkMultiShowShadow->text(), "Display photo shadows");
-    EXPECT_EQ(dlg.spnsshorzcount->value(), 7);
-    EXPECT_EQ(dlg.spnssvertcount->value(), 2);
-    EXPECT_EQ(dlg.spnsshorzcount->minimum(), 1);
-    EXPECT_EQ(dlg.spnssvertcount->maximum(), 10);
+    EXPECT_EQ(dlg.spnSSHorzCount->value(), 7);
+    EXPECT_EQ(dlg.spnSSVertCount->value(), 2);
+    EXPECT_EQ(dlg.spnSSHorzCount->minimum(), 1);
+    EXPECT_EQ(dlg.spnSSVertCount->maximum(), 10);
     EXPECT_TRUE(dlg.chkHighlightMultishowSelection->isChecked());
     EXPECT_EQ(dlg.chkHighlightMultishowSelection->text(), "Highlight current image");
     EXPECT_EQ(dlg.edtMultiShowBGFile->text(), "/pictures/cloth.png");
@@ -110,8 +110,8 @@ TEST_F(MultiShowSettings, OkStoresEveryControlAndCancelNothing)
         KivroSettings s;
         MultiShowSettingsDialog dlg(s, program.path());
         dlg.chkMultiShowShadow->setChecked(false);
-        dlg.spnsshorzcount->setValue(9);
-        dlg.spnssvertcount->setValue(5);
+        dlg.spnSSHorzCount->setValue(9);
+        dlg.spnSSVertCount->setValue(5);
         dlg.chkHighlightMultishowSelection->setChecked(true);
         dlg.edtMultiShowBGFile->setText("/pictures/felt.bmp");
         dlg.chkMultiShowBGImage->setChecked(false); // a name without the box: no texture
@@ -152,14 +152,14 @@ TEST_F(MultiShowSettings, SetOpensThePickerBelowTheButtonOnPress)
     EXPECT_EQ(calls[0].at, dlg.btnSetMS->mapToGlobal(QPoint(0, dlg.btnSetMS->height())));
     EXPECT_EQ(calls[0].rows, 4);
     EXPECT_EQ(calls[0].columns, 3);
-    EXPECT_EQ(dlg.spnsshorzcount->value(), 6);
-    EXPECT_EQ(dlg.spnssvertcount->value(), 2);
+    EXPECT_EQ(dlg.spnSSHorzCount->value(), 6);
+    EXPECT_EQ(dlg.spnSSVertCount->value(), 2);
     EXPECT_FALSE(dlg.btnSetMS->isDown());
 
     answer = GridSizePicker::Selection{}; // cancelled: the spins keep their values
     QApplication::sendEvent(dlg.btnSetMS, &press);
     EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].rows, 2);
-    EXPECT_EQ(dlg.spnsshorzcount->value(), 6);
-    EXPECT_EQ(dlg.spnssvertcount->value(), 2);
+    EXPECT_EQ(dlg.spnSSHorzCount->value(), 6);
+    EXPECT_EQ(dlg.spnSSVertCount->value(), 2);
 }

@@ -1,4 +1,7 @@
-#include "ControllerFixture.h"
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "components/FolderResolver.h"
 
 namespace {
 
@@ -8,18 +11,18 @@ struct WildcardCase
     const char* stored;
 };
 
-class ControllerWildcardValue : public ::testing::TestWithParam<WildcardCase>
+class FolderResolverWildcardValue : public ::testing::TestWithParam<WildcardCase>
 {
 };
 
-TEST_P(ControllerWildcardValue, IsStoredWithoutSeparatorAndDriveColon)
+TEST_P(FolderResolverWildcardValue, IsStoredWithoutSeparatorAndDriveColon)
 {
-    FileListController c;
+    FolderResolver c;
     c.setWildcardValue(GetParam().value);
     EXPECT_EQ(c.wildcardValue(), QString(GetParam().stored));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ControllerWildcardValue,
+INSTANTIATE_TEST_SUITE_P(Values, FolderResolverWildcardValue,
                          ::testing::Values(WildcardCase{"E:\\", "E"}, WildcardCase{" E: ", "E"},
                                            WildcardCase{"D", "D"}, WildcardCase{"E:/", "E"},
                                            WildcardCase{"/media/kim/DISC1/", "/media/kim/DISC1"},
@@ -33,19 +36,19 @@ struct ResolveCase
     const char* resolved;
 };
 
-class ControllerResolveWildcard : public ::testing::TestWithParam<ResolveCase>
+class FolderResolverResolveWildcard : public ::testing::TestWithParam<ResolveCase>
 {
 };
 
-TEST_P(ControllerResolveWildcard, ResolvesTheLeadingPercent)
+TEST_P(FolderResolverResolveWildcard, ResolvesTheLeadingPercent)
 {
-    FileListController c;
+    FolderResolver c;
     c.setWildcardValue(GetParam().wildcard);
     EXPECT_EQ(c.resolveWildcard(GetParam().folder), QString(GetParam().resolved));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Folders, ControllerResolveWildcard,
+    Folders, FolderResolverResolveWildcard,
     ::testing::Values(ResolveCase{"E:\\", "%\\a\\", "E:\\a\\"}, // drive letter and colon
                       ResolveCase{"E:\\", "%", "E:"},           // a lone % is the drive
                       ResolveCase{"E", "%:\\x", "E:\\x"},       // the colon is not doubled
@@ -56,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"/media/kim/DISC1", "%:/Pics", "/media/kim/DISC1/Pics"},
                       ResolveCase{"/media/kim/DISC1", "%", "/media/kim/DISC1"}));
 
-TEST(ControllerWildcardHook, AskedOnlyWhileTheValueIsEmpty)
+TEST(FolderResolverWildcardHook, AskedOnlyWhileTheValueIsEmpty)
 {
-    FileListController c;
+    FolderResolver c;
     int asked = 0;
     c.GetWildcardValue = [&](QString& wildcard, const QString& testFile) {
         ++asked;
@@ -80,19 +83,19 @@ struct FixCase
     const char* fixed;
 };
 
-class ControllerFixPath : public ::testing::TestWithParam<FixCase>
+class FolderResolverFixPath : public ::testing::TestWithParam<FixCase>
 {
 };
 
-TEST_P(ControllerFixPath, NormalisesTheFolder)
+TEST_P(FolderResolverFixPath, NormalisesTheFolder)
 {
-    FileListController c;
+    FolderResolver c;
     c.setWildcardValue(GetParam().wildcard);
     EXPECT_EQ(c.fixPath(GetParam().folder, GetParam().trailing), QString(GetParam().fixed));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Folders, ControllerFixPath,
+    Folders, FolderResolverFixPath,
     ::testing::Values(FixCase{"D", "!DISC1!%\\Pics", true, "D:\\Pics\\"},
                       FixCase{"D", "!DISC1!%\\Pics\\", false, "D:\\Pics"},
                       FixCase{"", "  /home/kim/Pictures  ", true, "/home/kim/Pictures/"},
@@ -103,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FixCase{"", "   ", true, ""},
                       FixCase{"/media/kim/DISC1", "!DISC1!%/Pics", true, "/media/kim/DISC1/Pics/"}));
 
-TEST(ControllerFixPathLabel, BrokenVolumeLabelSaysDirError)
+TEST(FolderResolverFixPathLabel, BrokenVolumeLabelSaysDirError)
 {
     ScriptedMessages messages;
     MessageService::install(&messages);
-    FileListController c;
+    FolderResolver c;
     EXPECT_EQ(c.fixPath("!DISC1/Pics", true), "DISC1/Pics/");
     MessageService::install(nullptr);
     ASSERT_EQ(messages.shown.size(), 1);

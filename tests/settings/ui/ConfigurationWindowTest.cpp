@@ -13,6 +13,8 @@
 #include "platform/Registry.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/DataFolderDialog.h"
+#include "app/Program.h"
+#include "display/DisplayEngine.h"
 #include "settings/ui/ConfigurationWindow.h"
 
 namespace {
@@ -83,8 +85,9 @@ TEST_F(ConfigurationWindowTest, ScreenSaverStartWithAnUncreatableDataFolderAsksN
     writeFile(home.file("blocker"), "a file where the data folder's parent should be");
     store("DataPath", home.file("blocker/data"));
     DialogWatcher watcher;
-    ConfigurationWindow main(RunMode::ScreenSaver);
-    EXPECT_TRUE(main.created());
+    Program program(RunMode::ScreenSaver);
+    ConfigurationWindow& main = program.configurationWindow();
+    EXPECT_TRUE(program.created());
     EXPECT_EQ(watcher.seen, QStringList());
     EXPECT_EQ(messages.texts(), QStringList());
     EXPECT_EQ(main.engine().folders.dataFolder(), defaultDataFolder());
@@ -102,8 +105,9 @@ TEST_F(ConfigurationWindowTest, ConfigurationStartAsksWithTheDataFolderDialog)
         kivroSelected = dialog->rdbKivro->isChecked();
         dialog->btnOK->click();
     };
-    ConfigurationWindow main(RunMode::Configure);
-    EXPECT_TRUE(main.created());
+    Program program(RunMode::Configure);
+    ConfigurationWindow& main = program.configurationWindow();
+    EXPECT_TRUE(program.created());
     EXPECT_EQ(watcher.seen, QStringList({"DataFolderDialog"}));
     EXPECT_TRUE(kivroSelected); // the default folder, made ready, is offered
     EXPECT_EQ(main.engine().folders.dataFolder(), defaultDataFolder());
@@ -113,7 +117,8 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
 {
     const QRect placed(40, 30, 640, 480); // above the window's least size
     {
-        ConfigurationWindow main(RunMode::Configure);
+        Program program(RunMode::Configure);
+        ConfigurationWindow& main = program.configurationWindow();
         main.show();
         settle();
         main.move(placed.topLeft());
@@ -128,7 +133,8 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
     EXPECT_EQ(stored(key, "KivroHeight"), "480");
     EXPECT_EQ(stored(key, "KivroMax"), "0");
     {
-        ConfigurationWindow main(RunMode::Configure);
+        Program program(RunMode::Configure);
+        ConfigurationWindow& main = program.configurationWindow();
         main.show();
         settle();
         EXPECT_EQ(bounds(main), placed);
@@ -140,7 +146,8 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
     EXPECT_EQ(stored(key, "KivroMax"), "-1");
     EXPECT_EQ(stored(key, "KivroLeft"), "40"); // the normal bounds stay
     EXPECT_EQ(stored(key, "KivroHeight"), "480");
-    ConfigurationWindow main(RunMode::Configure);
+    Program program(RunMode::Configure);
+    ConfigurationWindow& main = program.configurationWindow();
     main.show();
     settle();
     EXPECT_TRUE(main.isMaximized());
@@ -149,7 +156,8 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
 TEST_F(ConfigurationWindowTest, OkWritesTheFileGridSortAndLayout)
 {
     {
-        ConfigurationWindow main(RunMode::Configure);
+        Program program(RunMode::Configure);
+        ConfigurationWindow& main = program.configurationWindow();
         main.show();
         settle();
         main.engine().controller.model()->sort(FileTableModel::FileSizeColumn, Qt::DescendingOrder);
@@ -162,7 +170,8 @@ TEST_F(ConfigurationWindowTest, OkWritesTheFileGridSortAndLayout)
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridSize_Sorted"), "1");
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridFilename_Sorted"), "0");
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridStorageMethod_Visible"), "0");
-    ConfigurationWindow main(RunMode::Configure);
+    Program program(RunMode::Configure);
+    ConfigurationWindow& main = program.configurationWindow();
     main.show();
     settle();
     EXPECT_EQ(main.engine().controller.model()->sortColumn(), FileTableModel::FileSizeColumn);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+#include "platform/ScreenSaverInhibitor.h"
+#include "session/ScreenSaverSession.h"
+
+class ConfigurationWindow;
+class DisplayEngine;
+class PictureViewTarget;
+class ScreenSaverTarget;
+class ScreenSaverWindow;
+
+// The composition root: creates the engine and the two windows and wires them together. It
+// answers the screen-saver window's requests, so neither window knows the other.
+class Program : public QObject, public ScreenSaverSession
+{
+    Q_OBJECT
+public:
+    explicit Program(RunMode runMode);
+    ~Program() override;
+
+    // False when no data folder could be had.
+    bool created() const { return created_; }
+    DisplayEngine& engine() { return *engine_; }
+    ConfigurationWindow& configurationWindow() { return *configuration_; }
+    ScreenSaverWindow& screenSaver() { return *screenSaver_; }
+
+    // ScreenSaverSession
+    KivroSettings& settings() override;
+    SlideshowFlags& flags() override;
+    RunMode runMode() const override;
+    void ensureSetup() override;
+    std::optional<DisplayMode> currentDisplayMode() override;
+    bool hasFiles() override;
+    void activateSlideshow(bool active) override;
+    void userStep(bool previous) override;
+    bool stepTimerArmed() override;
+    void setStepTimerEnabled(bool on) override;
+    void onSlideshowTimer() override;
+    void unloadDisplayedImage() override;
+    void requestAbortLoad() override;
+    int currentIndex() override;
+    void setScreenSaverRunning(bool running) override;
+    bool getPassword() override;
+    void openConfiguration() override;
+    void deletePopFile() override;
+
+private:
+    void wireScreenSaver();
+    void wireMultiShow();
+    void wireDataFolderDialog();
+    void previewScreenSaver();
+
+    std::unique_ptr<DisplayEngine> engine_;
+    std::unique_ptr<ScreenSaverWindow> screenSaver_;
+    std::unique_ptr<ConfigurationWindow> configuration_;
+    std::unique_ptr<ScreenSaverTarget> sessionTarget_;
+    std::unique_ptr<PictureViewTarget> previewTarget_;
+    ScreenSaverInhibitor inhibitor_;
+    bool created_ = false;
+};

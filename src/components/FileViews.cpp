@@ -1,0 +1,143 @@
+#include "FileViews.h"
+
+#include "components/DataGridView.h"
+#include "components/FileSelection.h"
+#include "components/FileTableModel.h"
+#include "components/ThumbnailView.h"
+
+FileViews::FileViews(FileTableModel& model, const FileSelection& selection)
+    : model_(model), selection_(selection)
+{
+}
+
+int FileViews::nextInCycle(int mode)
+{
+    // Mode 5 is reached only by choosing it; the cycle goes back to the list from there too.
+    return mode == 2 || mode == 4 || mode >= 5 ? 0 : mode + 1;
+}
+
+void FileViews::apply(int mode)
+{
+    const bool bracket = thumbs_ && mode_ > 0 && mode > 0;
+    if (bracket) thumbs_->beginUpdate();
+    clearGrouping(); // grouping never reaches the thumbnail view
+    mode_ = mode;
+    if (grid_ && thumbs_) {
+        if (mode == 0) {
+            thumbs_->setShown(false);
+        } else if (mode > 0) {
+            setThumbnailLayout();
+            thumbs_->redrawCurrentCell();
+            if (!thumbs_->isShown()) {
+                thumbs_->updateScrollBars();
+                thumbs_->Repaint();
+                thumbs_->setShown(true);
+            }
+        }
+        makeCurrentVisible();
+    }
+    if (bracket) thumbs_->endUpdate(true);
+}
+
+void FileViews::setThumbnailLayout()
+{
+    switch (mode_) {
+    case 1:
+        thumbs_->setThumbnailDisplay(_tdIcon);
+        break;
+    case 2:
+        thumbs_->setThumbnailDisplay(_tdHalfSize);
+        thumbs_->setThumbnailPosition(_tpThumbLeft);
+        thumbs_->setTextDisplay(showFilenameWithSmallThumbs_ ? _txMultilineDetails : _txNone);
+        break;
+    case 3:
+    case 4:
+        thumbs_->setThumbnailDisplay(mode_ == 3 ? _tdFullSize : _tdDoubleSize);
+        thumbs_->setThumbnailPosition(_tpThumbTop);
+        thumbs_->setTextDisplay(showDetailsWithThumbnails_ ? _txMultilineDetails : _txFilename);
+        break;
+    case 5:
+        thumbs_->setThumbnailDisplay(_tdImage);
+        thumbs_->setThumbnailPosition(_tpThumbTop);
+        thumbs_->setTextDisplay(_txMultilineDetails);
+        break;
+    default:
+        break;
+    }
+}
+
+ThumbnailView* FileViews::activeThumbnails() const
+{
+    return mode_ > 0 ? thumbs_ : nullptr;
+}
+
+void FileViews::setShowFilenameWithSmallThumbs(bool on)
+{
+    if (on == showFilenameWithSmallThumbs_) return;
+    showFilenameWithSmallThumbs_ = on;
+    apply(mode_);
+}
+
+void FileViews::setShowDetailsWithThumbnails(bool on)
+{
+    if (on == showDetailsWithThumbnails_) return;
+    showDetailsWithThumbnails_ = on;
+    apply(mode_);
+}
+
+FileViews::View FileViews::activeView() const
+{
+    return mode_ != 0 ? View::ThumbnailGrid : View::DataGrid;
+}
+
+void FileViews::focusActiveView()
+{
+    if (activeView() == View::ThumbnailGrid) {
+        if (thumbs_ && thumbs_->canFocus()) thumbs_->SetFocus();
+    } else if (grid_ && grid_->canFocus()) {
+        grid_->SetFocus();
+    }
+}
+
+void FileViews::clearGrouping()
+{
+    if (mode_ == 0) model_.clearGrouping();
+}
+
+void FileViews::repaint()
+{
+    if (ThumbnailView* thumbs = activeThumbnails())
+        thumbs->Repaint();
+    else if (grid_)
+        grid_->Repaint();
+}
+
+void FileViews::makeCurrentVisible()
+{
+    if (ThumbnailView* thumbs = activeThumbnails())
+        thumbs->makeCurrentVisible();
+    else if (mode_ == 0 && grid_)
+        grid_->makeRowVisible(selection_.focusedNode());
+}
+
+void FileViews::makeRowVisible(const QModelIndex& row)
+{
+    if (grid_) grid_->makeRowVisible(row);
+}
+
+int FileViews::keyIdAt(int x, int y) const
+{
+    if (ThumbnailView* thumbs = activeThumbnails()) return thumbs->keyIdAt(x, y);
+    if (mode_ == 0 && grid_) return grid_->keyIdAt(x, y);
+    return -1;
+}
+
+bool FileViews::gridAutoWidth() const
+{
+    return grid_ && grid_->autoWidth();
+}
+
+void FileViews::setGridAutoWidth(bool on)
+{
+    if (grid_) grid_->setAutoWidth(on);
+}
