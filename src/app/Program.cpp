@@ -114,9 +114,9 @@ KivroSettings& Program::settings()
     return engine_->settings;
 }
 
-SlideshowFlags& Program::flags()
+SlideshowState& Program::state()
 {
-    return engine_->flags;
+    return engine_->state;
 }
 
 RunMode Program::runMode() const

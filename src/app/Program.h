@@ -30,7 +30,7 @@ public:
 
     // ScreenSaverSession
     KivroSettings& settings() override;
-    SlideshowFlags& flags() override;
+    SlideshowState& state() override;
     RunMode runMode() const override;
     void ensureSetup() override;
     std::optional<DisplayMode> currentDisplayMode() override;

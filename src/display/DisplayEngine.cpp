@@ -14,11 +14,11 @@
 
 DisplayEngine::DisplayEngine(RunMode runMode, QObject* parent)
     : QObject(parent), db(formats, settings, MessageService::instance()),
-      scheduler(settings, flags, *this, stepTimer, gifTimer, [this](int n) { return random(n); }),
-      display(settings, flags, controller, scheduler,
+      scheduler(settings, state, *this, stepTimer, gifTimer, [this](int n) { return random(n); }),
+      display(settings, state, controller, scheduler,
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       transitions(
-          settings, flags, [this](int n) { return random(n); },
+          settings, state, [this](int n) { return random(n); },
           [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       runMode_(runMode), rng_(std::random_device{}())
@@ -77,7 +77,7 @@ void DisplayEngine::wire()
     };
     display.beep = [this] { taskBeep(); };
     display.chooseAlternative = [this] { return transitions.chooseAlternative(); };
-    display.chooseTransition = [this] { return transitions.useTransition(flags.SlideshowActive, true); };
+    display.chooseTransition = [this] { return transitions.useTransition(state.playing(), true); };
 
     captions.readCameraData = [this](const QString& file) {
         CameraData data;
@@ -138,7 +138,7 @@ void DisplayEngine::setup(const SettingsEnvironment& environment)
     store.setEnvironment(environment);
     store.setHooks(this);
     store.setup();
-    flags.AlternativeSSLoad = settings.AlternativeSSLoad;
+    state.setStepsAfterDisplay(settings.AlternativeSSLoad);
     controller.setWildcardValue(settings.CDRomDrive);
     controller.setSlideshowMethod(settings.SlideshowDirection == 2 ? 2 : 0);
     favorites.setSettingsApplied(true);
@@ -352,8 +352,8 @@ void DisplayEngine::onIdle()
     scheduler.onIdle();
     // Outside a slideshow a request that arrived while a picture loaded is taken up once nothing
     // is busy, so a quick succession of requests ends with the last one shown.
-    if (!flags.SlideshowActive && flags.LoadPending && !display.isBusy()) {
-        flags.LoadPending = false;
+    if (!state.playing() && state.requestPending() && !display.isBusy()) {
+        state.takePendingRequest();
         display.loadFile(QString(), 1);
     }
 }
@@ -367,7 +367,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::AltModifier)
         return key == Qt::Key_R || key == Qt::Key_S || key == Qt::Key_C || previousKey || nextKey;
     if (modifiers & Qt::ControlModifier) return false;
-    if (!flags.SlideshowActive && (previousKey || nextKey)) {
+    if (!state.playing() && (previousKey || nextKey)) {
         if (controller.moveByKey(Qt::Key(key)))
             taskBeep();
         else
@@ -377,14 +377,14 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::ShiftModifier) return false;
     switch (key) {
     case Qt::Key_Escape:
-        if (!flags.SlideshowActive) return false;
+        if (!state.playing()) return false;
         scheduler.activateSlideshow(false);
         return true;
     case Qt::Key_S:
         scheduler.actSlideshowExecute();
         return true;
     case Qt::Key_0:
-        if (flags.FileLoading)
+        if (state.loading())
             display.requestAbortLoad();
         else
             display.loadFile(QString(), 1);
@@ -395,7 +395,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
     default:
         break;
     }
-    if (!flags.SlideshowActive) return false;
+    if (!state.playing()) return false;
     if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
         const bool previous = key == Qt::Key_Left || key == Qt::Key_Up;
         if (!(previous ? controller.playPrevious() : controller.playNext())) display.loadFile(QString(), 1);

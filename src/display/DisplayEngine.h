@@ -21,7 +21,7 @@
 #include "display/PhotoPile.h"
 #include "display/SchedulerHost.h"
 #include "display/SchedulerTimer.h"
-#include "display/SlideshowFlags.h"
+#include "display/SlideshowState.h"
 #include "display/SlideshowScheduler.h"
 #include "display/SlideshowTransitions.h"
 #include "platform/MessageService.h"
@@ -62,7 +62,7 @@ public:
     QString getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
 
     KivroSettings settings;
-    SlideshowFlags flags;
+    SlideshowState state;
     Registry registry;
     DataFolders folders;
     FormatCatalogue formats{settings.formats};

@@ -10,7 +10,7 @@
 
 #include "model/FileRecord.h"
 #include "display/PictureFit.h"
-#include "display/SlideshowFlags.h"
+#include "display/SlideshowState.h"
 #include "model/KivroSettings.h"
 #include "model/ViewKind.h"
 
@@ -45,7 +45,7 @@ public:
     // Runs on a worker thread; must not touch the objects of the user-interface thread.
     using Loader = std::function<Loaded(const LoadRequest&)>;
 
-    FileDisplay(KivroSettings& settings, SlideshowFlags& flags, FileListController& controller,
+    FileDisplay(KivroSettings& settings, SlideshowState& state, FileListController& controller,
                 SlideshowScheduler& scheduler, Loader loader, QObject* parent = nullptr);
 
     void setTarget(PictureTarget* target) { target_ = target; }
@@ -54,7 +54,6 @@ public:
     bool loadFile(const QString& fileName, int mode);
     bool isBusy() const;
     ViewKind viewKind() const { return ViewKind::Picture; } // no media, text or web view yet
-    void fileLoadingCompleted();
     void unloadDisplayedImage();
     void clearCurrentFile();
     void requestAbortLoad();
@@ -95,7 +94,7 @@ public:
     std::function<void(const FileRecord&)> onCurrentFile; // e.g. load its description
     std::function<void(const FileRecord&, QString&, QString&)> captionsFor;
     std::function<bool()> chooseAlternative;
-    // Whether the picture now loading comes in through a transition (consumes SkipTransition).
+    // Whether the picture now loading comes in through a transition (consumes a request to skip it).
     std::function<bool()> chooseTransition;
     std::function<void()> beep;
     std::function<bool()> dialogOpen;
@@ -119,7 +118,7 @@ private:
     LoadRequest requestFor(const FileRecord& record) const;
 
     KivroSettings& settings_;
-    SlideshowFlags& flags_;
+    SlideshowState& state_;
     FileListController& controller_;
     SlideshowScheduler& scheduler_;
     Loader loader_;

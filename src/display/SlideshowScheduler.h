@@ -7,7 +7,7 @@
 
 #include "display/SchedulerHost.h"
 #include "display/SchedulerTimer.h"
-#include "display/SlideshowFlags.h"
+#include "display/SlideshowState.h"
 #include "model/KivroSettings.h"
 
 // Decides when the next file is shown and which display mode a session uses. Never loads a file
@@ -19,11 +19,11 @@ class SlideshowScheduler
 public:
     using Random = std::function<int(int n)>; // 0 .. n-1
 
-    SlideshowScheduler(KivroSettings& settings, SlideshowFlags& flags, SchedulerHost& host,
+    SlideshowScheduler(KivroSettings& settings, SlideshowState& state, SchedulerHost& host,
                        SchedulerTimer& stepTimer, SchedulerTimer& gifTimer, Random random);
 
     void activateSlideshow(bool active);
-    void actSlideshowExecute() { activateSlideshow(!flags_.SlideshowActive); }
+    void actSlideshowExecute() { activateSlideshow(!state_.playing()); }
     void onSlideshowTimer();
     void triggerStepMessage() { onSlideshowTimer(); }
     void setSlideshowDelay();
@@ -63,7 +63,7 @@ public:
 
 private:
     KivroSettings& settings_;
-    SlideshowFlags& flags_;
+    SlideshowState& state_;
     SchedulerHost& host_;
     SchedulerTimer& step_;
     SchedulerTimer& gif_;

@@ -22,9 +22,8 @@ void SlideshowTransitions::setScreenSaverWindow(std::function<bool()> isVisible,
 
 bool SlideshowTransitions::useTransition(bool slideshowActive, bool intoMainView)
 {
-    const bool use = slideshowActive && intoMainView && settings_.TransEnabled && !requests_.SkipTransition;
-    requests_.SkipTransition = false;
-    return use;
+    const bool skip = requests_.takeSkipTransition();
+    return slideshowActive && intoMainView && settings_.TransEnabled && !skip;
 }
 
 bool SlideshowTransitions::chooseAlternative() const
@@ -57,12 +56,12 @@ void SlideshowTransitions::runTransition(TransitionView& view, qint16 effect, bo
 
 void SlideshowTransitions::ieTransProgress(QObject*, double, bool& abort)
 {
-    if (requests_.CloseRequested || requests_.PreviousRequested || requests_.NextRequested) abort = true;
+    if (requests_.endsTransition()) abort = true;
 }
 
 void SlideshowTransitions::ieTransEnd(QObject*)
 {
-    if (requests_.CloseRequested && screenSaverVisible_ && screenSaverVisible_() && closeScreenSaver_)
+    if (requests_.closeRequested() && screenSaverVisible_ && screenSaverVisible_() && closeScreenSaver_)
         closeScreenSaver_();
 }
 

@@ -9,7 +9,7 @@
 #include "transitions/TransitionChoice.h"
 
 struct KivroSettings;
-struct TransitionRequests;
+class TransitionRequests;
 class TransitionView;
 
 // The slideshow's side of the transitions: whether a picture gets one, preparing and starting
@@ -28,7 +28,7 @@ public:
     // The screen-saver window, closed by the end handler after a close request.
     void setScreenSaverWindow(std::function<bool()> isVisible, std::function<void()> close);
 
-    // Whether the picture now being shown gets a transition; consumes SkipTransition.
+    // Whether the picture now being shown gets a transition; consumes a request to skip it.
     bool useTransition(bool slideshowActive, bool intoMainView);
     // A fair draw when alternatives are allowed.
     bool chooseAlternative() const;

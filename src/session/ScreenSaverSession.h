@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "display/SlideshowFlags.h"
+#include "display/SlideshowState.h"
 #include "model/KivroSettings.h"
 #include "model/RunMode.h"
 
@@ -15,7 +15,7 @@ public:
     virtual ~ScreenSaverSession() = default;
 
     virtual KivroSettings& settings() = 0;
-    virtual SlideshowFlags& flags() = 0;
+    virtual SlideshowState& state() = 0;
     virtual RunMode runMode() const = 0;
 
     virtual void ensureSetup() = 0;                              // reads the settings once per run

@@ -54,21 +54,17 @@ struct FakeHost : SchedulerHost
 struct Session
 {
     KivroSettings settings;
-    SlideshowFlags flags;
+    SlideshowState state;
     FakeHost host;
     ManualSchedulerTimer step, gif;
     std::mt19937 gen{42};
     SlideshowScheduler scheduler{
-        settings, flags, host,
+        settings, state, host,
         step,     gif,   [this](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(gen)); }};
 
     explicit Session(const char* modes = "1000") { settings.SlideshowMode = modes; }
     // What the file display does at the end of every display.
-    void displayFinished()
-    {
-        flags.FileLoading = false;
-        if (flags.SlideshowActive) flags.DisplayDone = true;
-    }
+    void displayFinished() { state.loadingEnded(); }
 };
 } // namespace
 
@@ -107,7 +103,7 @@ TEST(Scheduler, StepIntervalFollowsModeTransitionAndFailures)
         s.settings.SlideshowDelay = c.position;
         s.settings.TransEnabled = c.trans;
         s.scheduler.shownCount = c.shown;
-        s.flags.FastStep = c.fast;
+        if (c.fast) s.state.displayFailed();
         s.scheduler.setSlideshowDelay();
         EXPECT_EQ(s.step.interval(), c.interval) << c.modes << " p=" << c.position << " shown=" << c.shown;
     }
@@ -207,7 +203,7 @@ TEST(Scheduler, DelayCountsFromTheEndOfEachDisplay)
     s.displayFinished();
     s.scheduler.onIdle();
     EXPECT_FALSE(s.step.isEnabled());
-    s.flags.DisplayIncomplete = true; // ...unless it could not be played
+    s.state.displayFailed(); // ...unless it could not be played
     s.displayFinished();
     s.scheduler.onIdle();
     EXPECT_TRUE(s.step.isEnabled());
@@ -218,17 +214,17 @@ TEST(Scheduler, NoFilesNoSlideshow)
     Session s;
     s.host.files = false;
     s.scheduler.activateSlideshow(true);
-    EXPECT_FALSE(s.flags.SlideshowActive);
+    EXPECT_FALSE(s.state.playing());
     EXPECT_EQ(s.host.loads, 0);
 }
 
 TEST(Scheduler, PauseSwallowsTheNextTickAndPlayResumes)
 {
     Session s;
-    s.flags.FileLoading = true; // activation while a display runs takes no step
+    s.state.beginDisplay(); // activation while a display runs takes no step
     s.scheduler.activateSlideshow(true);
     EXPECT_EQ(s.host.nexts, 0);
-    s.flags.PausePending = true; // P pressed while loading
+    s.state.requestPause(); // P pressed while loading
     s.displayFinished();
     s.scheduler.onIdle();
     s.step.fire();
@@ -242,18 +238,18 @@ TEST(Scheduler, RequestsDuringATransitionStepWithoutTransition)
 {
     Session s;
     s.scheduler.activateSlideshow(true);
-    s.flags.TransitionRunning = true;
+    s.state.transitionStarted();
     s.scheduler.userStep(true);
-    EXPECT_TRUE(s.flags.PreviousRequested);
+    EXPECT_EQ(s.state.stepRequested(), SlideshowState::Step::Previous);
     EXPECT_EQ(s.host.previouses, 0);
-    s.flags.TransitionRunning = false;
+    s.state.transitionEnded();
     s.displayFinished();
     s.scheduler.onIdle();
     EXPECT_EQ(s.host.posts, 1); // message 2044
     s.scheduler.triggerStepMessage();
     EXPECT_EQ(s.host.previouses, 1);
-    EXPECT_TRUE(s.flags.SkipTransition);
-    EXPECT_FALSE(s.flags.PreviousRequested);
+    EXPECT_TRUE(s.state.nextTransitionSkipped());
+    EXPECT_EQ(s.state.stepRequested(), SlideshowState::Step::None);
 
     // Next while the timer is armed takes a normal step at once; at the end of the order it beeps.
     s.displayFinished();
@@ -269,7 +265,7 @@ TEST(Scheduler, RequestsDuringATransitionStepWithoutTransition)
 TEST(Scheduler, OlderPacingArmsWheneverIdle)
 {
     Session s;
-    s.flags.AlternativeSSLoad = false;
+    s.state.setStepsAfterDisplay(false);
     s.scheduler.activateSlideshow(true);
     s.host.busy = true;
     s.scheduler.onIdle();
@@ -285,7 +281,7 @@ TEST(Scheduler, WallpaperChangesOnceAfterTheFirstDisplay)
     s.settings.RandomWallpaper = true;
     s.scheduler.activateSlideshow(true);
     EXPECT_EQ(s.host.wallpapers, 0); // nothing shown yet
-    s.flags.FileShownOnce = true;
+    s.state.displayEnded();
     s.scheduler.onSlideshowTimer();
     EXPECT_EQ(s.host.wallpapers, 1);
 }
@@ -306,7 +302,7 @@ TEST(Scheduler, GifStopsAnimatingOnceItsFramesOutlastTheDelay)
         ++frames;
     }
     EXPECT_EQ(frames, 6); // five frames shown; at the sixth tick 5 x 500 ms passes the 2000 ms step
-    EXPECT_TRUE(s.flags.DisplayDone);
+    EXPECT_TRUE(s.state.displayDone());
 
     Session still;
     still.scheduler.startGifAnimation(3); // unreadable delay: stays on its frame

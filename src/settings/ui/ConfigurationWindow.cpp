@@ -43,7 +43,7 @@ ConfigurationWindow::~ConfigurationWindow()
 
 bool ConfigurationWindow::overSession() const
 {
-    return engine_.flags.ConfigWindowOpen;
+    return engine_.state.configWindowOpen();
 }
 
 void ConfigurationWindow::ensureSetup()
