@@ -114,9 +114,19 @@ KivroSettings& Program::settings()
     return engine_->settings;
 }
 
-SlideshowState& Program::state()
+SessionState& Program::state()
 {
     return engine_->state;
+}
+
+bool Program::loading()
+{
+    return engine_->state.loading();
+}
+
+bool Program::transitionRunning()
+{
+    return engine_->state.transitionRunning();
 }
 
 RunMode Program::runMode() const

@@ -30,7 +30,9 @@ public:
 
     // ScreenSaverSession
     KivroSettings& settings() override;
-    SlideshowState& state() override;
+    SessionState& state() override;
+    bool loading() override;
+    bool transitionRunning() override;
     RunMode runMode() const override;
     void ensureSetup() override;
     std::optional<DisplayMode> currentDisplayMode() override;

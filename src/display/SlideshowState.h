@@ -1,36 +1,16 @@
 #pragma once
 
-#include "transitions/TransitionRequests.h"
+#include "display/SessionState.h"
 
-// The state through which the step timer, the idle handler, the file display, the transitions
-// and the screen-saver window coordinate a slideshow, changed only through named steps. All of
-// it lives on the user-interface thread; the requests a running transition honours come from
-// TransitionRequests.
-class SlideshowState : public TransitionRequests
+// The state through which the step timer, the idle handler, the file display and the transitions
+// coordinate a slideshow, changed only through named steps; the part the screen-saver window may
+// change is its SessionState. All of it lives on the user-interface thread.
+class SlideshowState : public SessionState
 {
 public:
-    // ---- The screen-saver window's session and what covers it.
-    bool sessionRunning() const { return sessionRunning_; }
-    void setSessionRunning(bool running) { sessionRunning_ = running; }
-    // The configuration window opened over a session: no step and no input ends the session.
-    bool configWindowOpen() const { return configWindowOpen_; }
-    void setConfigWindowOpen(bool open) { configWindowOpen_ = open; }
-    bool menuOpen() const { return menuOpen_; }
-    void setMenuOpen(bool open) { menuOpen_ = open; }
-
-    // ---- Playing and pausing.
+    // ---- Playing.
     bool playing() const { return playing_; }
     void setPlaying(bool playing) { playing_ = playing; }
-    // A pause asked for while the step timer was not armed: the next step is swallowed.
-    bool pausePending() const { return pausePending_; }
-    void requestPause() { pausePending_ = true; }
-    void cancelPause() { pausePending_ = false; }
-    bool takePause()
-    {
-        const bool pending = pausePending_;
-        pausePending_ = false;
-        return pending;
-    }
     // How the step timer is armed: after each display has ended (true), or whenever the
     // program is idle and nothing loads (false, the older pacing).
     bool stepsAfterDisplay() const { return stepsAfterDisplay_; }
@@ -103,11 +83,7 @@ public:
     }
 
 private:
-    bool sessionRunning_ = false;
-    bool configWindowOpen_ = false;
-    bool menuOpen_ = false;
     bool playing_ = false;
-    bool pausePending_ = false;
     bool stepsAfterDisplay_ = true;
     bool loading_ = false;
     bool requestPending_ = false;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "display/SlideshowState.h"
+#include "display/SessionState.h"
 #include "model/KivroSettings.h"
 #include "model/RunMode.h"
 
@@ -15,7 +15,10 @@ public:
     virtual ~ScreenSaverSession() = default;
 
     virtual KivroSettings& settings() = 0;
-    virtual SlideshowState& state() = 0;
+    // What the window itself changes; the rest of the slideshow's state it only reads.
+    virtual SessionState& state() = 0;
+    virtual bool loading() = 0;
+    virtual bool transitionRunning() = 0;
     virtual RunMode runMode() const = 0;
 
     virtual void ensureSetup() = 0;                              // reads the settings once per run

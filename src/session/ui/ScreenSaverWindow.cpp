@@ -183,7 +183,7 @@ bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    const SlideshowState& state = session_.state();
+    const SessionState& state = session_.state();
     if (!state.sessionRunning() || state.configWindowOpen() || checkingPassword_ || closing_) return false;
     // An open menu owns the keys and clicks: its arrows, its Esc.
     if (popupMenuOpen()) return false;
@@ -288,7 +288,7 @@ void ScreenSaverWindow::endSession()
     session_.requestAbortLoad();
     session_.activateSlideshow(false);
     setRunning(false);
-    if (session_.state().transitionRunning())
+    if (session_.transitionRunning())
         session_.state().requestClose(); // the transition's end closes the window
     else
         close();
@@ -344,7 +344,7 @@ void ScreenSaverWindow::showEvent(QShowEvent* event)
 
 void ScreenSaverWindow::setRunning(bool running)
 {
-    SlideshowState& state = session_.state();
+    SessionState& state = session_.state();
     if (running == state.sessionRunning()) return;
     session_.unloadDisplayedImage();
     state.setSessionRunning(running);
@@ -353,7 +353,7 @@ void ScreenSaverWindow::setRunning(bool running)
         qApp->installEventFilter(this);
         session_.setScreenSaverRunning(true);
     } else {
-        if (state.loading()) session_.requestAbortLoad();
+        if (session_.loading()) session_.requestAbortLoad();
         qApp->removeEventFilter(this);
         session_.setScreenSaverRunning(false);
     }
@@ -389,8 +389,8 @@ bool ScreenSaverWindow::isPlayVisible() const
 
 void ScreenSaverWindow::imgPreviousClick(bool previous, bool fromButton)
 {
-    SlideshowState& state = session_.state();
-    if (state.transitionRunning()) {
+    SessionState& state = session_.state();
+    if (session_.transitionRunning()) {
         if (fromButton) state.requestStep(previous);
     } else {
         state.clearStepRequest();
@@ -401,7 +401,7 @@ void ScreenSaverWindow::imgPreviousClick(bool previous, bool fromButton)
 
 void ScreenSaverWindow::imgPauseClick()
 {
-    SlideshowState& state = session_.state();
+    SessionState& state = session_.state();
     if (!session_.pauseMedia()) {
         if (session_.stepTimerArmed())
             session_.setStepTimerEnabled(false);
@@ -416,7 +416,7 @@ void ScreenSaverWindow::imgPauseClick()
 
 void ScreenSaverWindow::imgPlayClick()
 {
-    SlideshowState& state = session_.state();
+    SessionState& state = session_.state();
     // A pause that had not begun yet is simply called off.
     if (!state.takePause() && !session_.resumeMedia()) {
         if (session_.stepTimerArmed()) {
@@ -437,7 +437,7 @@ void ScreenSaverWindow::imgConfigClick()
         imgExitClick();
         return;
     }
-    SlideshowState& state = session_.state();
+    SessionState& state = session_.state();
     state.setConfigWindowOpen(true);
     holdPointer(true);
     session_.openConfiguration();
