@@ -17,6 +17,7 @@
 #include "display/MemoryWall.h"
 #include "display/PhotoPile.h"
 #include "model/KivroSettings.h"
+#include "platform/RandomSource.h"
 
 namespace {
 const QSize kPhoto(6000, 4000);
@@ -86,7 +87,8 @@ void BM_DecodeForWall(benchmark::State& state)
 
 void BM_AddToPile(benchmark::State& state)
 {
-    PhotoPile pile(settings());
+    RandomSource random(1);
+    PhotoPile pile(settings(), random.function());
     pile.setTempFolder(work().path());
     pile.setScreenSize(kScreen);
     for (auto _ : state) {
@@ -102,7 +104,8 @@ void BM_WallPicture(benchmark::State& state)
     FrameCatalogue frames;
     frames.setFramesFolder(programFolder() + "Frames/");
     frames.setFramesInUse({"Oak - 40.jpg"});
-    MemoryWall wall(settings(), frames);
+    RandomSource random(1);
+    MemoryWall wall(settings(), frames, random.function());
     wall.setScreenSize(kScreen);
     const QString output = work().filePath("~pop.bmp");
     int direction = 0;

@@ -26,7 +26,7 @@ std::pair<CaptionPainter::Style, CaptionPainter::Style> captionStyles(const Kivr
 }
 } // namespace
 
-Program::Program(RunMode runMode) : engine_(std::make_unique<DisplayEngine>(runMode))
+Program::Program(RunMode runMode) : engine_(std::make_unique<DisplayEngine>(runMode, random_))
 {
     screenSaver_ = std::make_unique<ScreenSaverWindow>(*this);
     configuration_ = std::make_unique<ConfigurationWindow>(*engine_);

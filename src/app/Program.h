@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "platform/RandomSource.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "session/ScreenSaverSession.h"
 
@@ -56,6 +57,7 @@ private:
     void wireDataFolderDialog();
     void previewScreenSaver();
 
+    RandomSource random_{RandomSource::seedFromEnvironment()};
     std::unique_ptr<DisplayEngine> engine_;
     std::unique_ptr<ScreenSaverWindow> screenSaver_;
     std::unique_ptr<ConfigurationWindow> configuration_;

@@ -12,6 +12,7 @@
 
 #include "platform/InstanceLock.h"
 #include "platform/MessageService.h"
+#include "platform/RandomSource.h"
 #include "platform/ui/QtMessageService.h"
 #include "session/CommandLine.h"
 #include "session/PreviewAnimation.h"
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
     if (cmd.runMode == RunMode::Preview) {
         QGuiApplication app(argc, argv);
         DataFolders folders;
-        PreviewAnimation preview(folders.folder(DataFolders::ProgramFolder));
+        RandomSource random(RandomSource::seedFromEnvironment());
+        PreviewAnimation preview(folders.folder(DataFolders::ProgramFolder), random.function());
         preview.run(cmd);
         return 0;
     }

@@ -3,7 +3,7 @@
 #include <Qt>
 #include <QModelIndex>
 
-#include "components/Fallible.h"
+#include "model/Fallible.h"
 
 class FileSelection;
 class FileTableModel;

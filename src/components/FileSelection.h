@@ -3,7 +3,7 @@
 #include <QItemSelectionModel>
 #include <QList>
 
-#include "components/Fallible.h"
+#include "model/Fallible.h"
 
 class FileTable;
 class FileTableModel;

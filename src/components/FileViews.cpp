@@ -43,23 +43,23 @@ void FileViews::setThumbnailLayout()
 {
     switch (mode_) {
     case 1:
-        thumbs_->setThumbnailDisplay(_tdIcon);
+        thumbs_->setThumbnailDisplay(ThumbnailSize::IconOnly);
         break;
     case 2:
-        thumbs_->setThumbnailDisplay(_tdHalfSize);
-        thumbs_->setThumbnailPosition(_tpThumbLeft);
-        thumbs_->setTextDisplay(showFilenameWithSmallThumbs_ ? _txMultilineDetails : _txNone);
+        thumbs_->setThumbnailDisplay(ThumbnailSize::Half);
+        thumbs_->setThumbnailPosition(TextPlacement::Beside);
+        thumbs_->setTextDisplay(showFilenameWithSmallThumbs_ ? CellText::Details : CellText::None);
         break;
     case 3:
     case 4:
-        thumbs_->setThumbnailDisplay(mode_ == 3 ? _tdFullSize : _tdDoubleSize);
-        thumbs_->setThumbnailPosition(_tpThumbTop);
-        thumbs_->setTextDisplay(showDetailsWithThumbnails_ ? _txMultilineDetails : _txFilename);
+        thumbs_->setThumbnailDisplay(mode_ == 3 ? ThumbnailSize::Full : ThumbnailSize::Double);
+        thumbs_->setThumbnailPosition(TextPlacement::Below);
+        thumbs_->setTextDisplay(showDetailsWithThumbnails_ ? CellText::Details : CellText::FileName);
         break;
     case 5:
-        thumbs_->setThumbnailDisplay(_tdImage);
-        thumbs_->setThumbnailPosition(_tpThumbTop);
-        thumbs_->setTextDisplay(_txMultilineDetails);
+        thumbs_->setThumbnailDisplay(ThumbnailSize::Image);
+        thumbs_->setThumbnailPosition(TextPlacement::Below);
+        thumbs_->setTextDisplay(CellText::Details);
         break;
     default:
         break;

@@ -128,28 +128,28 @@ bool ImageFormats::needsPlugin(const QString& fileName)
            !inMaskList(fileName, supportedImageExtensions());
 }
 
-QString ImageFormats::formatNameOf(int fileType)
+QString ImageFormats::formatNameOf(ImageFileType fileType)
 {
     switch (fileType) {
-    case ioTIFF:
+    case ImageFileType::TIFF:
         return QStringLiteral("TIFF Image");
-    case ioGIF:
+    case ImageFileType::GIF:
         return QStringLiteral("Compuserve GIF");
-    case ioJPEG:
+    case ImageFileType::JPEG:
         return QStringLiteral("JPEG Image");
-    case ioPCX:
+    case ImageFileType::PCX:
         return QStringLiteral("PCX Image");
-    case ioBMP:
+    case ImageFileType::BMP:
         return QStringLiteral("Windows Bitmap");
-    case ioICO:
+    case ImageFileType::ICO:
         return QStringLiteral("Icon Resource");
-    case ioCUR:
+    case ImageFileType::CUR:
         return QStringLiteral("Windows Cursor");
-    case ioPNG:
+    case ImageFileType::PNG:
         return QStringLiteral("PNG Image");
-    case ioWMF:
+    case ImageFileType::WMF:
         return QStringLiteral("Windows Metafile");
-    case ioEMF:
+    case ImageFileType::EMF:
         return QStringLiteral("Enhanced Windows Metafile");
     default:
         return QStringLiteral("Unknown");

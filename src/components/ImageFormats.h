@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "model/ImageProperties.h"
+
 // What the picture decoders of this build read, told from file names: extension tests, the
 // supported and further (plug-in) extension lists, the plug-ins and the names of format codes.
 // Mask lists are "*.EXT;" entries; tests are case-insensitive.
@@ -34,5 +36,5 @@ public:
     static bool inMaskList(const QString& fileName, const QString& list);
     // Qt's image readers take files of this extension (".EXT" upper-cased).
     static bool qtReadsExtension(const QString& upperExtension);
-    static QString formatNameOf(int fileType);
+    static QString formatNameOf(ImageFileType fileType);
 };

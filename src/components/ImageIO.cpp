@@ -23,21 +23,22 @@ QByteArray headOf(const QString& fileName)
     return file.open(QIODevice::ReadOnly) ? file.read(kHeadBytes) : QByteArray();
 }
 
-int fileTypeOfQtFormat(const QByteArray& format, const QByteArray& head)
+ImageFileType fileTypeOfQtFormat(const QByteArray& format, const QByteArray& head)
 {
     const QByteArray f = format.toLower();
-    if (f == "jpeg" || f == "jpg") return ioJPEG;
-    if (f == "png") return ioPNG;
-    if (f == "gif") return ioGIF;
-    if (f == "bmp" || f == "dib") return ioBMP;
-    if (f == "tif" || f == "tiff") return ioTIFF;
+    if (f == "jpeg" || f == "jpg") return ImageFileType::JPEG;
+    if (f == "png") return ImageFileType::PNG;
+    if (f == "gif") return ImageFileType::GIF;
+    if (f == "bmp" || f == "dib") return ImageFileType::BMP;
+    if (f == "tif" || f == "tiff") return ImageFileType::TIFF;
     if (f == "ico" || f == "cur")
-        return head.size() > 3 && head[2] == 2 ? ioCUR : ioICO; // the directory's type field
-    if (f == "tga") return ioTGA;
-    if (f == "pbm" || f == "pgm" || f == "ppm") return ioPXM;
-    if (f == "webp") return ioWEBP;
-    if (f == "svg" || f == "svgz") return ioSVG;
-    return ioOtherQt;
+        return head.size() > 3 && head[2] == 2 ? ImageFileType::CUR
+                                               : ImageFileType::ICO; // the directory's type field
+    if (f == "tga") return ImageFileType::TGA;
+    if (f == "pbm" || f == "pgm" || f == "ppm") return ImageFileType::PXM;
+    if (f == "webp") return ImageFileType::WEBP;
+    if (f == "svg" || f == "svgz") return ImageFileType::SVG;
+    return ImageFileType::OtherQt;
 }
 
 // What Qt would hand out, as stored bits: its 32-bit RGB holds 24 bits of colour.
@@ -64,10 +65,11 @@ int bitsOfQtFormat(QImage::Format format)
 }
 
 // Formats whose files carry EXIF (orientation, camera data).
-bool mayCarryExif(int fileType)
+bool mayCarryExif(ImageFileType fileType)
 {
-    return fileType == ioJPEG || fileType == ioTIFF || fileType == ioPNG || fileType == ioWEBP ||
-           fileType == ioRAW;
+    return fileType == ImageFileType::JPEG || fileType == ImageFileType::TIFF ||
+           fileType == ImageFileType::PNG || fileType == ImageFileType::WEBP ||
+           fileType == ImageFileType::RAW;
 }
 
 int rotationOfOrientation(int orientation)
@@ -81,7 +83,8 @@ int orientationOf(const QString& fileName)
     return exif.load(fileName) ? exif.data().Orientation : 0;
 }
 
-void describe(ImageProperties& p, int fileType, const QSize& stored, int bits, int scale, int orientation)
+void describe(ImageProperties& p, ImageFileType fileType, const QSize& stored, int bits, int scale,
+              int orientation)
 {
     p.FileType = fileType;
     p.FormatName = ImageFormats::formatNameOf(fileType);
@@ -182,9 +185,7 @@ bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool 
     }
     if (!firstError.isEmpty()) lastError_ = firstError; // the named decoder's complaint says more
     if (route == Route::ByContent || isFalseExtension(fileName)) {
-        RawInfo info;
-        QString error;
-        if (RawDecoder::readInfo(fileName, info, error)) return decodeRaw(bitmap, fileName, autoOrient, box);
+        if (RawDecoder::readInfo(fileName)) return decodeRaw(bitmap, fileName, autoOrient, box);
     }
     return false;
 }
@@ -200,7 +201,7 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
         return fail(QStringLiteral("Load Error: no picture ") + QString::number(imageIndex_) + " in " +
                     fileName);
     const QByteArray head = headOf(fileName);
-    const int fileType = fileTypeOfQtFormat(format, head);
+    const ImageFileType fileType = fileTypeOfQtFormat(format, head);
     const int orientation = mayCarryExif(fileType) ? orientationOf(fileName) : 0;
     const QSize stored = reader.size();
     // The box holds the picture as shown, so a turned picture is measured turned.
@@ -208,7 +209,7 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
     const int reduction = stored.isValid() ? PictureGeometry::reductionToFit(shown, box) : 1;
     const QSize decoded = PictureGeometry::reducedSize(stored, reduction);
     // JPEG is reduced while decoding; other formats are decoded whole, then reduced.
-    const QSize allocated = fileType == ioJPEG ? decoded : stored;
+    const QSize allocated = fileType == ImageFileType::JPEG ? decoded : stored;
     if (stored.isValid() && !PictureGeometry::fitsDecodeLimit(allocated))
         return fail(QStringLiteral("Load Error: ") + QString::number(stored.width()) + "x" +
                     QString::number(stored.height()) + " is too large");
@@ -216,9 +217,9 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
 
     const QImage image = imageIndex_ > 0 && !jumped ? readFrame(reader, imageIndex_) : reader.read();
     if (image.isNull())
-        return fail(
-            (fileType == ioJPEG ? QStringLiteral("JPEG Load Error: ") : QStringLiteral("Load Error: ")) +
-            reader.errorString());
+        return fail((fileType == ImageFileType::JPEG ? QStringLiteral("JPEG Load Error: ")
+                                                     : QStringLiteral("Load Error: ")) +
+                    reader.errorString());
     bitmap = autoOrient && orientation > 1 ? PictureGeometry::oriented(image, orientation) : image;
     int bits = ImageHeaderReader::storedBitsPerPixel(head);
     if (bits == 0)
@@ -231,27 +232,27 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
 
 bool ImageIO::decodeRaw(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box)
 {
-    RawInfo info;
-    QString error;
-    if (!RawDecoder::readInfo(fileName, info, error)) return fail(error);
-    int reduction = 1;
-    if (!RawDecoder::decode(fileName, box, autoOrient, AutoSetBestRawDisplay, bitmap, reduction, error))
-        return fail(error);
-    describe(loaded_, ioRAW, info.Size, 24, reduction, info.Orientation);
+    const Fallible<RawInfo> info = RawDecoder::readInfo(fileName);
+    if (!info) return fail(info.error);
+    Fallible<DecodedPicture> decoded = RawDecoder::decode(fileName, box, autoOrient, AutoSetBestRawDisplay);
+    if (!decoded) return fail(decoded.error);
+    bitmap = std::move(decoded.value.image);
+    describe(loaded_, ImageFileType::RAW, info.value.Size, 24, decoded.value.reduction,
+             info.value.Orientation);
     return true;
 }
 
 bool ImageIO::decodeWithMagick(QImage& bitmap, const QString& fileName, const QSize& box)
 {
-    QSize stored;
-    int bits = 0;
-    int reduction = 1;
-    QString error;
-    if (!ImageMagickDecoder::readInfo(fileName, stored, bits, error) ||
-        !ImageMagickDecoder::decode(fileName, box, bitmap, reduction, error))
-        return fail(error);
-    describe(loaded_, ImageFormats::upperExtension(fileName) == ".PCX" ? ioPCX : ioImageMagick, stored, bits,
-             reduction, 0);
+    const Fallible<ImageMagickDecoder::Info> info = ImageMagickDecoder::readInfo(fileName);
+    if (!info) return fail(info.error);
+    Fallible<DecodedPicture> decoded = ImageMagickDecoder::decode(fileName, box);
+    if (!decoded) return fail(decoded.error);
+    bitmap = std::move(decoded.value.image);
+    describe(loaded_,
+             ImageFormats::upperExtension(fileName) == ".PCX" ? ImageFileType::PCX
+                                                              : ImageFileType::ImageMagick,
+             info.value.size, info.value.bitsPerPixel, decoded.value.reduction, 0);
     return true;
 }
 
@@ -261,19 +262,17 @@ bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& prope
     lastError_.clear();
     if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Get Params Error: ") + fileName);
     const QString ext = ImageFormats::upperExtension(fileName);
-    QString error;
     if (ImageFormats::isRawExtension(fileName)) {
-        RawInfo info;
-        if (RawDecoder::readInfo(fileName, info, error)) {
-            describe(properties, ioRAW, info.Size, 24, 1, info.Orientation);
+        if (const Fallible<RawInfo> info = RawDecoder::readInfo(fileName)) {
+            describe(properties, ImageFileType::RAW, info.value.Size, 24, 1, info.value.Orientation);
             return true;
         }
     } else if (!ImageFormats::qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
                !isFalseExtension(fileName)) {
-        QSize size;
-        int bits = 0;
-        if (!ImageMagickDecoder::readInfo(fileName, size, bits, error)) return fail(error);
-        describe(properties, ext == ".PCX" ? ioPCX : ioImageMagick, size, bits, 1, 0);
+        const Fallible<ImageMagickDecoder::Info> info = ImageMagickDecoder::readInfo(fileName);
+        if (!info) return fail(info.error);
+        describe(properties, ext == ".PCX" ? ImageFileType::PCX : ImageFileType::ImageMagick, info.value.size,
+                 info.value.bitsPerPixel, 1, 0);
         return true;
     }
     const QByteArray format = formatByContent(fileName);
@@ -281,7 +280,7 @@ bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& prope
     QImageReader reader(fileName, format);
     reader.setAutoTransform(false);
     const QByteArray head = headOf(fileName);
-    const int fileType = fileTypeOfQtFormat(format, head);
+    const ImageFileType fileType = fileTypeOfQtFormat(format, head);
     const QSize size = reader.size();
     if (!size.isValid()) return fail(QStringLiteral("Get Params Error: ") + fileName);
     int bits = ImageHeaderReader::storedBitsPerPixel(head);

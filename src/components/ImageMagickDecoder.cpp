@@ -116,7 +116,7 @@ bool ImageMagickDecoder::readsExtension(const QString& upperExtensionWithDot)
            readableExtensions().contains("*" + upperExtensionWithDot + ";");
 }
 
-bool ImageMagickDecoder::readInfo(const QString& fileName, QSize& size, int& bitsPerPixel, QString& error)
+static bool readInfoInto(const QString& fileName, QSize& size, int& bitsPerPixel, QString& error)
 {
     size = QSize();
     bitsPerPixel = 0;
@@ -142,8 +142,7 @@ bool ImageMagickDecoder::readInfo(const QString& fileName, QSize& size, int& bit
     return false;
 }
 
-bool ImageMagickDecoder::decode(const QString& fileName, const QSize& box, QImage& out, int& reduction,
-                                QString& error)
+static bool decodeInto(const QString& fileName, const QSize& box, QImage& out, int& reduction, QString& error)
 {
     out = QImage();
     reduction = 1;
@@ -202,7 +201,7 @@ bool ImageMagickDecoder::readsExtension(const QString&)
     return false;
 }
 
-bool ImageMagickDecoder::readInfo(const QString&, QSize& size, int& bitsPerPixel, QString& error)
+static bool readInfoInto(const QString&, QSize& size, int& bitsPerPixel, QString& error)
 {
     size = QSize();
     bitsPerPixel = 0;
@@ -210,7 +209,7 @@ bool ImageMagickDecoder::readInfo(const QString&, QSize& size, int& bitsPerPixel
     return false;
 }
 
-bool ImageMagickDecoder::decode(const QString&, const QSize&, QImage& out, int& reduction, QString& error)
+static bool decodeInto(const QString&, const QSize&, QImage& out, int& reduction, QString& error)
 {
     out = QImage();
     reduction = 1;
@@ -219,3 +218,20 @@ bool ImageMagickDecoder::decode(const QString&, const QSize&, QImage& out, int& 
 }
 
 #endif
+
+Fallible<ImageMagickDecoder::Info> ImageMagickDecoder::readInfo(const QString& fileName)
+{
+    Info info;
+    QString error;
+    if (!readInfoInto(fileName, info.size, info.bitsPerPixel, error)) return Fallible<Info>::failure(error);
+    return Fallible<Info>::success(info);
+}
+
+Fallible<DecodedPicture> ImageMagickDecoder::decode(const QString& fileName, const QSize& box)
+{
+    DecodedPicture picture;
+    QString error;
+    if (!decodeInto(fileName, box, picture.image, picture.reduction, error))
+        return Fallible<DecodedPicture>::failure(error.isEmpty() ? QStringLiteral("Load Error") : error);
+    return Fallible<DecodedPicture>::success(picture);
+}

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include "model/Fallible.h"
+
 // The optional "imagemagick" decoder plug-in: the formats only ImageMagick reads. Built when
 // Magick++ is found at configure time; otherwise available() is false and every call fails.
 class ImageMagickDecoder
@@ -15,7 +17,11 @@ public:
     static QString readableExtensions();
     static bool readsExtension(const QString& upperExtensionWithDot);
 
-    static bool readInfo(const QString& fileName, QSize& size, int& bitsPerPixel, QString& error);
-    static bool decode(const QString& fileName, const QSize& box, QImage& out, int& reduction,
-                       QString& error);
+    struct Info
+    {
+        QSize size;
+        int bitsPerPixel = 0;
+    };
+    static Fallible<Info> readInfo(const QString& fileName);
+    static Fallible<DecodedPicture> decode(const QString& fileName, const QSize& box);
 };

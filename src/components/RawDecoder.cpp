@@ -117,7 +117,33 @@ QImage previewFor(LibRaw& raw, const RawInfo& info, const QSize& box)
 }
 } // namespace
 
-bool RawDecoder::readInfo(const QString& fileName, RawInfo& info, QString& error)
+namespace {
+bool readInfoInto(const QString& fileName, RawInfo& info, QString& error);
+bool decodeInto(const QString& fileName, const QSize& box, bool autoOrient, bool bestDisplay, QImage& out,
+                int& reduction, QString& error);
+} // namespace
+
+Fallible<RawInfo> RawDecoder::readInfo(const QString& fileName)
+{
+    RawInfo info;
+    QString error;
+    if (!readInfoInto(fileName, info, error)) return Fallible<RawInfo>::failure(error);
+    return Fallible<RawInfo>::success(info);
+}
+
+Fallible<DecodedPicture> RawDecoder::decode(const QString& fileName, const QSize& box, bool autoOrient,
+                                            bool bestDisplay)
+{
+    DecodedPicture picture;
+    QString error;
+    if (!decodeInto(fileName, box, autoOrient, bestDisplay, picture.image, picture.reduction, error))
+        return Fallible<DecodedPicture>::failure(error.isEmpty() ? QStringLiteral("Error Raw loading ")
+                                                                 : error);
+    return Fallible<DecodedPicture>::success(picture);
+}
+
+namespace {
+bool readInfoInto(const QString& fileName, RawInfo& info, QString& error)
 {
     info = RawInfo();
     try {
@@ -133,8 +159,8 @@ bool RawDecoder::readInfo(const QString& fileName, RawInfo& info, QString& error
     return false;
 }
 
-bool RawDecoder::decode(const QString& fileName, const QSize& box, bool autoOrient, bool bestDisplay,
-                        QImage& out, int& reduction, QString& error)
+bool decodeInto(const QString& fileName, const QSize& box, bool autoOrient, bool bestDisplay, QImage& out,
+                int& reduction, QString& error)
 {
     out = QImage();
     reduction = 1;
@@ -195,3 +221,4 @@ bool RawDecoder::decode(const QString& fileName, const QSize& box, bool autoOrie
     out = QImage();
     return false;
 }
+} // namespace

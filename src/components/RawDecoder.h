@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include "model/Fallible.h"
+
 // What a camera raw file says about itself, read without decoding it.
 struct RawInfo
 {
@@ -18,12 +20,12 @@ struct RawInfo
 };
 
 // Camera raw pictures through LibRaw. A reduced size is served from the embedded preview when it
-// is large enough, else by half-size development; LibRaw errors become false and an error text.
+// is large enough, else by half-size development; LibRaw errors become error values.
 class RawDecoder
 {
 public:
-    static bool readInfo(const QString& fileName, RawInfo& info, QString& error);
-    // box empty = full size. reduction reports stored width / loaded width (1 = full size).
-    static bool decode(const QString& fileName, const QSize& box, bool autoOrient, bool bestDisplay,
-                       QImage& out, int& reduction, QString& error);
+    static Fallible<RawInfo> readInfo(const QString& fileName);
+    // box empty = full size.
+    static Fallible<DecodedPicture> decode(const QString& fileName, const QSize& box, bool autoOrient,
+                                           bool bestDisplay);
 };

@@ -1,25 +1,25 @@
 #pragma once
 
 // How the thumbnail grid lays out a cell; the values keep the published order.
-enum TThumbnailDisplayType
+enum class ThumbnailSize
 {
-    _tdFullSize,
-    _tdHalfSize,
-    _tdIcon,
-    _tdImage,
-    _tdDoubleSize
+    Full,
+    Half,
+    IconOnly,
+    Image,
+    Double
 };
-enum TThumbnailPositionType
+enum class TextPlacement
 {
-    _tpThumbTop,
-    _tpThumbLeft
+    Below,
+    Beside
 };
-enum TTextDisplayType
+enum class CellText
 {
-    _txNone,
-    _txFilename,
-    _txMultilineDetails,
-    _txDisplayFields
+    None,
+    FileName,
+    Details,
+    Columns
 };
 
 // What the file display controller asks of the thumbnail grid. The grid shows the controller's
@@ -30,9 +30,9 @@ class ThumbnailView
 public:
     virtual ~ThumbnailView() = default;
 
-    virtual void setThumbnailDisplay(TThumbnailDisplayType display) = 0;
-    virtual void setThumbnailPosition(TThumbnailPositionType position) = 0;
-    virtual void setTextDisplay(TTextDisplayType text) = 0;
+    virtual void setThumbnailDisplay(ThumbnailSize display) = 0;
+    virtual void setThumbnailPosition(TextPlacement position) = 0;
+    virtual void setTextDisplay(CellText text) = 0;
 
     // Shown over the data grid, filling the same area, or hidden.
     virtual bool isShown() const = 0;

@@ -12,16 +12,15 @@
 #include "display/PictureTarget.h"
 #include "platform/DirectoryListing.h"
 
-DisplayEngine::DisplayEngine(RunMode runMode, QObject* parent)
+DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, QObject* parent)
     : QObject(parent), db(formats, settings, MessageService::instance()),
-      scheduler(settings, state, *this, stepTimer, gifTimer, [this](int n) { return random(n); }),
+      scheduler(settings, state, *this, stepTimer, gifTimer, random.function()),
       display(settings, state, controller, scheduler,
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
-      transitions(
-          settings, state, [this](int n) { return random(n); },
-          [this] { return scheduler.currentDisplayMode(); }),
+      transitions(settings, state, random.function(), [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
-      runMode_(runMode), rng_(std::random_device{}())
+      pile(settings, random.function()), wall(settings, frames, random.function()), random_(random),
+      runMode_(runMode)
 {
     wire();
 }
@@ -30,16 +29,6 @@ DisplayEngine::~DisplayEngine()
 {
     QObject::disconnect(idleHook_);
     pile.deletePopFile(); // the configuration window closes
-}
-
-int DisplayEngine::random(int n)
-{
-    return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_);
-}
-
-void DisplayEngine::seedRandom()
-{
-    rng_.seed(std::random_device{}());
 }
 
 void DisplayEngine::wire()
@@ -52,7 +41,7 @@ void DisplayEngine::wire()
     db.freezeController = [this] { controller.beginUpdate(); };
     db.releaseController = [this](bool) { controller.endUpdate(true); };
     favorites.setConfigurationMode(runMode_ == RunMode::Configure);
-    controller.setRandomGenerator([this](int n) { return random(n); });
+    controller.setRandomGenerator(random_.function());
     formats.setFalseExtensions(FormatCatalogue::configurationFalseExtensions());
     ImageDimensionsCache.setMemoryCacheCount(1000);
     ie.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();

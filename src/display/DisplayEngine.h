@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <random>
 
 #include <QObject>
 
@@ -25,6 +24,7 @@
 #include "display/SlideshowScheduler.h"
 #include "display/SlideshowTransitions.h"
 #include "platform/MessageService.h"
+#include "platform/RandomSource.h"
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
 #include "model/KivroSettings.h"
@@ -41,9 +41,11 @@ class DisplayEngine : public QObject, public SchedulerHost, public SettingsHooks
 {
     Q_OBJECT
 public:
-    explicit DisplayEngine(RunMode runMode, QObject* parent = nullptr);
+    // Every random choice of the engine is drawn from random, which outlives the engine.
+    DisplayEngine(RunMode runMode, RandomSource& random, QObject* parent = nullptr);
     ~DisplayEngine() override;
 
+    RandomSource& randomSource() { return random_; }
     // Settles the program and data folders; false when no data folder could be had.
     bool startFolders();
     // Reads the settings once per run and fills the current file table.
@@ -81,9 +83,9 @@ public:
     SlideshowTransitions transitions;
     MultiShow multishow; // the photo grid
     // The photo pile and the memory wall.
-    PhotoPile pile{settings};
+    PhotoPile pile;
     FrameCatalogue frames;
-    MemoryWall wall{settings, frames};
+    MemoryWall wall;
     FileGridState gridState{controller};
 
     // SchedulerHost
@@ -111,7 +113,6 @@ public:
     void resetWallTileState() override;
 
     // SettingsHooks
-    void seedRandom() override;
     void applyFileDisplayMode(int mode) override;
     void selectSourceMode(int mode, int filePosition) override;
     void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
@@ -139,16 +140,15 @@ public:
     std::function<void(KivroSettings&)> onCaptureWindowBounds;
 
 private:
-    int random(int n);
     FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
     void wire();
     void wireMultiShow();
     void wirePileAndWall();
 
+    RandomSource& random_;
     RunMode runMode_;
     bool setUp_ = false;
     int currentMode_ = 0;
     QString scannedFolder_;
-    std::mt19937 rng_;
     QMetaObject::Connection idleHook_;
 };

@@ -5,15 +5,10 @@
 #include "platform/DirectoryListing.h"
 #include "model/KivroSettings.h"
 
-MemoryWall::MemoryWall(const KivroSettings& settings, const FrameCatalogue& frames)
-    : settings_(settings), frames_(frames)
+MemoryWall::MemoryWall(const KivroSettings& settings, const FrameCatalogue& frames,
+                       PhotoComposer::Random random)
+    : settings_(settings), frames_(frames), random_(std::move(random))
 {
-}
-
-void MemoryWall::setRandom(PhotoComposer::Random random)
-{
-    std::lock_guard lock(mutex_);
-    random_ = std::move(random);
 }
 
 void MemoryWall::setScreenSize(const QSize& size)
@@ -30,10 +25,7 @@ void MemoryWall::setOutputFile(const QString& file)
 
 int MemoryWall::random(int n)
 {
-    if (n <= 0) return 0;
-    std::lock_guard lock(mutex_);
-    if (random_) return random_(n);
-    return std::uniform_int_distribution<int>(0, n - 1)(generator_);
+    return n <= 0 ? 0 : random_(n);
 }
 
 void MemoryWall::resetTileState()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <mutex>
-#include <random>
 
 #include <QImage>
 #include <QSize>
@@ -20,7 +19,9 @@ struct KivroSettings;
 class MemoryWall
 {
 public:
-    MemoryWall(const KivroSettings& settings, const FrameCatalogue& frames);
+    // R(n) for the pan direction, frame, black-and-white and placement draws, made on the worker
+    // thread that composes (tests replay a sequence).
+    MemoryWall(const KivroSettings& settings, const FrameCatalogue& frames, PhotoComposer::Random random);
 
     struct Shown
     {
@@ -30,7 +31,6 @@ public:
         int direction = 0;
     };
 
-    void setRandom(PhotoComposer::Random random);
     void setScreenSize(const QSize& size);
     void setOutputFile(const QString& file);
 
@@ -64,8 +64,7 @@ private:
     const KivroSettings& settings_;
     const FrameCatalogue& frames_;
     mutable std::mutex mutex_;
-    std::mt19937 generator_{std::random_device{}()};
-    PhotoComposer::Random random_;
+    const PhotoComposer::Random random_;
     QSize screen_;
     QString output_;
     WallpaperTiler tiler_;

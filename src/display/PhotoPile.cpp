@@ -8,12 +8,9 @@
 #include "platform/DirectoryListing.h"
 #include "model/KivroSettings.h"
 
-PhotoPile::PhotoPile(const KivroSettings& settings) : settings_(settings) {}
-
-void PhotoPile::setRandom(PhotoComposer::Random random)
+PhotoPile::PhotoPile(const KivroSettings& settings, PhotoComposer::Random random)
+    : settings_(settings), random_(std::move(random))
 {
-    std::lock_guard lock(mutex_);
-    random_ = std::move(random);
 }
 
 void PhotoPile::setTempFolder(const QString& folder)
@@ -43,10 +40,7 @@ int PhotoPile::pileCount() const
 
 int PhotoPile::random(int n)
 {
-    if (n <= 0) return 0;
-    std::lock_guard lock(mutex_);
-    if (random_) return random_(n);
-    return std::uniform_int_distribution<int>(0, n - 1)(generator_);
+    return n <= 0 ? 0 : random_(n);
 }
 
 int PhotoPile::photoSize(const QSize& screen, int percent)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <mutex>
-#include <random>
 
 #include <QImage>
 #include <QSize>
@@ -18,10 +17,10 @@ struct KivroSettings;
 class PhotoPile
 {
 public:
-    explicit PhotoPile(const KivroSettings& settings);
+    // R(n) for the rotation, placement and black-and-white draws, made on the worker thread that
+    // adds the photo (tests replay a sequence).
+    PhotoPile(const KivroSettings& settings, PhotoComposer::Random random);
 
-    // R(n) for the rotation, placement and black-and-white draws (tests replay a sequence).
-    void setRandom(PhotoComposer::Random random);
     void setTempFolder(const QString& folder);
     // The screen the photo size is measured on; the canvas when unset.
     void setScreenSize(const QSize& size);
@@ -45,8 +44,7 @@ private:
 
     const KivroSettings& settings_;
     mutable std::mutex mutex_;
-    std::mt19937 generator_{std::random_device{}()};
-    PhotoComposer::Random random_;
+    const PhotoComposer::Random random_;
     QString tempFolder_;
     QSize screen_;
     int count_ = 0;

@@ -3,37 +3,37 @@
 #include <QString>
 
 // Format codes of the picture loaders. 1..10 have the names below; the others report "Unknown".
-enum TImageFileType : qint32
+enum class ImageFileType : qint32
 {
-    ioUnknown = 0,
-    ioTIFF = 1,
-    ioGIF = 2,
-    ioJPEG = 3,
-    ioPCX = 4,
-    ioBMP = 5,
-    ioICO = 6,
-    ioCUR = 7,
-    ioPNG = 8,
-    ioWMF = 9,
-    ioEMF = 10,
-    ioTGA = 11,
-    ioPXM = 12,
-    ioJ2K = 13,
-    ioJP2 = 14,
-    ioPSD = 15,
-    ioHDP = 16,
-    ioDICOM = 17,
-    ioRAW = 18,
-    ioWEBP = 19,
-    ioSVG = 20,
-    ioOtherQt = 21,    // another format of the Qt image plug-ins
-    ioImageMagick = 22 // a format of the "imagemagick" decoder
+    Unknown = 0,
+    TIFF = 1,
+    GIF = 2,
+    JPEG = 3,
+    PCX = 4,
+    BMP = 5,
+    ICO = 6,
+    CUR = 7,
+    PNG = 8,
+    WMF = 9,
+    EMF = 10,
+    TGA = 11,
+    PXM = 12,
+    J2K = 13,
+    JP2 = 14,
+    PSD = 15,
+    HDP = 16,
+    DICOM = 17,
+    RAW = 18,
+    WEBP = 19,
+    SVG = 20,
+    OtherQt = 21,    // another format of the Qt image plug-ins
+    ImageMagick = 22 // a format of the "imagemagick" decoder
 };
 
 // What is known about a picture file without decoding it, or about the picture just loaded.
 struct ImageProperties
 {
-    qint32 FileType = ioUnknown;
+    ImageFileType FileType = ImageFileType::Unknown;
     QString FormatName = QStringLiteral("Unknown");
     qint32 Width = 0; // the stored size, before orientation
     qint32 Height = 0;

@@ -9,126 +9,131 @@
 // reads; the file-type classification works on this part of the settings alone.
 struct FormatSettings
 {
+    FormatSettings(); // the defaults of SettingsTable
+
     QString ImageFormat;
     QString VideoFormat;
     QString SoundFormat;
     QString TextFormat;
     QString OfficeFormat;
-    bool ImageOn = true;
-    bool VideoOn = true;
-    bool SoundOn = false;
-    bool TextOn = false;
-    bool OfficeOn = false;
-    bool ShowTHBFiles = false;
+    bool ImageOn{};
+    bool VideoOn{};
+    bool SoundOn{};
+    bool TextOn{};
+    bool OfficeOn{};
+    bool ShowTHBFiles{};
 
     bool operator==(const FormatSettings&) const = default;
 };
 
-// Every setting of the program in memory, with the defaults that a missing or unreadable stored
-// value gives. Names are the stored value names.
+// Every setting of the program in memory. Names are the stored value names; the stored names,
+// the defaults that a missing or unreadable value gives and the rules of each value are in
+// SettingsTable.
 struct KivroSettings
 {
-    int Mode = 3;
+    KivroSettings();
+
+    int Mode{};
     QString LastDir;
-    bool SubFolders = false;
+    bool SubFolders{};
     FormatSettings formats;
-    QString FalseExtension = ".frn";
-    bool ShowHiddenFiles = false;
+    QString FalseExtension;
+    bool ShowHiddenFiles{};
     QString CDRomDrive;
     QString DataPath;
     QString DefaultAddPixFolder;
     QString OpenImageFolder;
-    QString SlideshowMode = "1111";
-    int SlideshowDelay = 2;
-    int SlideshowDirection = 2;
-    int FilePosition = -1;
-    bool ImageShrink = true;
-    bool ImageStretch = false;
-    bool VideoShrink = true;
-    bool VideoStretch = false;
-    int DefaultVideoZoom = 100;
-    int ImageZoomQuality = 1;
-    bool AutoAdjustOrientation = true;
-    int LaunchBigMMSize = 20;
-    QColor BackgroundColour = QColor(0, 0, 0);
-    QColor BackgroundColour2 = QColor(64, 64, 64);
-    int Sensitivity = 5;
-    bool OnlyEscCanCancelSS = false;
-    bool UseMouseWheel = true;
-    bool SSToolButton = false;
-    bool BeepOnTask = true;
-    bool MuteSystemDuringSS = false;
-    bool BGMusicEnabled = false;
-    bool BGMusicRandom = false;
-    bool RandomWallpaper = false;
-    int WallpaperStyle = 1;
-    bool TransEnabled = true;
-    int TransDuration = 1500;
+    QString SlideshowMode;
+    int SlideshowDelay{};
+    int SlideshowDirection{};
+    int FilePosition{};
+    bool ImageShrink{};
+    bool ImageStretch{};
+    bool VideoShrink{};
+    bool VideoStretch{};
+    int DefaultVideoZoom{};
+    int ImageZoomQuality{};
+    bool AutoAdjustOrientation{};
+    int LaunchBigMMSize{};
+    QColor BackgroundColour;
+    QColor BackgroundColour2;
+    int Sensitivity{};
+    bool OnlyEscCanCancelSS{};
+    bool UseMouseWheel{};
+    bool SSToolButton{};
+    bool BeepOnTask{};
+    bool MuteSystemDuringSS{};
+    bool BGMusicEnabled{};
+    bool BGMusicRandom{};
+    bool RandomWallpaper{};
+    int WallpaperStyle{};
+    bool TransEnabled{};
+    int TransDuration{};
     QString TransSelection;
-    bool AllowAlternativeTransitions = false;
-    QString WordTransitionText = ":)";
-    QString WordTransitionFont = "Tahoma";
-    bool WordTransitionBold = true;
-    bool WordTransitionItalic = false;
-    bool WordTransitionUnderline = false;
-    int SSTopTextDisplayText = 0;
-    int SSTopTextFontSize = 11;
-    QColor SSTopTextFontColor = QColor(255, 0, 0);
-    bool SSTopTextFontBold = true;
-    QString SSTopTextFontName; // empty: the configuration window's font
-    int SSBottomTextDisplayText = 0;
-    int SSBottomTextFontSize = 11;
-    QColor SSBottomTextFontColor = QColor(255, 0, 0);
-    bool SSBottomTextFontBold = true;
+    bool AllowAlternativeTransitions{};
+    QString WordTransitionText;
+    QString WordTransitionFont;
+    bool WordTransitionBold{};
+    bool WordTransitionItalic{};
+    bool WordTransitionUnderline{};
+    int SSTopTextDisplayText{};
+    int SSTopTextFontSize{};
+    QColor SSTopTextFontColor;
+    bool SSTopTextFontBold{};
+    QString SSTopTextFontName;
+    int SSBottomTextDisplayText{};
+    int SSBottomTextFontSize{};
+    QColor SSBottomTextFontColor;
+    bool SSBottomTextFontBold{};
     QString SSBottomTextFontName;
-    int SSMultiHorz = 4; // 8 with more than one monitor
-    int SSMultiVert = 3;
+    int SSMultiHorz{};
+    int SSMultiVert{};
     QString MultiShowBGFile;
-    bool MultiShowShadow = true;
-    bool ShowPositionInMultiShow = false;
+    bool MultiShowShadow{};
+    bool ShowPositionInMultiShow{};
     QString PileOfPixBGFile;
-    int PileOfPixImageSize = 40;
-    int MaximumPileOfPix = 100;
-    int PileOfPixMaxRotate = 30;
-    int PileOfPixMaxBAndW = 15;
-    int MemoryWallTransDuration = 3000;
+    int PileOfPixImageSize{};
+    int MaximumPileOfPix{};
+    int PileOfPixMaxRotate{};
+    int PileOfPixMaxBAndW{};
+    int MemoryWallTransDuration{};
     QString MemoryWallBGFile;
-    int MemoryWallImageSize = 80;
-    int MemoryWallMaxBAndW = 5;
-    int fileDisplayMode = 3;
-    bool ThumbnailButtons = true;
-    int ThumbnailHeight = 84;
-    int ThumbnailWidth = 92;
-    int ThumbnailTextWidth = 0;
-    int FilenameTextWidth = 0;
-    int ImageDisplayWidth = -1;
-    int ImageDisplayHeight = -1;
-    bool JPEGThumbnails = true;
-    int DiskCacheMaxCount = 500;
-    bool ThumbQualityHigh = true;
-    bool ThreadedThumbnailing = true;
-    bool EvenShowUnavailableThumbs = true;
-    bool HideFileExt = false;
-    bool Headers = true;
-    bool ShowPreview = true;
+    int MemoryWallImageSize{};
+    int MemoryWallMaxBAndW{};
+    int fileDisplayMode{};
+    bool ThumbnailButtons{};
+    int ThumbnailHeight{};
+    int ThumbnailWidth{};
+    int ThumbnailTextWidth{};
+    int FilenameTextWidth{};
+    int ImageDisplayWidth{};
+    int ImageDisplayHeight{};
+    bool JPEGThumbnails{};
+    int DiskCacheMaxCount{};
+    bool ThumbQualityHigh{};
+    bool ThreadedThumbnailing{};
+    bool EvenShowUnavailableThumbs{};
+    bool HideFileExt{};
+    bool Headers{};
+    bool ShowPreview{};
     QString NoCacheSortColumn;
-    bool NoCacheSortAscending = true;
+    bool NoCacheSortAscending{};
     bool SortValid = false; // false: neither the sort column nor its direction is applied
-    bool KivroMax = false;
-    int KivroHeight = -1; // -1: not stored; the window keeps its size or is centred
-    int KivroWidth = -1;
-    int KivroTop = -1;
-    int KivroLeft = -1;
-    int KivroSourceWidth = -1;
-    int OpenDlgHeight = 400;
-    bool RightClickDebug = false;
-    bool AlternativeSSLoad = true;
+    bool KivroMax{};
+    int KivroHeight{};
+    int KivroWidth{};
+    int KivroTop{};
+    int KivroLeft{};
+    int KivroSourceWidth{};
+    int OpenDlgHeight{};
+    bool RightClickDebug{};
+    bool AlternativeSSLoad{};
     QString Version;
     QString KivroDirectory;
-    bool AskedAboutLMVL = false;
+    bool AskedAboutLMVL{};
     QString LMVLOutputPath;
     QString LMVLEXEPath;
-    int LastSiteVisit = 0;
+    int LastSiteVisit{};
 
     bool operator==(const KivroSettings&) const = default;
 

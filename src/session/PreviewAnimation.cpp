@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QThread>
 
+#include "platform/RandomSource.h"
 #include "platform/X11PreviewWindow.h"
 #include "session/CommandLine.h"
 
@@ -19,12 +19,8 @@ const int kMapPollMs = 20;
 } // namespace
 
 PreviewAnimation::PreviewAnimation(QString programFolder, Random random)
-    : folder_(std::move(programFolder)), random_(std::move(random))
+    : folder_(std::move(programFolder)), random_(random ? std::move(random) : RandomSource::standalone())
 {
-    if (!random_) {
-        auto generator = std::make_shared<QRandomGenerator>(QRandomGenerator::securelySeeded());
-        random_ = [generator](int n) { return static_cast<int>(generator->bounded(n)); };
-    }
 }
 
 void PreviewAnimation::reset(QSize size)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "model/SettingsTable.h"
 #include "platform/DirectoryListing.h"
 #include "platform/MessageService.h"
 #include "platform/Registry.h"
@@ -87,8 +88,8 @@ bool DataFolders::start(Registry& registry)
     const QString previous = registry.currentKey();
     QString storedDataPath;
     if (registry.openKey(kKivroKey, false)) {
-        kivroDirectory_ = registry.readString("KivroDirectory");
-        storedDataPath = registry.readString("DataPath");
+        kivroDirectory_ = registry.readString(SettingsTable::nameOf(&KivroSettings::KivroDirectory));
+        storedDataPath = registry.readString(SettingsTable::nameOf(&KivroSettings::DataPath));
     }
     if (previous.isEmpty())
         registry.closeKey();

@@ -42,7 +42,6 @@ public:
     virtual void setDescriptionsFile([[maybe_unused]] const QString& file) {}
     virtual void applyThumbnailQuality([[maybe_unused]] bool high) {}
     virtual void applyFileDisplayMode([[maybe_unused]] int mode) {}
-    virtual void seedRandom() {}
     virtual void selectSourceMode([[maybe_unused]] int mode, [[maybe_unused]] int filePosition) {}
 
     // Saving.

@@ -6,13 +6,13 @@
 #include <QFileInfo>
 
 #include "catalogue/FormatCatalogue.h"
+#include "model/SettingsTable.h"
 #include "platform/MessageService.h"
 #include "platform/Registry.h"
 #include "platform/StandardFolders.h"
 #include "settings/DataFolders.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsHooks.h"
-#include "settings/SettingsTable.h"
 #include "settings/StoreValueReader.h"
 #include "settings/StoreValueWriter.h"
 
@@ -112,7 +112,6 @@ bool SettingsStore::setup()
     if (allListsEmpty(s_.formats)) rebuildExtensionLists();
     hooks_->applyThumbnailQuality(s_.ThumbQualityHigh && env_.screenDepth >= 16);
     hooks_->applyFileDisplayMode(s_.fileDisplayMode);
-    hooks_->seedRandom();
     hooks_->selectSourceMode(s_.Mode, s_.FilePosition);
     return true;
 }
@@ -129,76 +128,57 @@ void SettingsStore::readValues()
 {
     const KivroSettings d = defaults();
     s_ = d;
-    const StoreValueReader r(registry_);
-    readBackground();
-
-    s_.Version = r.text("Version");
+    // The pair makes one gradient, so half of it is no use: both fall back together.
+    readTogether(ReadStep::Background);
+    hooks_->showPreviewBackground(s_.BackgroundColour, s_.BackgroundColour2);
+    readStep(ReadStep::Version);
     firstRun_ = s_.Version != versionText();
-
     readSourceFolder();
-
     // The sort column counts only with a direction that reads.
-    if (const std::optional<bool> ascending = SettingsCodec::parseBool(r.text("NoCacheSortAscending"))) {
-        s_.SortValid = true;
-        s_.NoCacheSortAscending = *ascending;
-        s_.NoCacheSortColumn = r.text("NoCacheSortColumn");
-    }
-    r.get("SSMultiHorz", s_.SSMultiHorz);
-    r.get("SSMultiVert", s_.SSMultiVert);
-    r.get("SlideshowDirection", s_.SlideshowDirection);
+    s_.SortValid = readTogether(ReadStep::Sort);
     readExtensionLists();
-
-    SettingsTable::readSingleValues(r, s_);
+    readStep(ReadStep::Value);
     hooks_->applySlideshowMode(s_.SlideshowMode);
     hooks_->slideshowDelayChanged(s_.SlideshowDelay);
-    if (folders_.dataFolder().isEmpty()) r.get("DataPath", s_.DataPath);
+    if (folders_.dataFolder().isEmpty()) readStep(ReadStep::DataPath);
     if (s_.MemoryWallBGFile.isEmpty() && firstRun_) {
         const QString stripes = folders_.folder(DataFolders::WallpaperFolder) + "Yellow Shaded Stripes.jpg";
         if (QFileInfo::exists(stripes)) s_.MemoryWallBGFile = stripes;
     }
     readWindowBounds(d);
-    if (env_.configureMode) r.get("LastSiteVisit", s_.LastSiteVisit);
+    if (env_.configureMode) readStep(ReadStep::ConfigureMode);
+}
+
+void SettingsStore::readStep(ReadStep step)
+{
+    const StoreValueReader r(registry_);
+    for (const SettingDefinition& setting : SettingsTable::rows())
+        if (setting.step == step) r.read(setting, s_);
+}
+
+bool SettingsStore::readTogether(ReadStep step)
+{
+    const StoreValueReader r(registry_);
+    KivroSettings read = s_;
+    for (const SettingDefinition& setting : SettingsTable::rows())
+        if (setting.step == step && !r.read(setting, read)) return false;
+    s_ = read;
+    return true;
 }
 
 // A new version follows the formats file even when the user had edited the lists.
 void SettingsStore::readExtensionLists()
 {
-    FormatSettings& f = s_.formats;
-    if (firstRun_) {
+    if (firstRun_)
         rebuildExtensionLists();
-    } else {
-        const StoreValueReader r(registry_);
-        f.ImageFormat = r.text("ImageFormat");
-        f.VideoFormat = r.text("VideoFormat");
-        f.SoundFormat = r.text("SoundFormat");
-        f.TextFormat = r.text("TextFormat");
-        f.OfficeFormat = r.text("OfficeFormat");
-    }
-    hooks_->setThumbnailFormats(f.VideoFormat + f.ImageFormat);
-}
-
-void SettingsStore::readBackground()
-{
-    const StoreValueReader r(registry_);
-    const std::optional<QColor> first = SettingsCodec::parseColour(r.text("BackgroundColour"));
-    const std::optional<QColor> second = SettingsCodec::parseColour(r.text("BackgroundColour2"));
-    // The pair makes one gradient, so half of it is no use: both fall back together.
-    if (first && second) {
-        s_.BackgroundColour = *first;
-        s_.BackgroundColour2 = *second;
-    }
-    hooks_->showPreviewBackground(s_.BackgroundColour, s_.BackgroundColour2);
+    else
+        readStep(ReadStep::ExtensionList);
+    hooks_->setThumbnailFormats(s_.formats.VideoFormat + s_.formats.ImageFormat);
 }
 
 void SettingsStore::readSourceFolder()
 {
-    const StoreValueReader r(registry_);
-    r.get("Mode", s_.Mode);
-    r.get("LastDir", s_.LastDir);
-    r.get("SubFolders", s_.SubFolders);
-    r.get("AskedAboutLMVL", s_.AskedAboutLMVL);
-    r.get("LMVLOutputPath", s_.LMVLOutputPath);
-    r.get("LMVLEXEPath", s_.LMVLEXEPath);
+    readStep(ReadStep::SourceFolder);
     askAboutLumenvale();
     if (s_.LastDir.isEmpty()) s_.LastDir = folders_.getDefaultDir();
 }
@@ -216,7 +196,8 @@ void SettingsStore::askAboutLumenvale()
         lumenvaleChosen_ = true;
     }
     s_.AskedAboutLMVL = true;
-    registry_.writeString("AskedAboutLMVL", SettingsCodec::boolText(true));
+    registry_.writeString(SettingsTable::nameOf(&KivroSettings::AskedAboutLMVL),
+                          SettingsCodec::boolText(true));
 }
 
 void SettingsStore::readWindowBounds(const KivroSettings& d)
@@ -224,14 +205,15 @@ void SettingsStore::readWindowBounds(const KivroSettings& d)
     const StoreValueReader r(registry_);
     const int screenW = env_.screenSize.width();
     const int screenH = env_.screenSize.height();
-    s_.KivroHeight = r.bounded("KivroHeight", d.KivroHeight, 100, screenH);
-    s_.KivroWidth = r.bounded("KivroWidth", d.KivroWidth, 150, screenW);
+    auto name = [](int KivroSettings::*field) { return SettingsTable::nameOf(field); };
+    s_.KivroHeight = r.bounded(name(&KivroSettings::KivroHeight), d.KivroHeight, 100, screenH);
+    s_.KivroWidth = r.bounded(name(&KivroSettings::KivroWidth), d.KivroWidth, 150, screenW);
     const int centredTop = s_.KivroHeight > 0 ? (screenH - s_.KivroHeight) / 2 : d.KivroTop;
     const int centredLeft = s_.KivroWidth > 0 ? (screenW - s_.KivroWidth) / 2 : d.KivroLeft;
-    s_.KivroTop = r.bounded("KivroTop", centredTop, 0, screenH - 100);
-    s_.KivroLeft = r.bounded("KivroLeft", centredLeft, 0, screenW - 100);
+    s_.KivroTop = r.bounded(name(&KivroSettings::KivroTop), centredTop, 0, screenH - 100);
+    s_.KivroLeft = r.bounded(name(&KivroSettings::KivroLeft), centredLeft, 0, screenW - 100);
     const int widest = env_.filesPanelWidth > 0 ? env_.filesPanelWidth - 100 : INT_MAX;
-    s_.KivroSourceWidth = r.bounded("KivroSourceWidth", d.KivroSourceWidth, 100, widest);
+    s_.KivroSourceWidth = r.bounded(name(&KivroSettings::KivroSourceWidth), d.KivroSourceWidth, 100, widest);
 }
 
 void SettingsStore::checkSourceFolder()
@@ -285,7 +267,10 @@ bool SettingsStore::writereg()
         return false;
     }
     StoreValueWriter w(registry_);
-    SettingsTable::write(w, s_, {!pickedFolder.isEmpty(), env_.configureMode, executablePath()});
+    for (const SettingDefinition& setting : SettingsTable::rows())
+        if (setting.written() && (setting.step != ReadStep::ConfigureMode || env_.configureMode) &&
+            (!setting.rules.testFlag(SettingRule::WrittenWhenPicked) || !pickedFolder.isEmpty()))
+            w.put(setting, s_, executablePath());
     ok = w.ok() && ok;
     registry_.closeKey();
     ok = registry_.endUpdate() && ok;
@@ -296,7 +281,8 @@ bool SettingsStore::writereg()
 bool SettingsStore::writeFilePosition(int position)
 {
     const bool ok = registry_.openKey(key(), true) &&
-                    registry_.writeString("FilePosition", SettingsCodec::intText(position));
+                    registry_.writeString(SettingsTable::nameOf(&KivroSettings::FilePosition),
+                                          SettingsCodec::intText(position));
     registry_.closeKey();
     return ok;
 }

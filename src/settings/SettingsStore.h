@@ -5,6 +5,7 @@
 
 #include "model/GridLayout.h"
 #include "model/KivroSettings.h"
+#include "model/SettingsTable.h"
 
 class DataFolders;
 class MessageService;
@@ -60,8 +61,10 @@ public:
 
 private:
     void readValues();
+    void readStep(ReadStep step);
+    // The values of a step all read, or none is taken.
+    bool readTogether(ReadStep step);
     void readExtensionLists();
-    void readBackground();
     void readSourceFolder();
     void askAboutLumenvale();
     void readWindowBounds(const KivroSettings& d);

@@ -9,6 +9,9 @@
 #include "platform/Registry.h"
 #include "settings/SettingsCodec.h"
 
+struct KivroSettings;
+struct SettingDefinition;
+
 // Reads values of the open key into fields that already hold their defaults; a value that is
 // missing or does not read leaves its field alone.
 class StoreValueReader
@@ -28,6 +31,9 @@ public:
         const QString t = text(name);
         if (!t.isEmpty()) field = t;
     }
+    // One setting of the table, by its rules; false when its text does not read, and the field
+    // keeps what it had. A text always reads: an empty one keeps what the field had.
+    bool read(const SettingDefinition& setting, KivroSettings& settings) const;
     // An integer pulled into lo..hi; the default, as it is, when the value does not read.
     int bounded(const char* name, int def, int lo, int hi) const
     {

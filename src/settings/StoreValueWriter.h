@@ -6,6 +6,9 @@
 #include "platform/Registry.h"
 #include "settings/SettingsCodec.h"
 
+struct KivroSettings;
+struct SettingDefinition;
+
 // Writes values into the open key in the store's encodings and remembers whether every write
 // landed.
 class StoreValueWriter
@@ -19,6 +22,8 @@ public:
     void put(const char* name, bool value) { put(name, SettingsCodec::boolText(value)); }
     void put(const char* name, int value) { put(name, SettingsCodec::intText(value)); }
     void put(const char* name, const QColor& value) { put(name, SettingsCodec::colourText(value)); }
+    // One setting of the table, by its rules.
+    void put(const SettingDefinition& setting, const KivroSettings& settings, const QString& programPath);
     bool ok() const { return ok_; }
 
 private:

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QRandomGenerator>
-
 TransitionEngine::TransitionEngine(QObject* parent) : QObject(parent)
 {
     elapsed_.start();
@@ -36,7 +34,7 @@ bool TransitionEngine::run(int effect, int durationMs, const QImage& target)
     setup_.effect = effect;
     setup_.alternative = alternative_;
     setup_.word = word_;
-    setup_.seed = hasSeed_ ? seed_ : QRandomGenerator::global()->generate();
+    setup_.seed = hasSeed_ ? seed_ : quint32(ownSeeds_(1 << 30));
     hasSeed_ = false;
     target_ = target;
     if (!renderer_.begin(start_, target, setup_)) {

@@ -9,6 +9,7 @@
 
 #include "TransitionRenderer.h"
 #include "TransitionWord.h"
+#include "platform/RandomSource.h"
 
 // Runs one transition at a time from the event loop: captures the starting frame, then on every
 // tick of the display's frame timer reports the progress (the handler may abort), draws the
@@ -79,6 +80,8 @@ private:
     int duration_ = 0;
     double progress_ = 0;
     quint32 seed_ = 0;
+    // Seeds for a run given none; the program always gives one.
+    RandomSource::Function ownSeeds_ = RandomSource::standalone();
     bool hasSeed_ = false;
     bool alternative_ = false;
     bool running_ = false;

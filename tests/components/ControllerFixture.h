@@ -23,9 +23,9 @@ public:
     int display = -1, position = -1, text = -1;
     int openBrackets = 0;
 
-    void setThumbnailDisplay(TThumbnailDisplayType d) override { display = d; }
-    void setThumbnailPosition(TThumbnailPositionType p) override { position = p; }
-    void setTextDisplay(TTextDisplayType t) override { text = t; }
+    void setThumbnailDisplay(ThumbnailSize d) override { display = int(d); }
+    void setThumbnailPosition(TextPlacement p) override { position = int(p); }
+    void setTextDisplay(CellText t) override { text = int(t); }
     bool isShown() const override { return shown; }
     void setShown(bool s) override
     {

@@ -79,15 +79,20 @@ TEST_P(ControllerLayout, ThumbnailModesSetTheGridsLayout)
     EXPECT_TRUE(thumbs.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ControllerLayout,
-    ::testing::Values(LayoutCase{1, true, true, _tdIcon, 99, 99},
-                      LayoutCase{2, true, false, _tdHalfSize, _tpThumbLeft, _txMultilineDetails},
-                      LayoutCase{2, false, false, _tdHalfSize, _tpThumbLeft, _txNone},
-                      LayoutCase{3, true, false, _tdFullSize, _tpThumbTop, _txFilename},
-                      LayoutCase{3, true, true, _tdFullSize, _tpThumbTop, _txMultilineDetails},
-                      LayoutCase{4, true, false, _tdDoubleSize, _tpThumbTop, _txFilename},
-                      LayoutCase{5, false, false, _tdImage, _tpThumbTop, _txMultilineDetails}));
+INSTANTIATE_TEST_SUITE_P(Modes, ControllerLayout,
+                         ::testing::Values(LayoutCase{1, true, true, int(ThumbnailSize::IconOnly), 99, 99},
+                                           LayoutCase{2, true, false, int(ThumbnailSize::Half),
+                                                      int(TextPlacement::Beside), int(CellText::Details)},
+                                           LayoutCase{2, false, false, int(ThumbnailSize::Half),
+                                                      int(TextPlacement::Beside), int(CellText::None)},
+                                           LayoutCase{3, true, false, int(ThumbnailSize::Full),
+                                                      int(TextPlacement::Below), int(CellText::FileName)},
+                                           LayoutCase{3, true, true, int(ThumbnailSize::Full),
+                                                      int(TextPlacement::Below), int(CellText::Details)},
+                                           LayoutCase{4, true, false, int(ThumbnailSize::Double),
+                                                      int(TextPlacement::Below), int(CellText::FileName)},
+                                           LayoutCase{5, false, false, int(ThumbnailSize::Image),
+                                                      int(TextPlacement::Below), int(CellText::Details)}));
 
 TEST_F(ControllerFixture, ThumbnailGridShowsHidesAndBracketsModeChanges)
 {
@@ -102,7 +107,7 @@ TEST_F(ControllerFixture, ThumbnailGridShowsHidesAndBracketsModeChanges)
     EXPECT_EQ(thumbs.calls, QStringList({"begin", "redrawCurrent", "makeVisible", "end+redraw"}));
     thumbs.calls.clear();
     controller.setShowDetailsWithThumbnails(true); // re-applies the mode
-    EXPECT_EQ(thumbs.text, _txMultilineDetails);
+    EXPECT_EQ(thumbs.text, int(CellText::Details));
     controller.setFileDisplayMode(0);
     EXPECT_FALSE(thumbs.shown);
     EXPECT_EQ(thumbs.openBrackets, 0);

@@ -80,13 +80,13 @@ TEST(IEFunctions, LoadsPicturesByContentWhateverTheirExtension)
     {
         const char* file;
         bool falseExtensionList;
-        int fileType;
+        ImageFileType fileType;
     };
     const Case cases[] = {
-        {"jpeg-with-png-extension.png", false, ioJPEG},
-        {"png-with-jpeg-extension.jpg", false, ioPNG},
-        {"jpeg-with-frn-extension.frn", true, ioJPEG},
-        {"jpeg-with-frn-extension.frn", false, ioJPEG},
+        {"jpeg-with-png-extension.png", false, ImageFileType::JPEG},
+        {"png-with-jpeg-extension.jpg", false, ImageFileType::PNG},
+        {"jpeg-with-frn-extension.frn", true, ImageFileType::JPEG},
+        {"jpeg-with-frn-extension.frn", false, ImageFileType::JPEG},
     };
     for (const Case& c : cases) {
         ImageIO ie;
@@ -148,29 +148,29 @@ TEST(IEFunctions, ReadsPropertiesWithoutDecoding)
     struct Case
     {
         const char* file;
-        int type;
+        ImageFileType type;
         const char* name;
         int w, h, bits;
         const char* colors;
         int rotation;
     };
     const Case cases[] = {
-        {"orient1.jpg", ioJPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
-        {"orient6.jpg", ioJPEG, "JPEG Image", 32, 64, 24, "24 bit color", 2},
-        {"orient8.jpg", ioJPEG, "JPEG Image", 32, 64, 24, "24 bit color", 1},
-        {"orient3.jpg", ioJPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
-        {"jpeg-with-png-extension.png", ioJPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
-        {"plain-rgb.png", ioPNG, "PNG Image", 40, 30, 24, "24 bit color", 0},
-        {"rgba.png", ioPNG, "PNG Image", 40, 30, 32, "32 bit color", 0},
-        {"gray.png", ioPNG, "PNG Image", 40, 30, 8, "256 colors", 0},
-        {"indexed.png", ioPNG, "PNG Image", 40, 30, 8, "256 colors", 0},
-        {"mono.png", ioPNG, "PNG Image", 40, 30, 1, "Monochrome", 0},
-        {"rgb24.bmp", ioBMP, "Windows Bitmap", 40, 30, 24, "24 bit color", 0},
-        {"rgb555.bmp", ioBMP, "Windows Bitmap", 40, 30, 16, "65,536 colors", 0},
-        {"rgb.tif", ioTIFF, "TIFF Image", 40, 30, 24, "24 bit color", 0},
-        {"animated.gif", ioGIF, "Compuserve GIF", 20, 10, 5, "32 colors", 0}, // a 32-entry table
-        {"huge-header.png", ioPNG, "PNG Image", 30000, 30000, 32, "32 bit color", 0},
-        {"linear-raw.dng", ioRAW, "Unknown", 48, 24, 24, "24 bit color", 0},
+        {"orient1.jpg", ImageFileType::JPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
+        {"orient6.jpg", ImageFileType::JPEG, "JPEG Image", 32, 64, 24, "24 bit color", 2},
+        {"orient8.jpg", ImageFileType::JPEG, "JPEG Image", 32, 64, 24, "24 bit color", 1},
+        {"orient3.jpg", ImageFileType::JPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
+        {"jpeg-with-png-extension.png", ImageFileType::JPEG, "JPEG Image", 64, 32, 24, "24 bit color", 0},
+        {"plain-rgb.png", ImageFileType::PNG, "PNG Image", 40, 30, 24, "24 bit color", 0},
+        {"rgba.png", ImageFileType::PNG, "PNG Image", 40, 30, 32, "32 bit color", 0},
+        {"gray.png", ImageFileType::PNG, "PNG Image", 40, 30, 8, "256 colors", 0},
+        {"indexed.png", ImageFileType::PNG, "PNG Image", 40, 30, 8, "256 colors", 0},
+        {"mono.png", ImageFileType::PNG, "PNG Image", 40, 30, 1, "Monochrome", 0},
+        {"rgb24.bmp", ImageFileType::BMP, "Windows Bitmap", 40, 30, 24, "24 bit color", 0},
+        {"rgb555.bmp", ImageFileType::BMP, "Windows Bitmap", 40, 30, 16, "65,536 colors", 0},
+        {"rgb.tif", ImageFileType::TIFF, "TIFF Image", 40, 30, 24, "24 bit color", 0},
+        {"animated.gif", ImageFileType::GIF, "Compuserve GIF", 20, 10, 5, "32 colors", 0}, // a 32-entry table
+        {"huge-header.png", ImageFileType::PNG, "PNG Image", 30000, 30000, 32, "32 bit color", 0},
+        {"linear-raw.dng", ImageFileType::RAW, "Unknown", 48, 24, 24, "24 bit color", 0},
     };
     ImageIO ie;
     for (const Case& c : cases) {
@@ -310,7 +310,7 @@ TEST(IEFunctions, DevelopsCameraRaw)
     EXPECT_EQ(image.size(), QSize(24, 12));
     ImageProperties p;
     ie.getLoadedProperties(p);
-    EXPECT_EQ(p.FileType, ioRAW);
+    EXPECT_EQ(p.FileType, ImageFileType::RAW);
     EXPECT_EQ(p.Scale, 2);
     EXPECT_EQ(QSize(p.Width, p.Height), QSize(48, 24));
 }
@@ -363,9 +363,10 @@ TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
     struct Case
     {
         const char* file;
-        int type;
+        ImageFileType type;
     };
-    for (const Case& c : {Case{"sample.pcx", ioPCX}, Case{"sample.sgi", ioImageMagick}}) {
+    for (const Case& c :
+         {Case{"sample.pcx", ImageFileType::PCX}, Case{"sample.sgi", ImageFileType::ImageMagick}}) {
         QImage image;
         ASSERT_TRUE(ie.loadFile(image, testDataPath(c.file), false, true))
             << c.file << ie.lastError().toStdString();

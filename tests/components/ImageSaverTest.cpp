@@ -31,10 +31,13 @@ TEST(ImageSaver, SavesInTheFormatOfTheExtension)
     struct Case
     {
         const char* name;
-        int type;
+        ImageFileType type;
     };
-    const Case saved[] = {
-        {"a.jpg", ioJPEG}, {"a.jpe", ioJPEG}, {"a.png", ioPNG}, {"a.bmp", ioBMP}, {"a.tif", ioTIFF}};
+    const Case saved[] = {{"a.jpg", ImageFileType::JPEG},
+                          {"a.jpe", ImageFileType::JPEG},
+                          {"a.png", ImageFileType::PNG},
+                          {"a.bmp", ImageFileType::BMP},
+                          {"a.tif", ImageFileType::TIFF}};
     for (const Case& c : saved) {
         const QString file = dir.filePath(c.name);
         ASSERT_TRUE(saver.saveFile(picture, file, 80)) << c.name << saver.lastError().toStdString();

@@ -14,9 +14,9 @@ int grey(const QImage& image, int x, int y)
 
 TEST(RawDecoder, ReadsHeaderWithoutDeveloping)
 {
-    RawInfo info;
-    QString error;
-    ASSERT_TRUE(RawDecoder::readInfo(testDataPath("linear-raw.dng"), info, error)) << error.toStdString();
+    const Fallible<RawInfo> read = RawDecoder::readInfo(testDataPath("linear-raw.dng"));
+    ASSERT_TRUE(read) << read.error.toStdString();
+    const RawInfo& info = read.value;
     EXPECT_EQ(info.Size, QSize(48, 24));
     EXPECT_EQ(info.Make, "Kivro");
     EXPECT_EQ(info.Orientation, 1);
@@ -36,14 +36,12 @@ TEST(RawDecoder, DevelopsFullAndHalfSize)
         {QSize(24, 12), QSize(24, 12), 2},   // half-size development
     };
     for (const Case& c : cases) {
-        QImage image;
-        int reduction = 0;
-        QString error;
-        ASSERT_TRUE(
-            RawDecoder::decode(testDataPath("linear-raw.dng"), c.box, true, true, image, reduction, error))
-            << error.toStdString();
+        const Fallible<DecodedPicture> decoded =
+            RawDecoder::decode(testDataPath("linear-raw.dng"), c.box, true, true);
+        ASSERT_TRUE(decoded) << decoded.error.toStdString();
+        const QImage& image = decoded.value.image;
         EXPECT_EQ(image.size(), c.expected);
-        EXPECT_EQ(reduction, c.reduction);
+        EXPECT_EQ(decoded.value.reduction, c.reduction);
         // The left half of the sensor got ten times the light of the right half.
         EXPECT_GT(grey(image, 1, image.height() / 2),
                   grey(image, image.width() - 2, image.height() / 2) + 40);
@@ -54,14 +52,12 @@ TEST(RawDecoder, NonRawFilesFailCleanly)
 {
     for (const char* file :
          {"orient1.jpg", "zero-byte.jpg", "not-an-image.jpg", "truncated.jpg", "missing.dng"}) {
-        RawInfo info;
-        QImage image;
-        int reduction = 0;
-        QString error;
-        EXPECT_FALSE(RawDecoder::readInfo(testDataPath(file), info, error)) << file;
-        EXPECT_FALSE(error.isEmpty()) << file;
-        EXPECT_FALSE(RawDecoder::decode(testDataPath(file), QSize(), true, true, image, reduction, error))
-            << file;
-        EXPECT_TRUE(image.isNull()) << file;
+        const Fallible<RawInfo> info = RawDecoder::readInfo(testDataPath(file));
+        EXPECT_FALSE(info) << file;
+        EXPECT_FALSE(info.error.isEmpty()) << file;
+        const Fallible<DecodedPicture> decoded = RawDecoder::decode(testDataPath(file), QSize(), true, true);
+        EXPECT_FALSE(decoded) << file;
+        EXPECT_FALSE(decoded.error.isEmpty()) << file;
+        EXPECT_TRUE(decoded.value.image.isNull()) << file;
     }
 }

@@ -19,6 +19,7 @@ struct KeysRig
     FakeHome home;
     ScriptedMessages messages;
     RecordingTarget target;
+    RandomSource random{1};
     std::unique_ptr<DisplayEngine> engine;
     const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
 
@@ -31,7 +32,7 @@ struct KeysRig
             writeFile(home.file(QString("Pictures/%1.png").arg(i)), QByteArray());
             img.save(home.file(QString("Pictures/%1.png").arg(i)));
         }
-        engine = std::make_unique<DisplayEngine>(RunMode::Configure);
+        engine = std::make_unique<DisplayEngine>(RunMode::Configure, random);
         engine->settings.LastDir = home.file("Pictures/");
         engine->settings.formats.ImageFormat = "*.png;";
         engine->settings.TransEnabled = false;

@@ -42,7 +42,8 @@ struct FileGridStateRig : ::testing::Test
     }
     static std::unique_ptr<DisplayEngine> started()
     {
-        auto engine = std::make_unique<DisplayEngine>(RunMode::Configure);
+        static RandomSource random(1);
+        auto engine = std::make_unique<DisplayEngine>(RunMode::Configure, random);
         EXPECT_TRUE(engine->startFolders());
         engine->setup(SettingsEnvironment{});
         return engine;

@@ -22,7 +22,7 @@ struct PileFixture
     QString temp = dir.filePath("tmp/");
     KivroSettings settings;
     ScriptedRandom random;
-    PhotoPile pile{settings};
+    PhotoPile pile{settings, random.function()};
     QString red, blue;
 
     PileFixture()
@@ -32,7 +32,6 @@ struct PileFixture
         settings.PileOfPixMaxRotate = 0;
         settings.PileOfPixMaxBAndW = 0;
         pile.setTempFolder(temp);
-        pile.setRandom(random.function());
         red = savePicture(dir, "red.png", solid({300, 200}, Red));
         blue = savePicture(dir, "blue.png", solid({300, 200}, Blue));
     }

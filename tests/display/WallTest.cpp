@@ -46,7 +46,7 @@ struct WallFixture
     KivroSettings settings;
     FrameCatalogue frames;
     ScriptedRandom random;
-    MemoryWall wall{settings, frames};
+    MemoryWall wall{settings, frames, random.function()};
     QString photo;
 
     WallFixture()
@@ -55,7 +55,6 @@ struct WallFixture
         frames.setFramesFolder(framesFolder);
         settings.BackgroundColour = settings.BackgroundColour2 = QColor::fromRgb(Back);
         settings.MemoryWallMaxBAndW = 0;
-        wall.setRandom(random.function());
         wall.setOutputFile(dir.filePath("~pop.bmp"));
         photo = savePicture(dir, "red.png", solid({400, 300}, Red));
     }

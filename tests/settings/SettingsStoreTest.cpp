@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsRig.h"
+#include "model/SettingsTable.h"
 #include "settings/SettingsCodec.h"
 
 namespace {
@@ -38,115 +39,28 @@ private:
 
 using Values = QMap<QString, QString>;
 
-// Every value written after a first start with an empty key, as the settings table gives it.
-Values firstStartValues(const SettingsRig& rig, int monitors)
+// The store's file with the private home and the program's version as placeholders, so a file
+// written once stays comparable.
+QByteArray storeFileText(const SettingsRig& rig)
 {
-    return {
-        {"Mode", "3"},
-        {"LastDir", ""},
-        {"SubFolders", "0"},
-        {"ImageOn", "-1"},
-        {"VideoOn", "-1"},
-        {"SoundOn", "0"},
-        {"TextOn", "0"},
-        {"OfficeOn", "0"},
-        {"ImageFormat", "*.jpg;*.png;"},
-        {"VideoFormat", "*.avi;"},
-        {"SoundFormat", "*.mp3;"},
-        {"TextFormat", "*.txt;"},
-        {"OfficeFormat", "*.doc;"},
-        {"FalseExtension", ".frn"},
-        {"ShowHiddenFiles", "0"},
-        {"ShowTHBFiles", "0"},
-        {"CDRomDrive", ""},
-        {"DataPath", rig.home.file(".local/share/Tolvan/Kivro/")},
-        {"DefaultAddPixFolder", ""},
-        {"SlideshowMode", "1111"},
-        {"SlideshowDelay", "2"},
-        {"SlideshowDirection", "2"},
-        {"ImageShrink", "-1"},
-        {"ImageStretch", "0"},
-        {"VideoShrink", "-1"},
-        {"VideoStretch", "0"},
-        {"DefaultVideoZoom", "100"},
-        {"ImageZoomQuality", "1"},
-        {"AutoAdjustOrientation", "-1"},
-        {"LaunchBigMMSize", "20"},
-        {"BackgroundColour", "clBlack"},
-        {"BackgroundColour2", "$00404040"},
-        {"Sensitivity", "5"},
-        {"OnlyEscCanCancelSS", "0"},
-        {"UseMouseWheel", "-1"},
-        {"SSToolButton", "0"},
-        {"BeepOnTask", "-1"},
-        {"MuteSystemDuringSS", "0"},
-        {"BGMusicEnabled", "0"},
-        {"BGMusicRandom", "0"},
-        {"RandomWallpaper", "0"},
-        {"WallpaperStyle", "1"},
-        {"TransEnabled", "-1"},
-        {"TransDuration", "1500"},
-        {"TransSelection", ""},
-        {"AllowAlternativeTransitions", "0"},
-        {"WordTransitionText", ":)"},
-        {"WordTransitionFont", "Tahoma"},
-        {"WordTransitionStyle", "B--"},
-        {"SSTopTextDisplayText", "0"},
-        {"SSTopTextFontSize", "11"},
-        {"SSTopTextFontColor", "clRed"},
-        {"SSTopTextFontBold", "-1"},
-        {"SSTopTextFontName", "DejaVu Sans"},
-        {"SSBottomTextDisplayText", "0"},
-        {"SSBottomTextFontSize", "11"},
-        {"SSBottomTextFontColor", "clRed"},
-        {"SSBottomTextFontBold", "-1"},
-        {"SSBottomTextFontName", "DejaVu Sans"},
-        {"SSMultiHorz", monitors > 1 ? "8" : "4"},
-        {"SSMultiVert", "3"},
-        {"MultiShowBGFile", ""},
-        {"MultiShowShadow", "-1"},
-        {"ShowPositionInMultiShow", "0"},
-        {"PileOfPixBGFile", ""},
-        {"PileOfPixImageSize", "40"},
-        {"MaximumPileOfPix", "100"},
-        {"PileOfPixMaxRotate", "30"},
-        {"PileOfPixMaxBAndW", "15"},
-        {"MemoryWallTransDuration", "3000"},
-        {"MemoryWallBGFile", ""},
-        {"MemoryWallImageSize", "80"},
-        {"MemoryWallMaxBAndW", "5"},
-        {"FileDisplayMode", "3"},
-        {"ThumbnailButtons", "-1"},
-        {"ThumbnailHeight", "84"},
-        {"ThumbnailWidth", "92"},
-        {"ThumbnailTextWidth", "0"},
-        {"FilenameTextWidth", "0"},
-        {"ImageDisplayWidth", "-1"},
-        {"ImageDisplayHeight", "-1"},
-        {"JPEGThumbnails", "-1"},
-        {"DiskCacheMaxCount", "500"},
-        {"ThumbQualityHigh", "-1"},
-        {"ThreadedThumbnailing", "-1"},
-        {"EvenShowUnavailableThumbs", "-1"},
-        {"HideFileExt", "0"},
-        {"Headers", "-1"},
-        {"ShowPreview", "-1"},
-        {"NoCacheSortColumn", ""},
-        {"NoCacheSortAscending", "-1"},
-        {"KivroMax", "0"},
-        {"KivroHeight", "600"},
-        {"KivroWidth", "800"},
-        {"KivroTop", "240"},
-        {"KivroLeft", "560"},
-        {"KivroSourceWidth", "300"},
-        {"OpenDlgHeight", "400"},
-        {"Version", "Kivro " KIVRO_VERSION},
-        {"Screensaver_Location", rig.programFolder() + "kivro"},
-        {"DoReset", "0"},
-        {"Temperamental", "0"},
-        {"AskedAboutLMVL", "0"},
-        {"LastSiteVisit", "0"},
-    };
+    QByteArray text = readFile(rig.registry->filePath());
+    text.replace(rig.home.path().toUtf8(), "@HOME@");
+    return text.replace("Kivro " KIVRO_VERSION, "Kivro @VERSION@");
+}
+
+QByteArray storeFixture(const QString& name)
+{
+    return readFile(testDataPath("settings-store-file/" + name));
+}
+
+// The store's file is byte for byte the fixture; one that is not is left in the build tree.
+void expectStoreFile(const SettingsRig& rig, const char* fixture)
+{
+    const QByteArray written = storeFileText(rig);
+    if (written != storeFixture(fixture))
+        writeFile(QStringLiteral(KIVRO_BUILD_DIR "/test-output/") + fixture, written);
+    EXPECT_EQ(written.toStdString(), storeFixture(fixture).toStdString())
+        << fixture << ": the file written is in " KIVRO_BUILD_DIR "/test-output";
 }
 
 // A settings object in which every kept value differs from its default.
@@ -156,7 +70,17 @@ KivroSettings everythingChanged(const SettingsRig& rig)
     s.Mode = 4;
     s.LastDir = rig.home.file("Photos/");
     s.SubFolders = true;
-    s.formats = {"*.jpg;", "*.mkv;", "*.ogg;", "*.md;", "*.odt;", false, false, true, true, true, true};
+    s.formats.ImageFormat = "*.jpg;";
+    s.formats.VideoFormat = "*.mkv;";
+    s.formats.SoundFormat = "*.ogg;";
+    s.formats.TextFormat = "*.md;";
+    s.formats.OfficeFormat = "*.odt;";
+    s.formats.ImageOn = false;
+    s.formats.VideoOn = false;
+    s.formats.SoundOn = true;
+    s.formats.TextOn = true;
+    s.formats.OfficeOn = true;
+    s.formats.ShowTHBFiles = true;
     s.FalseExtension = ".xyz";
     s.ShowHiddenFiles = true;
     s.CDRomDrive = "E";
@@ -279,11 +203,7 @@ TEST(SettingsStore, EmptyKeyGivesTheTableDefaults)
         EXPECT_EQ(rig.hooks.thumbnailFormats, "*.avi;*.jpg;*.png;"); // video first, then image
 
         ASSERT_TRUE(rig.store->writereg());
-        const Values expected = firstStartValues(rig, monitors);
-        const Values written = rig.storedValues();
-        for (auto it = expected.begin(); it != expected.end(); ++it)
-            EXPECT_EQ(written.value(it.key(), "<missing>"), it.value()) << it.key().toStdString();
-        EXPECT_EQ(written.size(), expected.size()) << QStringList(written.keys()).join(',').toStdString();
+        expectStoreFile(rig, monitors > 1 ? "first-start-two-monitors.ini" : "first-start.ini");
     }
 }
 
@@ -464,13 +384,59 @@ TEST(SettingsStore, EverySettingSurvivesWriteAndSetup)
     EXPECT_EQ(back.KivroSourceWidth, changed.KivroSourceWidth);
     EXPECT_TRUE(rig.messages.shown.isEmpty()) << rig.messages.texts().join('|').toStdString();
 
-    // Every kept value was really changed, so the round trip covers them all.
+    // Every setting of the table was really changed, so the round trip covers them all.
     const Values changedWritten = rig.storedValues();
-    const QStringList constant = {"Version", "Screensaver_Location", "DoReset", "Temperamental"};
-    for (auto it = defaultsWritten.begin(); it != defaultsWritten.end(); ++it)
-        if (!constant.contains(it.key())) {
-            EXPECT_NE(changedWritten.value(it.key()), it.value()) << it.key().toStdString();
+    const KivroSettings defaults = rig.store->defaults();
+    for (const SettingDefinition& setting : SettingsTable::rows()) {
+        if (std::holds_alternative<ProgramValue>(setting.field)) continue;
+        EXPECT_FALSE(setting.sameIn(changed, defaults)) << setting.name;
+        if (setting.written() && !setting.rules.testFlag(SettingRule::WritesProgramVersion)) {
+            EXPECT_NE(changedWritten.value(setting.name), defaultsWritten.value(setting.name))
+                << setting.name;
         }
+    }
+}
+
+// The files in settings-store-file were written by the settings code as it was before the
+// settings table; the same values must still give the same bytes. (The first start's files are
+// checked by EmptyKeyGivesTheTableDefaults.)
+TEST(SettingsStore, StoreFileIsWrittenByteForByteAsBefore)
+{
+    struct Case
+    {
+        const char* written;
+        int monitors;
+        const char* before; // the store's file before the run; none: no file
+        bool changed;       // every setting changed in memory before saving
+    };
+    const Case cases[] = {
+        {"everything-changed.ini", 1, nullptr, true},
+        {"edited-store-saved.ini", 1, "edited-store.ini", false},
+    };
+    for (const Case& c : cases) {
+        SettingsRig rig;
+        rig.env.monitorCount = c.monitors;
+        rig.store->setEnvironment(rig.env);
+        if (c.before) {
+            QByteArray text = storeFixture(c.before);
+            text.replace("@HOME@", rig.home.path().toUtf8()).replace("@VERSION@", KIVRO_VERSION);
+            ASSERT_TRUE(writeFile(rig.registry->filePath(), text));
+        }
+        ASSERT_TRUE(rig.startFolders());
+        if (c.changed) {
+            const KivroSettings changed = everythingChanged(rig);
+            for (const QString& folder : {changed.LastDir, changed.DataPath, changed.OpenImageFolder})
+                QDir().mkpath(folder);
+            rig.settings = changed;
+            rig.hooks.pictureDialogFolder = rig.home.file("Opened");
+            ASSERT_TRUE(rig.store->writereg());
+            ASSERT_TRUE(rig.store->writeFilePosition(changed.FilePosition));
+        } else {
+            ASSERT_TRUE(rig.store->setup());
+            ASSERT_TRUE(rig.store->writereg());
+        }
+        expectStoreFile(rig, c.written);
+    }
 }
 
 TEST(SettingsStore, NewVersionRebuildsEditedExtensionLists)

@@ -235,6 +235,7 @@ void ConfigurationWindow::btnDirBrowseClick()
 void ConfigurationWindow::btnSSOptionsClick()
 {
     SlideshowOptionsDialog dialog(engine_.settings, this);
+    dialog.setRandom(engine_.randomSource().function());
     dialog.setProgramFolder(engine_.folders.folder(DataFolders::ProgramFolder));
     dialog.exec();
 }

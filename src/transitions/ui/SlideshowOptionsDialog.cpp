@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -22,11 +21,11 @@
 #include "transitions/TransitionCatalogue.h"
 #include "transitions/TransitionEngine.h"
 #include "platform/MessageService.h"
+#include "platform/RandomSource.h"
 #include "model/KivroSettings.h"
 
 SlideshowOptionsDialog::SlideshowOptionsDialog(KivroSettings& settings, QWidget* parent)
-    : QDialog(parent), settings_(settings),
-      random_([](int n) { return int(QRandomGenerator::global()->bounded(n)); }),
+    : QDialog(parent), settings_(settings), random_(RandomSource::standalone()),
       programFolder_(QCoreApplication::applicationDirPath())
 {
     setWindowTitle(QStringLiteral("Slideshow Options"));
