@@ -26,7 +26,7 @@ std::pair<CaptionPainter::Style, CaptionPainter::Style> captionStyles(const Kivr
 }
 } // namespace
 
-Program::Program(int runMode, MessageService& messages)
+Program::Program(RunMode runMode, MessageService& messages)
     : engine_(std::make_unique<DisplayEngine>(runMode, random_, messages))
 {
     screenSaver_ = std::make_unique<ScreenSaverWindow>(*this);
@@ -93,7 +93,7 @@ void Program::wireDataFolderDialog()
 {
     engine_->folders.showDataFolderDialog = [this](const QString& selected) -> std::optional<QString> {
         // Asked only while the configuration window is in use, never over a running screen saver.
-        if (runMode() != 2 && !configuration_->isVisible()) return std::nullopt;
+        if (runMode() != RunMode::Configure && !configuration_->isVisible()) return std::nullopt;
         DataFolderDialog dialog(engine_->folders, configuration_.get());
         dialog.messages = &engine_->messages;
         dialog.setDirectory(selected);
@@ -115,14 +115,24 @@ KivroSettings& Program::settings()
     return engine_->settings;
 }
 
-SlideshowFlags& Program::flags()
+SessionState& Program::state()
 {
-    return engine_->flags;
+    return engine_->state;
 }
 
-int Program::runMode() const
+bool Program::loading()
 {
-    return engine_->RunMode();
+    return engine_->state.loading();
+}
+
+bool Program::transitionRunning()
+{
+    return engine_->state.transitionRunning();
+}
+
+RunMode Program::runMode() const
+{
+    return engine_->runMode();
 }
 
 void Program::ensureSetup()
@@ -130,7 +140,7 @@ void Program::ensureSetup()
     configuration_->ensureSetup();
 }
 
-int Program::currentDisplayMode()
+std::optional<DisplayMode> Program::currentDisplayMode()
 {
     return engine_->scheduler.currentDisplayMode();
 }
@@ -200,7 +210,7 @@ void Program::setScreenSaverRunning(bool running)
 
 bool Program::getPassword()
 {
-    return SessionPassword::getPassword(static_cast<unsigned char>(runMode()), [this] {
+    return SessionPassword::getPassword(runMode(), [this] {
         PasswordCheck check;
         return check.verify([this](const QString& prompt, bool echo) -> std::optional<QByteArray> {
             QInputDialog dialog(screenSaver_.get());

@@ -21,7 +21,7 @@ class Program : public QObject, public ScreenSaverSession
 {
     Q_OBJECT
 public:
-    explicit Program(int runMode, MessageService& messages = MessageService::instance());
+    explicit Program(RunMode runMode, MessageService& messages = MessageService::instance());
     ~Program() override;
 
     // False when no data folder could be had.
@@ -32,10 +32,12 @@ public:
 
     // ScreenSaverSession
     KivroSettings& settings() override;
-    SlideshowFlags& flags() override;
-    int runMode() const override;
+    SessionState& state() override;
+    bool loading() override;
+    bool transitionRunning() override;
+    RunMode runMode() const override;
     void ensureSetup() override;
-    int currentDisplayMode() override;
+    std::optional<DisplayMode> currentDisplayMode() override;
     bool hasFiles() override;
     void activateSlideshow(bool active) override;
     void userStep(bool previous) override;

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     const CommandLine cmd = CommandLine::parse(argumentsOf(argc, argv));
 
     // Changing the screen-saver password belongs to the system's own tools on Linux.
-    if (cmd.RunMode == CommandLine::ChangePassword) return 0;
+    if (cmd.runMode == RunMode::ChangePassword) return 0;
 
     InstanceLock lock;
     if (lock.acquire() == InstanceLock::Result::HeldElsewhere)
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (cmd.RunMode == CommandLine::Preview) {
+    if (cmd.runMode == RunMode::Preview) {
         QGuiApplication app(argc, argv);
         DataFolders folders;
         RandomSource random(RandomSource::seedFromEnvironment());
@@ -94,9 +94,9 @@ int main(int argc, char** argv)
     MessageService::install(&messages);
     closeWindowsOnTerminate(app);
 
-    Program program(cmd.RunMode, messages);
+    Program program(cmd.runMode, messages);
     if (!program.created()) return 1;
-    if (cmd.RunMode == CommandLine::Configure)
+    if (cmd.runMode == RunMode::Configure)
         program.configurationWindow().show();
     else
         program.screenSaver().show();

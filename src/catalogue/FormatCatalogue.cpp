@@ -154,7 +154,7 @@ const ExtensionList& FormatCatalogue::prepared(int slot, const QString& list) co
     return current;
 }
 
-int FormatCatalogue::fileKindOf(const QString& fileName) const
+FileKind FormatCatalogue::fileKindOf(const QString& fileName) const
 {
     // First match wins; the switches take no part, so a file of a disabled kind keeps its kind.
     const QString falseExt = falseExtensions();
@@ -168,8 +168,9 @@ int FormatCatalogue::fileKindOf(const QString& fileName) const
         prepared(slot, *lists[slot]);
     const QString ext = extensionOf(fileName);
     if (const auto known = kinds_.constFind(ext); known != kinds_.constEnd()) return *known;
-    static const int kinds[6] = {0, 0, 1, 2, 3, 4};
-    int kind = 7;
+    static const FileKind kinds[6] = {FileKind::Image, FileKind::Image, FileKind::Text,
+                                      FileKind::Sound, FileKind::Video, FileKind::CommonWindows};
+    FileKind kind = FileKind::Unknown;
     for (int slot = 0; slot < 6; ++slot)
         if (prepared_[slot].containsExtension(ext)) {
             kind = kinds[slot];
@@ -179,17 +180,17 @@ int FormatCatalogue::fileKindOf(const QString& fileName) const
     return kind;
 }
 
-bool FormatCatalogue::isFileFalseExt(int kind, const QString& fileName) const
+bool FormatCatalogue::isFileFalseExt(FileKind kind, const QString& fileName) const
 {
-    if (kind != 0) return false;
+    if (kind != FileKind::Image) return false;
     const QString ext = plainExtension(fileName);
     return !ext.isEmpty() && falseExtensions().toUpper().contains(ext);
 }
 
 bool FormatCatalogue::checkFormatSupported(const QString& fileName) const
 {
-    const int kind = fileKindOf(fileName);
-    return isFileFalseExt(kind, fileName) || kind != 7;
+    const FileKind kind = fileKindOf(fileName);
+    return isFileFalseExt(kind, fileName) || kind != FileKind::Unknown;
 }
 
 bool FormatCatalogue::checkImageFormatSupported(const QString& fileName, bool excludeSpecial) const

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "catalogue/ExtensionList.h"
+#include "model/FileKind.h"
 #include "model/KivroSettings.h"
 
 class MessageService;
@@ -38,8 +39,8 @@ public:
     static QString extensionOf(const QString& fileName); // upper case with dot, or ".NOTHING"
     static bool extensionInList(const QString& fileName, const QString& list);
 
-    int fileKindOf(const QString& fileName) const; // a TFileKind: 0..4 or 7
-    bool isFileFalseExt(int kind, const QString& fileName) const;
+    FileKind fileKindOf(const QString& fileName) const; // Image .. CommonWindows, or Unknown
+    bool isFileFalseExt(FileKind kind, const QString& fileName) const;
     bool checkFormatSupported(const QString& fileName) const;
     bool checkImageFormatSupported(const QString& fileName, bool excludeSpecial) const;
     QString getImageFormats(int selector) const;
@@ -72,5 +73,5 @@ private:
     // the kind found for each extension while they stay the same.
     mutable ExtensionList prepared_[6];
     mutable bool preparedReady_[6] = {};
-    mutable QHash<QString, int> kinds_;
+    mutable QHash<QString, FileKind> kinds_;
 };

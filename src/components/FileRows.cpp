@@ -71,7 +71,7 @@ void FileRows::fillFileRecord(const QModelIndex& row, FileRecord& record) const
     record.path = folders_.rowFolder(*r);
     record.fullFilename = record.path + record.filename;
     record.originalExtension = r->originalExtension;
-    record.FileKind = frnTypeToFileKind(r->FRNFileType);
+    record.fileKind = frnTypeToFileKind(r->FRNFileType);
     record.storageMethod = qint16(r->storageMethod);
     record.isStored = record.storageMethod > -1;
     record.isFalseExtension = false;

@@ -12,13 +12,13 @@
 #include "display/PictureTarget.h"
 #include "platform/DirectoryListing.h"
 
-DisplayEngine::DisplayEngine(int runMode, RandomSource& random, MessageService& messageService,
+DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageService& messageService,
                              QObject* parent)
     : QObject(parent), messages(messageService), db(formats, settings, messages),
-      scheduler(settings, flags, *this, stepTimer, gifTimer, random.function()),
-      display(settings, flags, controller, scheduler,
+      scheduler(settings, state, *this, stepTimer, gifTimer, random.function()),
+      display(settings, state, controller, scheduler,
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
-      transitions(settings, flags, random.function(), [this] { return scheduler.currentDisplayMode(); }),
+      transitions(settings, state, random.function(), [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       pile(settings, random.function()), wall(settings, frames, random.function()), random_(random),
       runMode_(runMode)
@@ -36,20 +36,20 @@ void DisplayEngine::wire()
 {
     db.openTables();
     formats.setMessages(&messages);
-    db.setConfigurationMode(runMode_ == 2);
+    db.setConfigurationMode(runMode_ == RunMode::Configure);
     db.fixPath = [this](const QString& folder, bool trailing) {
         return controller.fixPath(folder, trailing);
     };
     db.freezeController = [this] { controller.beginUpdate(); };
     db.releaseController = [this](bool) { controller.endUpdate(true); };
-    favorites.setConfigurationMode(runMode_ == 2);
+    favorites.setConfigurationMode(runMode_ == RunMode::Configure);
     controller.setRandomGenerator(random_.function());
     formats.setFalseExtensions(FormatCatalogue::configurationFalseExtensions());
     ImageDimensionsCache.setMemoryCacheCount(1000);
     ie.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
 
     display.completeRecord = [this](FileRecord& r) {
-        r.isFalseExtension = formats.isFileFalseExt(r.FileKind, r.filename);
+        r.isFalseExtension = formats.isFileFalseExt(r.fileKind, r.filename);
         r.zoom = FileDisplay::setCurrentZoomToDefault(r, settings.ImageStretch, settings.ImageShrink,
                                                       settings.VideoStretch, settings.VideoShrink);
     };
@@ -68,7 +68,7 @@ void DisplayEngine::wire()
     };
     display.beep = [this] { taskBeep(); };
     display.chooseAlternative = [this] { return transitions.chooseAlternative(); };
-    display.chooseTransition = [this] { return transitions.useTransition(flags.SlideshowActive, true); };
+    display.chooseTransition = [this] { return transitions.useTransition(state.playing(), true); };
 
     captions.readCameraData = [this](const QString& file) {
         CameraData data;
@@ -129,7 +129,7 @@ void DisplayEngine::setup(const SettingsEnvironment& environment)
     store.setEnvironment(environment);
     store.setHooks(this);
     store.setup();
-    flags.AlternativeSSLoad = settings.AlternativeSSLoad;
+    state.setStepsAfterDisplay(settings.AlternativeSSLoad);
     controller.setWildcardValue(settings.CDRomDrive);
     controller.setSlideshowMethod(settings.SlideshowDirection == 2 ? 2 : 0);
     favorites.setSettingsApplied(true);
@@ -275,7 +275,7 @@ void DisplayEngine::showCursor(bool visible)
 
 QString DisplayEngine::getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate)
 {
-    if (formats.fileKindOf(fileName) != fkImage) return {};
+    if (formats.fileKindOf(fileName) != FileKind::Image) return {};
     const QString key = FileNameHash::of(fileName, fileDate);
     if (useCache) {
         const QString cached = ImageDimensionsCache.getValue(key);
@@ -308,17 +308,17 @@ void DisplayEngine::resetWallTileState()
     if (onResetWallTileState) onResetWallTileState();
 }
 
-// ---- Photo pile and memory wall (display modes 3 and 4) ----
+// ---- Photo pile and memory wall ----
 
 void DisplayEngine::wirePileAndWall()
 {
     // Runs on the file display's worker thread: only the pile's and the wall's own state.
-    display.composeForMode = [this](const FileRecord& record, const QSize& view, int mode) {
+    display.composeForMode = [this](const FileRecord& record, const QSize& view, DisplayMode mode) {
         FileDisplay::Composed out;
-        if (mode == 3) {
+        if (mode == DisplayMode::PhotoPile) {
             out.ok = pile.createPileOfPixFile(record.fullFilename, view.width(), view.height(), &out.image,
                                               record.isFalseExtension);
-        } else if (mode == 4) {
+        } else if (mode == DisplayMode::MemoryWall) {
             const MemoryWall::Shown shown =
                 wall.showPhoto(record.fullFilename, view, record.isFalseExtension);
             out.ok = shown.ok;
@@ -343,8 +343,8 @@ void DisplayEngine::onIdle()
     scheduler.onIdle();
     // Outside a slideshow a request that arrived while a picture loaded is taken up once nothing
     // is busy, so a quick succession of requests ends with the last one shown.
-    if (!flags.SlideshowActive && flags.LoadPending && !display.isBusy()) {
-        flags.LoadPending = false;
+    if (!state.playing() && state.requestPending() && !display.isBusy()) {
+        state.takePendingRequest();
         display.loadFile(QString(), 1);
     }
 }
@@ -358,7 +358,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::AltModifier)
         return key == Qt::Key_R || key == Qt::Key_S || key == Qt::Key_C || previousKey || nextKey;
     if (modifiers & Qt::ControlModifier) return false;
-    if (!flags.SlideshowActive && (previousKey || nextKey)) {
+    if (!state.playing() && (previousKey || nextKey)) {
         if (controller.moveByKey(Qt::Key(key)))
             taskBeep();
         else
@@ -368,14 +368,14 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::ShiftModifier) return false;
     switch (key) {
     case Qt::Key_Escape:
-        if (!flags.SlideshowActive) return false;
+        if (!state.playing()) return false;
         scheduler.activateSlideshow(false);
         return true;
     case Qt::Key_S:
         scheduler.actSlideshowExecute();
         return true;
     case Qt::Key_0:
-        if (flags.FileLoading)
+        if (state.loading())
             display.requestAbortLoad();
         else
             display.loadFile(QString(), 1);
@@ -386,7 +386,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
     default:
         break;
     }
-    if (!flags.SlideshowActive) return false;
+    if (!state.playing()) return false;
     if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
         const bool previous = key == Qt::Key_Left || key == Qt::Key_Up;
         if (!(previous ? controller.playPrevious() : controller.playNext())) display.loadFile(QString(), 1);

@@ -20,7 +20,7 @@
 #include "display/PhotoPile.h"
 #include "display/SchedulerHost.h"
 #include "display/SchedulerTimer.h"
-#include "display/SlideshowFlags.h"
+#include "display/SlideshowState.h"
 #include "display/SlideshowScheduler.h"
 #include "display/SlideshowTransitions.h"
 #include "platform/MessageService.h"
@@ -28,6 +28,7 @@
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
 #include "model/KivroSettings.h"
+#include "model/RunMode.h"
 #include "settings/SettingsHooks.h"
 #include "settings/SettingsStore.h"
 
@@ -42,11 +43,10 @@ class DisplayEngine : public QObject, public SchedulerHost, public SettingsHooks
 public:
     // Every random choice of the engine is drawn from random, which outlives the engine.
     // Messages go to the service given here; the program passes its own.
-    DisplayEngine(int runMode, RandomSource& random, MessageService& messages = MessageService::instance(),
-                  QObject* parent = nullptr);
+    DisplayEngine(RunMode runMode, RandomSource& random,
+                  MessageService& messages = MessageService::instance(), QObject* parent = nullptr);
     ~DisplayEngine() override;
 
-    int RunMode() const { return runMode_; }
     RandomSource& randomSource() { return random_; }
     // Settles the program and data folders; false when no data folder could be had.
     bool startFolders();
@@ -67,7 +67,7 @@ public:
 
     MessageService& messages;
     KivroSettings settings;
-    SlideshowFlags flags;
+    SlideshowState state;
     Registry registry;
     DataFolders folders{&messages};
     FormatCatalogue formats{settings.formats};
@@ -84,8 +84,8 @@ public:
     FileDisplay display;
     CaptionBuilder captions;
     SlideshowTransitions transitions;
-    MultiShow multishow; // display mode 2
-    // Display modes 3 and 4.
+    MultiShow multishow; // the photo grid
+    // The photo pile and the memory wall.
     PhotoPile pile;
     FrameCatalogue frames;
     MemoryWall wall;
@@ -99,10 +99,10 @@ public:
     bool playPrevious() override { return controller.playPrevious(); }
     bool loadFile(const QString& fileName, int mode) override { return display.loadFile(fileName, mode); }
     bool isBusy() override { return display.isBusy(); }
-    int DisplayMode() override { return display.DisplayMode(); }
+    ViewKind viewKind() override { return display.viewKind(); }
     void requestAbortLoad() override { display.requestAbortLoad(); }
     void postStepMessage() override;
-    int runMode() const override { return runMode_; }
+    RunMode runMode() const override { return runMode_; }
     void beep() override;
     void taskBeep();
     void layoutForSession() override;
@@ -149,7 +149,7 @@ private:
     void wirePileAndWall();
 
     RandomSource& random_;
-    int runMode_;
+    RunMode runMode_;
     bool setUp_ = false;
     int currentMode_ = 0;
     QString scannedFolder_;

@@ -30,9 +30,9 @@ void runOffThread(QObject* owner, std::function<Result()> work, std::function<vo
 }
 } // namespace
 
-FileDisplay::FileDisplay(KivroSettings& settings, SlideshowFlags& flags, FileListController& controller,
+FileDisplay::FileDisplay(KivroSettings& settings, SlideshowState& state, FileListController& controller,
                          SlideshowScheduler& scheduler, Loader loader, QObject* parent)
-    : QObject(parent), settings_(settings), flags_(flags), controller_(controller), scheduler_(scheduler),
+    : QObject(parent), settings_(settings), state_(state), controller_(controller), scheduler_(scheduler),
       loader_(std::move(loader))
 {
 }
@@ -55,34 +55,34 @@ FileDisplay::RemovableMedium FileDisplay::removableMediumOf(const QString& fullN
     return {QStringLiteral("removable device"), label};
 }
 
-int FileDisplay::getDisplayMode(const FileRecord& record)
+std::optional<ViewKind> FileDisplay::viewKindOf(const FileRecord& record)
 {
-    switch (record.FileKind) {
-    case fkImage:
-        return 0;
-    case fkText:
-        return 3;
-    case fkSound:
-    case fkVideo:
-        return 2;
-    case fkCommonWindows:
-        return 4;
+    switch (record.fileKind) {
+    case FileKind::Image:
+        return ViewKind::Picture;
+    case FileKind::Text:
+        return ViewKind::Text;
+    case FileKind::Sound:
+    case FileKind::Video:
+        return ViewKind::Media;
+    case FileKind::CommonWindows:
+        return ViewKind::FontOrWeb;
     default:
-        return 255;
+        return std::nullopt;
     }
 }
 
 int FileDisplay::setCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
                                          bool videoStretch, bool videoShrink)
 {
-    if (record.FileKind == fkImage) return PictureFit::zoomCode(imageStretch, imageShrink);
-    if (record.FileKind == fkVideo) return PictureFit::zoomCode(videoStretch, videoShrink);
+    if (record.fileKind == FileKind::Image) return PictureFit::zoomCode(imageStretch, imageShrink);
+    if (record.fileKind == FileKind::Video) return PictureFit::zoomCode(videoStretch, videoShrink);
     return -1;
 }
 
 bool FileDisplay::isBusy() const
 {
-    return flags_.FileLoading || controller_.isBusy() || (dialogOpen && dialogOpen());
+    return state_.loading() || controller_.isBusy() || (dialogOpen && dialogOpen());
 }
 
 bool FileDisplay::isGif(const QString& name) const
@@ -98,13 +98,13 @@ bool FileDisplay::isTiff(const QString& name) const
 
 bool FileDisplay::loadFile(const QString& fileName, int mode)
 {
-    if (mode == 1 && showPreview && !showPreview() && !flags_.SSRunning) mode = 0;
+    if (mode == 1 && showPreview && !showPreview() && !state_.sessionRunning()) mode = 0;
     if (isBusy()) {
         if (controller_.focusedKeyId() == currentFile_.keyId && fileName.isEmpty()) return false;
-        if (flags_.FileLoading && !flags_.SlideshowActive)
+        if (state_.loading() && !state_.playing())
             requestAbortLoad(); // the newer request wins
-        else if (!flags_.SlideshowActive || flags_.AlternativeSSLoad)
-            flags_.LoadPending = true;
+        else if (!state_.playing() || state_.stepsAfterDisplay())
+            state_.deferRequest();
         return false;
     }
     if (!setCurrentFile(fileName)) return false;
@@ -115,8 +115,9 @@ bool FileDisplay::loadFile(const QString& fileName, int mode)
 
 bool FileDisplay::setCurrentFile(const QString& fileName)
 {
-    const bool playing = currentFile_.FileKind == fkSound || currentFile_.FileKind == fkVideo ||
-                         currentFile_.FileKind == fkCommonWindows;
+    const bool playing = currentFile_.fileKind == FileKind::Sound ||
+                         currentFile_.fileKind == FileKind::Video ||
+                         currentFile_.fileKind == FileKind::CommonWindows;
     if (fileName.isEmpty() && playing && controller_.focusedKeyId() == currentFile_.keyId &&
         !currentFile_.fullFilename.isEmpty())
         return true; // a playing video is not restarted
@@ -135,15 +136,14 @@ bool FileDisplay::setCurrentFile(const QString& fileName)
 
 bool FileDisplay::showFile(bool interactive, bool show)
 {
-    flags_.FastStep = false;
+    state_.clearFastStep();
     if (!target_) return false;
     if (!controller_.hasFiles()) return false; // the "no files" warning is the window's
-    if (flags_.FileLoading) {
+    if (state_.loading()) {
         requestAbortLoad();
         return false;
     }
-    flags_.LoadPending = false;
-    flags_.FileLoading = true;
+    state_.beginDisplay();
     if (currentFile_.fullFilename.isEmpty()) {
         if (beep) beep();
         finishDisplay();
@@ -161,7 +161,7 @@ bool FileDisplay::showFile(bool interactive, bool show)
         finishDisplay();
         return false;
     }
-    flags_.DisplayIncomplete = false;
+    state_.displayGoesAhead();
     currentFile_.zoom = setCurrentZoomToDefault(currentFile_, settings_.ImageStretch, settings_.ImageShrink,
                                                 settings_.VideoStretch, settings_.VideoShrink);
     if (!show) {
@@ -169,33 +169,34 @@ bool FileDisplay::showFile(bool interactive, bool show)
         finishDisplay();
         return true;
     }
-    const int mode = flags_.SlideshowActive ? scheduler_.currentDisplayMode() : 1;
-    if (mode == 2 && showInGrid) {
+    const std::optional<DisplayMode> mode =
+        state_.playing() ? scheduler_.currentDisplayMode() : DisplayMode::FullScreen;
+    if (mode == DisplayMode::PhotoGrid && showInGrid) {
         showGridCell(currentFile_);
         return true;
     }
     QString top, bottom;
     if (captionsFor) captionsFor(currentFile_, top, bottom);
     target_->showCaptions(top, bottom);
-    if (currentFile_.FileKind == fkImage) {
-        if ((mode == 3 || mode == 4) && composeForMode)
-            showComposed(currentFile_, mode);
+    if (currentFile_.fileKind == FileKind::Image) {
+        if ((mode == DisplayMode::PhotoPile || mode == DisplayMode::MemoryWall) && composeForMode)
+            showComposed(currentFile_, *mode);
         else
             showPicture(currentFile_);
         return true; // the rest happens when the picture has loaded
     }
     // Videos, sounds, texts and web pages have no display of their own yet: skip them quickly.
     Q_UNUSED(interactive);
-    flags_.DisplayIncomplete = true;
-    flags_.FastStep = true;
+    state_.displayFailed();
     finishDisplay();
     return false;
 }
 
 PictureFit FileDisplay::currentFit() const
 {
-    const int mode = scheduler_.chosenDisplayMode;
-    const bool forced = flags_.SlideshowActive && (mode == 3 || mode == 4);
+    const std::optional<DisplayMode> mode = scheduler_.chosenDisplayMode;
+    const bool forced =
+        state_.playing() && (mode == DisplayMode::PhotoPile || mode == DisplayMode::MemoryWall);
     return PictureFit{settings_.ImageStretch || forced, settings_.ImageShrink || forced, 100};
 }
 
@@ -205,14 +206,13 @@ FileDisplay::LoadRequest FileDisplay::requestFor(const FileRecord& record) const
     request.file = record.fullFilename;
     request.byContent = record.isFalseExtension;
     // A slideshow loads for the screen, the preview for its own size.
-    request.box = flags_.SlideshowActive ? target_->screenSize() : target_->viewSize();
+    request.box = state_.playing() ? target_->screenSize() : target_->viewSize();
     request.autoOrient = settings_.AutoAdjustOrientation;
     return request;
 }
 
 void FileDisplay::showPicture(const FileRecord& record)
 {
-    flags_.AbortLoad = false;
     gifOrTiff_ = isGif(record.fullFilename) || isTiff(record.fullFilename);
     const bool useTransition = chooseTransition && chooseTransition();
     if (useTransition) target_->prepareTransition();
@@ -237,8 +237,7 @@ void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool u
     if (generation != generation_ || !target_) return; // aborted: a newer display owns the view
     if (!result.ok || result.image.isNull()) {
         if (useTransition) target_->abandonTransition();
-        flags_.DisplayIncomplete = true;
-        flags_.FastStep = true;
+        state_.displayFailed();
         finishDisplay();
         return;
     }
@@ -246,14 +245,14 @@ void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool u
     const PictureFit fit = currentFit();
     auto done = [this, generation, frames = result.frameCount] {
         if (generation != generation_) return;
-        flags_.TransitionRunning = false;
+        state_.transitionEnded();
         if (isGif(currentFile_.fullFilename) && frames > 1) scheduler_.startGifAnimation(frames);
         finishDisplay();
     };
     if (useTransition) {
         target_->showPicture(result.image, fit);
         const bool alternative = chooseAlternative ? chooseAlternative() : false;
-        flags_.TransitionRunning = true;
+        state_.transitionStarted();
         target_->runTransition(0, alternative, done);
         return;
     }
@@ -268,14 +267,13 @@ void FileDisplay::showGridCell(const FileRecord& record)
     showInGrid(record, [self, generation](bool ok) {
         if (!self || generation != self->generation_) return;
         if (!ok) {
-            self->flags_.DisplayIncomplete = true;
-            self->flags_.FastStep = true;
+            self->state_.displayFailed();
         }
         self->finishDisplay();
     });
 }
 
-void FileDisplay::showComposed(const FileRecord& record, int displayMode)
+void FileDisplay::showComposed(const FileRecord& record, DisplayMode displayMode)
 {
     const quint64 generation = ++generation_;
     const QSize view = target_->viewSize();
@@ -287,27 +285,27 @@ void FileDisplay::showComposed(const FileRecord& record, int displayMode)
         });
 }
 
-void FileDisplay::composedReady(quint64 generation, const Composed& result, int displayMode)
+void FileDisplay::composedReady(quint64 generation, const Composed& result, DisplayMode displayMode)
 {
     if (generation != generation_ || !target_) return;
     if (!result.ok || result.image.isNull()) {
-        flags_.DisplayIncomplete = true;
-        flags_.FastStep = true;
+        state_.displayFailed();
         finishDisplay();
         return;
     }
     // The first wall picture of a slideshow comes without a pan.
-    const bool pan = displayMode == 4 && result.pushEffect > 0 && scheduler_.shownCount > 0;
-    if (displayMode == 4) ++scheduler_.shownCount;
+    const bool wall = displayMode == DisplayMode::MemoryWall;
+    const bool pan = wall && result.pushEffect > 0 && scheduler_.shownCount > 0;
+    if (wall) ++scheduler_.shownCount;
     if (pan) target_->prepareTransition();
     target_->showPicture(result.image, currentFit());
     auto done = [this, generation] {
         if (generation != generation_) return;
-        flags_.TransitionRunning = false;
+        state_.transitionEnded();
         finishDisplay();
     };
     if (pan) {
-        flags_.TransitionRunning = true;
+        state_.transitionStarted();
         target_->runTransition(result.pushEffect, false, done);
         return;
     }
@@ -327,29 +325,19 @@ bool FileDisplay::showGifFrame(int index)
 
 void FileDisplay::finishDisplay()
 {
-    const bool normal = !flags_.DisplayIncomplete;
-    flags_.FileShownOnce = true;
-    fileLoadingCompleted();
+    const bool normal = !state_.displayIncomplete();
+    state_.displayEnded();
     if (target_) target_->afterDisplay(normal);
     Q_EMIT displayFinished(normal);
-}
-
-void FileDisplay::fileLoadingCompleted()
-{
-    flags_.FileLoading = false;
-    if (flags_.SlideshowActive) flags_.DisplayDone = true;
 }
 
 void FileDisplay::requestAbortLoad()
 {
     // A slideshow lets its load run to the end: only the end of a display arms the next step, so
     // an abort would leave the slideshow waiting for good. Stopping the slideshow aborts instead.
-    if (!flags_.FileLoading || flags_.SlideshowActive) return;
+    if (!state_.loading() || state_.playing()) return;
     ++generation_; // the load's result is dropped when it arrives
-    flags_.FileLoading = false;
-    flags_.TransitionRunning = false;
-    flags_.DisplayIncomplete = true;
-    if (!flags_.SlideshowActive) flags_.LoadPending = true;
+    state_.loadAborted();
 }
 
 void FileDisplay::unloadDisplayedImage()
@@ -366,5 +354,5 @@ void FileDisplay::clearCurrentFile()
     // During a slideshow the old picture stays until the new one replaces it: a transition or a
     // pan starts from it, and a picture that loads off this thread would otherwise leave the
     // screen blank while it decodes.
-    if (!flags_.SlideshowActive) unloadDisplayedImage();
+    if (!state_.playing()) unloadDisplayedImage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QImage>
 #include <QObject>
@@ -9,8 +10,9 @@
 
 #include "model/FileRecord.h"
 #include "display/PictureFit.h"
-#include "display/SlideshowFlags.h"
+#include "display/SlideshowState.h"
 #include "model/KivroSettings.h"
+#include "model/ViewKind.h"
 
 class PictureTarget;
 class SlideshowScheduler;
@@ -43,7 +45,7 @@ public:
     // Runs on a worker thread; must not touch the objects of the user-interface thread.
     using Loader = std::function<Loaded(const LoadRequest&)>;
 
-    FileDisplay(KivroSettings& settings, SlideshowFlags& flags, FileListController& controller,
+    FileDisplay(KivroSettings& settings, SlideshowState& state, FileListController& controller,
                 SlideshowScheduler& scheduler, Loader loader, QObject* parent = nullptr);
 
     void setTarget(PictureTarget* target) { target_ = target; }
@@ -51,15 +53,15 @@ public:
 
     bool loadFile(const QString& fileName, int mode);
     bool isBusy() const;
-    int DisplayMode() const { return 0; } // no video, sound, text or web panel is shown
-    void fileLoadingCompleted();
+    ViewKind viewKind() const { return ViewKind::Picture; } // no media, text or web view yet
     void unloadDisplayedImage();
     void clearCurrentFile();
     void requestAbortLoad();
     const FileRecord& CurrentFile() const { return currentFile_; }
     bool showGifFrame(int index);
 
-    static int getDisplayMode(const FileRecord& record);
+    // The view a file of this record's kind is shown in; none for kinds that are not shown.
+    static std::optional<ViewKind> viewKindOf(const FileRecord& record);
     // The medium a missing file would be on when it lies on a removable medium that is not
     // mounted now; an empty kind otherwise.
     struct RemovableMedium
@@ -71,7 +73,7 @@ public:
     static int setCurrentZoomToDefault(const FileRecord& record, bool imageStretch, bool imageShrink,
                                        bool videoStretch, bool videoShrink);
 
-    // Display modes 3 and 4 show a composed picture (the photo pile, the memory wall) instead of
+    // The photo pile and the memory wall show a composed picture (the photo pile, the memory wall) instead of
     // the file itself. Runs on a worker thread, one composition at a time, and may touch only the
     // state of its own display mode.
     struct Composed
@@ -80,8 +82,9 @@ public:
         QImage image;
         int pushEffect = 0; // the transition that brings it in, 0 for none
     };
-    std::function<Composed(const FileRecord& record, const QSize& viewSize, int displayMode)> composeForMode;
-    // Display mode 2 hands every file to the multiple photo display, which calls done once the
+    std::function<Composed(const FileRecord& record, const QSize& viewSize, DisplayMode displayMode)>
+        composeForMode;
+    // The photo grid gets every file to the multiple photo display, which calls done once the
     // cell update has finished (ok false when the photo could not be shown).
     std::function<void(const FileRecord& record, std::function<void(bool ok)> done)> showInGrid;
 
@@ -91,7 +94,7 @@ public:
     std::function<void(const FileRecord&)> onCurrentFile; // e.g. load its description
     std::function<void(const FileRecord&, QString&, QString&)> captionsFor;
     std::function<bool()> chooseAlternative;
-    // Whether the picture now loading comes in through a transition (consumes SkipTransition).
+    // Whether the picture now loading comes in through a transition (consumes a request to skip it).
     std::function<bool()> chooseTransition;
     std::function<void()> beep;
     std::function<bool()> dialogOpen;
@@ -105,8 +108,8 @@ private:
     bool showFile(bool interactive, bool show);
     void showPicture(const FileRecord& record);
     void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition);
-    void showComposed(const FileRecord& record, int displayMode);
-    void composedReady(quint64 generation, const Composed& result, int displayMode);
+    void showComposed(const FileRecord& record, DisplayMode displayMode);
+    void composedReady(quint64 generation, const Composed& result, DisplayMode displayMode);
     void showGridCell(const FileRecord& record);
     void finishDisplay();
     bool isGif(const QString& name) const;
@@ -115,7 +118,7 @@ private:
     LoadRequest requestFor(const FileRecord& record) const;
 
     KivroSettings& settings_;
-    SlideshowFlags& flags_;
+    SlideshowState& state_;
     FileListController& controller_;
     SlideshowScheduler& scheduler_;
     Loader loader_;

@@ -12,7 +12,7 @@
 class FrameCatalogue;
 struct KivroSettings;
 
-// Display mode 4: each photo hangs framed and centred on a papered wall; the next wall pushes in
+// DisplayMode::MemoryWall: each photo hangs framed and centred on a papered wall; the next wall pushes in
 // from one of four sides with the wallpaper running on across the seam. The wall picture is
 // written to the pile file. Composed on a worker thread, one at a time; the tile state is reset
 // from the user-interface thread when a slideshow starts.
@@ -34,7 +34,7 @@ public:
     void setScreenSize(const QSize& size);
     void setOutputFile(const QString& file);
 
-    // One photo in mode 4: the pan direction drawn, the wall picture composed for the view.
+    // One photo on the wall: the pan direction drawn, the wall picture composed for the view.
     Shown showPhoto(const QString& photo, const QSize& view, bool byContent = false);
     // The wall picture for a direction (1 right, 2 bottom, 3 left, 4 top) written to output.
     bool wallPicture(const QString& photo, const QString& output, int width, int height, int direction,

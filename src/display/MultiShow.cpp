@@ -67,7 +67,7 @@ void MultiShow::viewResized()
 void MultiShow::cellUpdate(const FileRecord& record, Done done)
 {
     if (relayoutNeeded_) updateMultiShow();
-    if (record.FileKind != fkImage) {
+    if (record.fileKind != FileKind::Image) {
         done(true); // videos, sounds and documents leave the grid as it is
         return;
     }

@@ -13,7 +13,7 @@
 #include "display/MultiImageGrid.h"
 #include "model/KivroSettings.h"
 
-// Display mode 2, "Multiple Photo Display": a grid of photos filling the display area, one cell
+// DisplayMode::PhotoGrid, "Multiple Photo Display": a grid of photos filling the display area, one cell
 // receiving each new photo, first filling the grid and then replacing the oldest. Lays the grid
 // out, picks the cell, loads each photo at the cell's size off the user-interface thread and
 // applies the grid's look from the settings.
@@ -36,7 +36,7 @@ public:
     const MultiImageGrid& grid() const { return grid_; }
 
     void updateMultiShow();
-    // The cell update for one file of a slideshow in mode 2; done comes on this thread, false when
+    // The cell update for one file of a slideshow in the photo grid; done comes on this thread, false when
     // the photo could not be shown.
     void cellUpdate(const FileRecord& record, Done done);
     void hideMultiShow();

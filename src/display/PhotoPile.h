@@ -10,7 +10,7 @@
 
 struct KivroSettings;
 
-// Display mode 3: every photo is dropped as a turned print onto the pile, which lives in the pile
+// DisplayMode::PhotoPile: every photo is dropped as a turned print onto the pile, which lives in the pile
 // file "~pop.bmp" of the temporary folder; after the set number of photos a fresh background is
 // started. Photos are added on a worker thread, one at a time; clearing comes from the
 // user-interface thread at any moment.

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include "model/RunMode.h"
+#include "model/ViewKind.h"
+
 // What the slideshow scheduler asks of the rest of the program: the controller's play order, the
 // file display, and the display modes' and screen-saver window's side effects. The owner of the
 // engine implements it; features that have not been built leave their hooks empty.
@@ -20,12 +23,12 @@ public:
     // The file display.
     virtual bool loadFile(const QString& fileName, int mode) = 0;
     virtual bool isBusy() = 0;
-    virtual int DisplayMode() = 0; // the non-image panel on screen; 2 = video or sound
+    virtual ViewKind viewKind() = 0; // the view showing the current file
     virtual void requestAbortLoad() = 0;
 
     // Message 2044: take a step as soon as the event loop is back.
     virtual void postStepMessage() = 0;
-    virtual int runMode() const = 0;
+    virtual RunMode runMode() const = 0;
     virtual void beep() {}
 
     // Side effects of starting and stopping.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-SlideshowScheduler::SlideshowScheduler(KivroSettings& settings, SlideshowFlags& flags, SchedulerHost& host,
+SlideshowScheduler::SlideshowScheduler(KivroSettings& settings, SlideshowState& state, SchedulerHost& host,
                                        SchedulerTimer& stepTimer, SchedulerTimer& gifTimer, Random random)
-    : settings_(settings), flags_(flags), host_(host), step_(stepTimer), gif_(gifTimer),
+    : settings_(settings), state_(state), host_(host), step_(stepTimer), gif_(gifTimer),
       random_(std::move(random))
 {
     step_.setEnabled(false);
@@ -36,9 +36,9 @@ void SlideshowScheduler::setSlideshowDelay()
     // The timer is armed only once a display has finished, its transition or pan included, so
     // the delay alone is the time a picture stays fully visible.
     int interval;
-    if (flags_.FastStep)
+    if (state_.fastStep())
         interval = 100;
-    else if (currentDisplayMode() == 4)
+    else if (currentDisplayMode() == DisplayMode::MemoryWall)
         interval = std::max(seconds * 1000, 1);
     else
         interval = seconds * 1000;
@@ -46,13 +46,12 @@ void SlideshowScheduler::setSlideshowDelay()
     step_.setInterval(interval);
 }
 
-int SlideshowScheduler::currentDisplayMode()
+std::optional<DisplayMode> SlideshowScheduler::currentDisplayMode()
 {
-    if (chosenDisplayMode >= 1) return chosenDisplayMode;
-    for (int i = 0; i < 1000; ++i) {
-        const int r = random_(100) % 4 + 1;
-        chosenDisplayMode = settings_.modeEnabled(r) ? r : -1;
-        if (chosenDisplayMode >= 1) break;
+    if (chosenDisplayMode) return chosenDisplayMode;
+    for (int i = 0; i < 1000 && !chosenDisplayMode; ++i) {
+        const DisplayMode drawn = *displayModeFromNumber(random_(100) % 4 + 1);
+        if (settings_.modeEnabled(drawn)) chosenDisplayMode = drawn;
     }
     return chosenDisplayMode;
 }
@@ -60,16 +59,16 @@ int SlideshowScheduler::currentDisplayMode()
 void SlideshowScheduler::activateSlideshow(bool active)
 {
     if (active && !host_.hasFiles()) return;
-    flags_.PausePending = false;
+    state_.cancelPause();
     shownCount = 0;
     setSlideshowDelay();
     host_.resetWallTileState();
-    if (active == flags_.SlideshowActive) return;
+    if (active == state_.playing()) return;
     if (active) host_.clearGrouping();
 
-    flags_.SlideshowActive = active;
-    actSlideshowChecked_ = active && currentDisplayMode() != 2;
-    actMultishowChecked_ = active && currentDisplayMode() == 2;
+    state_.setPlaying(active);
+    actSlideshowChecked_ = active && currentDisplayMode() != DisplayMode::PhotoGrid;
+    actMultishowChecked_ = active && currentDisplayMode() == DisplayMode::PhotoGrid;
 
     if (active) {
         resetDisplayMode();
@@ -80,17 +79,17 @@ void SlideshowScheduler::activateSlideshow(bool active)
         host_.checkBookmarksModeForBgMusicFile();
         if (!settings_.SSToolButton) host_.showCursor(false);
         host_.playBgMusic();
-        if (!flags_.FileLoading) onSlideshowTimer();
+        if (!state_.loading()) onSlideshowTimer();
         return;
     }
 
-    const bool multishow = currentDisplayMode() == 2;
+    const bool multishow = currentDisplayMode() == DisplayMode::PhotoGrid;
     if (multishow) host_.hideMultiShow();
     if (!settings_.SSToolButton) host_.showCursor(true);
     host_.updateStatus();
     step_.setEnabled(false);
     stopGifAnimation();
-    if (flags_.FileLoading) host_.requestAbortLoad();
+    if (state_.loading()) host_.requestAbortLoad();
     host_.clearWarningAndCaptions();
     host_.stopBgMusic();
     host_.deletePopFile();
@@ -99,39 +98,35 @@ void SlideshowScheduler::activateSlideshow(bool active)
 
 void SlideshowScheduler::onSlideshowTimer()
 {
-    if (flags_.ConfigWindowOpen) return;
+    if (state_.configWindowOpen()) return;
     step_.setEnabled(false);
-    if (flags_.PausePending) {
-        flags_.PausePending = false;
-        return;
-    }
-    if (!flags_.SlideshowActive) return;
+    if (state_.takePause()) return;
+    if (!state_.playing()) return;
     stopGifAnimation();
-    if (flags_.PreviousRequested)
+    const SlideshowState::Step request = state_.takeStepRequest();
+    if (request == SlideshowState::Step::Previous)
         host_.playPrevious();
     else
         host_.playNext();
-    if (flags_.PreviousRequested || flags_.NextRequested) flags_.SkipTransition = true;
-    flags_.PreviousRequested = false;
-    flags_.NextRequested = false;
-    if (settings_.RandomWallpaper && !flags_.WallpaperChanged && flags_.FileShownOnce && host_.runMode() == 3)
+    if (request != SlideshowState::Step::None) state_.skipNextTransition();
+    if (settings_.RandomWallpaper && state_.fileShownOnce() && host_.runMode() == RunMode::ScreenSaver)
         host_.changeWallpaper();
     host_.loadFile(QString(), 1);
 }
 
 void SlideshowScheduler::onIdle()
 {
-    if (flags_.DisplayDone && flags_.AlternativeSSLoad && flags_.SlideshowActive) {
-        flags_.DisplayDone = false;
+    if (state_.displayDone() && state_.stepsAfterDisplay() && state_.playing()) {
+        state_.takeDisplayDone();
         setSlideshowDelay();
-        if (flags_.PreviousRequested || flags_.NextRequested)
+        if (state_.stepRequested() != SlideshowState::Step::None)
             host_.postStepMessage();
-        else if (host_.DisplayMode() != 2 || flags_.DisplayIncomplete)
+        else if (host_.viewKind() != ViewKind::Media || state_.displayIncomplete())
             step_.setEnabled(true);
         return;
     }
-    if (!flags_.AlternativeSSLoad && !host_.isBusy() && !flags_.LoadPending && flags_.SlideshowActive &&
-        !step_.isEnabled() && (host_.DisplayMode() != 2 || flags_.DisplayIncomplete)) {
+    if (!state_.stepsAfterDisplay() && !host_.isBusy() && !state_.requestPending() && state_.playing() &&
+        !step_.isEnabled() && (host_.viewKind() != ViewKind::Media || state_.displayIncomplete())) {
         setSlideshowDelay();
         step_.setEnabled(true);
     }
@@ -139,13 +134,12 @@ void SlideshowScheduler::onIdle()
 
 void SlideshowScheduler::userStep(bool previous)
 {
-    if (flags_.TransitionRunning) {
+    if (state_.transitionRunning()) {
         // The transition is aborted at its next progress step; the idle handler takes the step.
-        (previous ? flags_.PreviousRequested : flags_.NextRequested) = true;
+        state_.requestStep(previous);
         return;
     }
-    flags_.PreviousRequested = false;
-    flags_.NextRequested = false;
+    state_.clearStepRequest();
     bool reachedEnd;
     if (previous) {
         reachedEnd = host_.playPrevious();
@@ -176,7 +170,7 @@ void SlideshowScheduler::stopGifAnimation()
 
 void SlideshowScheduler::setNextGifDelay()
 {
-    if (gifFrameCount >= 2 && !flags_.AbortLoad) {
+    if (gifFrameCount >= 2) {
         const int delay = host_.gifFrameDelay(gifFrameIndex);
         if (delay < 0)
             gifFrameCount = 1;
@@ -189,15 +183,15 @@ void SlideshowScheduler::setNextGifDelay()
 void SlideshowScheduler::onGifTimer()
 {
     gif_.setEnabled(false);
-    if (flags_.SlideshowActive && qint64(gifFramesShown) * gif_.interval() > qint64(step_.interval())) {
-        flags_.DisplayDone = true;
+    if (state_.playing() && qint64(gifFramesShown) * gif_.interval() > qint64(step_.interval())) {
+        state_.animationTimeUp();
         return;
     }
     gifFrameIndex = gifFrameCount > 0 ? (gifFrameIndex + 1) % gifFrameCount : 0;
     ++gifFramesShown;
-    flags_.FileLoading = true;
+    state_.beginFrame();
     const bool shown = host_.showGifFrame(gifFrameIndex);
-    flags_.FileLoading = false;
+    state_.endFrame();
     if (!shown) {
         gifFrameCount = 1;
         return;
@@ -205,8 +199,9 @@ void SlideshowScheduler::onGifTimer()
     setNextGifDelay();
 }
 
-int SlideshowScheduler::resumeIndex(int filePosition, int runMode, int slideshowMethod)
+int SlideshowScheduler::resumeIndex(int filePosition, RunMode runMode, int slideshowMethod)
 {
-    if (filePosition > 0 && filePosition < 1000 && runMode != 2 && slideshowMethod != 2) return filePosition;
+    if (filePosition > 0 && filePosition < 1000 && runMode != RunMode::Configure && slideshowMethod != 2)
+        return filePosition;
     return -1;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 
 #include "display/SchedulerHost.h"
 #include "display/SchedulerTimer.h"
-#include "display/SlideshowFlags.h"
+#include "display/SlideshowState.h"
 #include "model/KivroSettings.h"
 
 // Decides when the next file is shown and which display mode a session uses. Never loads a file
@@ -18,18 +19,19 @@ class SlideshowScheduler
 public:
     using Random = std::function<int(int n)>; // 0 .. n-1
 
-    SlideshowScheduler(KivroSettings& settings, SlideshowFlags& flags, SchedulerHost& host,
+    SlideshowScheduler(KivroSettings& settings, SlideshowState& state, SchedulerHost& host,
                        SchedulerTimer& stepTimer, SchedulerTimer& gifTimer, Random random);
 
     void activateSlideshow(bool active);
-    void actSlideshowExecute() { activateSlideshow(!flags_.SlideshowActive); }
+    void actSlideshowExecute() { activateSlideshow(!state_.playing()); }
     void onSlideshowTimer();
     void triggerStepMessage() { onSlideshowTimer(); }
     void setSlideshowDelay();
     void onIdle();
 
-    int currentDisplayMode();
-    void resetDisplayMode() { chosenDisplayMode = -1; }
+    // None when the settings enable no display mode.
+    std::optional<DisplayMode> currentDisplayMode();
+    void resetDisplayMode() { chosenDisplayMode.reset(); }
 
     // A previous or next step asked for by the user in the screen-saver window.
     void userStep(bool previous);
@@ -51,9 +53,9 @@ public:
     bool multishowActionChecked() const { return actMultishowChecked_; }
 
     // Resuming: the index to pass to the controller's gotoIndex, or -1 to start at the first file.
-    static int resumeIndex(int filePosition, int runMode, int slideshowMethod);
+    static int resumeIndex(int filePosition, RunMode runMode, int slideshowMethod);
 
-    int chosenDisplayMode = 0;
+    std::optional<DisplayMode> chosenDisplayMode;
     int shownCount = 0;
     int gifFrameCount = 0;
     int gifFrameIndex = 0;
@@ -61,7 +63,7 @@ public:
 
 private:
     KivroSettings& settings_;
-    SlideshowFlags& flags_;
+    SlideshowState& state_;
     SchedulerHost& host_;
     SchedulerTimer& step_;
     SchedulerTimer& gif_;

@@ -7,7 +7,8 @@
 
 SlideshowTransitions::SlideshowTransitions(const KivroSettings& settings, TransitionRequests& requests,
                                            TransitionChoice::Random random,
-                                           std::function<int()> currentDisplayMode, QObject* parent)
+                                           std::function<std::optional<DisplayMode>()> currentDisplayMode,
+                                           QObject* parent)
     : QObject(parent), settings_(settings), requests_(requests), random_(std::move(random)),
       currentDisplayMode_(std::move(currentDisplayMode))
 {
@@ -21,9 +22,8 @@ void SlideshowTransitions::setScreenSaverWindow(std::function<bool()> isVisible,
 
 bool SlideshowTransitions::useTransition(bool slideshowActive, bool intoMainView)
 {
-    const bool use = slideshowActive && intoMainView && settings_.TransEnabled && !requests_.SkipTransition;
-    requests_.SkipTransition = false;
-    return use;
+    const bool skip = requests_.takeSkipTransition();
+    return slideshowActive && intoMainView && settings_.TransEnabled && !skip;
 }
 
 bool SlideshowTransitions::chooseAlternative() const
@@ -48,20 +48,20 @@ void SlideshowTransitions::runTransition(TransitionView& view, qint16 effect, bo
                                   settings_.WordTransitionBold, settings_.WordTransitionItalic,
                                   settings_.WordTransitionUnderline});
     engine.setSeed(quint32(random_(1 << 30)));
-    const int mode = currentDisplayMode_ ? currentDisplayMode_() : 1;
-    const int duration = mode == 4 ? settings_.MemoryWallTransDuration : settings_.TransDuration;
+    const bool wall = currentDisplayMode_ && currentDisplayMode_() == DisplayMode::MemoryWall;
+    const int duration = wall ? settings_.MemoryWallTransDuration : settings_.TransDuration;
     // A transition that cannot start leaves the new picture shown without animation.
     engine.run(chosen, duration, view.shownImage());
 }
 
 void SlideshowTransitions::ieTransProgress(QObject*, double, bool& abort)
 {
-    if (requests_.CloseRequested || requests_.PreviousRequested || requests_.NextRequested) abort = true;
+    if (requests_.endsTransition()) abort = true;
 }
 
 void SlideshowTransitions::ieTransEnd(QObject*)
 {
-    if (requests_.CloseRequested && screenSaverVisible_ && screenSaverVisible_() && closeScreenSaver_)
+    if (requests_.closeRequested() && screenSaverVisible_ && screenSaverVisible_() && closeScreenSaver_)
         closeScreenSaver_();
 }
 

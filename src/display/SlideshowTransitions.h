@@ -1,13 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QObject>
 
+#include "model/DisplayMode.h"
 #include "transitions/TransitionChoice.h"
 
 struct KivroSettings;
-struct TransitionRequests;
+class TransitionRequests;
 class TransitionView;
 
 // The slideshow's side of the transitions: whether a picture gets one, preparing and starting
@@ -19,13 +21,14 @@ class SlideshowTransitions : public QObject
 
 public:
     SlideshowTransitions(const KivroSettings& settings, TransitionRequests& requests,
-                         TransitionChoice::Random random, std::function<int()> currentDisplayMode,
+                         TransitionChoice::Random random,
+                         std::function<std::optional<DisplayMode>()> currentDisplayMode,
                          QObject* parent = nullptr);
 
     // The screen-saver window, closed by the end handler after a close request.
     void setScreenSaverWindow(std::function<bool()> isVisible, std::function<void()> close);
 
-    // Whether the picture now being shown gets a transition; consumes SkipTransition.
+    // Whether the picture now being shown gets a transition; consumes a request to skip it.
     bool useTransition(bool slideshowActive, bool intoMainView);
     // A fair draw when alternatives are allowed.
     bool chooseAlternative() const;
@@ -42,7 +45,7 @@ private:
     const KivroSettings& settings_;
     TransitionRequests& requests_;
     TransitionChoice::Random random_;
-    std::function<int()> currentDisplayMode_;
+    std::function<std::optional<DisplayMode>()> currentDisplayMode_;
     std::function<bool()> screenSaverVisible_;
     std::function<void()> closeScreenSaver_;
 };

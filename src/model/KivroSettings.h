@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include "model/DisplayMode.h"
+
 // The five playable kinds' extension lists and switches, and the one setting the ignore rule
 // reads; the file-type classification works on this part of the settings alone.
 struct FormatSettings
@@ -135,10 +137,10 @@ struct KivroSettings
 
     bool operator==(const KivroSettings&) const = default;
 
-    // Display modes 1..4 by "SlideshowMode"; a value shorter than four characters enables all.
-    bool modeEnabled(int displayMode) const
+    // By "SlideshowMode"; a value shorter than four characters enables all.
+    bool modeEnabled(DisplayMode displayMode) const
     {
         const QString m = SlideshowMode.size() < 4 ? QStringLiteral("1111") : SlideshowMode;
-        return displayMode >= 1 && displayMode <= 4 && m.at(displayMode - 1) != u'0';
+        return m.at(displayModeNumber(displayMode) - 1) != u'0';
     }
 };

@@ -16,13 +16,13 @@ const QString kWindowIdOption = QStringLiteral("-WINDOW-ID");
 
 } // namespace
 
-unsigned char CommandLine::modeOf(const QString& arg1)
+RunMode CommandLine::modeOf(const QString& arg1)
 {
     // Three tests in a row, each overwriting the one before; at most one can match.
-    unsigned char mode = Run;
-    if (isSwitch(arg1, 'A')) mode = ChangePassword;
-    if (isSwitch(arg1, 'P') || arg1 == kWindowIdOption) mode = Preview;
-    if (isSwitch(arg1, 'C') || arg1.isEmpty()) mode = Configure;
+    RunMode mode = RunMode::ScreenSaver;
+    if (isSwitch(arg1, 'A')) mode = RunMode::ChangePassword;
+    if (isSwitch(arg1, 'P') || arg1 == kWindowIdOption) mode = RunMode::Preview;
+    if (isSwitch(arg1, 'C') || arg1.isEmpty()) mode = RunMode::Configure;
     return mode;
 }
 
@@ -31,7 +31,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     CommandLine line;
     line.cmdArg1 = arguments.value(0).toUpper();
     line.cmdArg2 = arguments.value(1).toUpper();
-    line.RunMode = modeOf(line.cmdArg1);
+    line.runMode = modeOf(line.cmdArg1);
     return line;
 }
 
@@ -39,7 +39,7 @@ std::optional<unsigned long> CommandLine::windowId() const
 {
     if (!cmdArg2.isEmpty()) return parseWindowId(cmdArg2);
     const qsizetype colon = cmdArg1.indexOf(':');
-    if (colon > 0 && (RunMode == Preview || RunMode == ChangePassword))
+    if (colon > 0 && (runMode == RunMode::Preview || runMode == RunMode::ChangePassword))
         return parseWindowId(cmdArg1.mid(colon + 1));
     return std::nullopt;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/RunMode.h"
+
 // How the program was started, read once from its arguments before anything else runs.
 //
 // The first argument picks the run mode by its first one or two characters, upper-cased:
@@ -18,18 +20,10 @@
 class CommandLine
 {
 public:
-    enum Mode : unsigned char
-    {
-        ChangePassword = 0,
-        Preview = 1,
-        Configure = 2,
-        Run = 3
-    };
-
     // The arguments after the program name.
     static CommandLine parse(const QStringList& arguments);
 
-    unsigned char RunMode = Run;
+    RunMode runMode = RunMode::ScreenSaver;
     QString cmdArg1; // upper-cased
     QString cmdArg2; // upper-cased
 
@@ -41,5 +35,5 @@ public:
     static std::optional<unsigned long> parseWindowId(const QString& text);
 
 private:
-    static unsigned char modeOf(const QString& arg1);
+    static RunMode modeOf(const QString& arg1);
 };

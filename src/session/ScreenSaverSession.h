@@ -1,7 +1,10 @@
 #pragma once
 
-#include "display/SlideshowFlags.h"
+#include <optional>
+
+#include "display/SessionState.h"
 #include "model/KivroSettings.h"
+#include "model/RunMode.h"
 
 // What the screen-saver window asks of the part of the program that owns the engine (the hidden
 // configuration window in a screen-saver run). The window only lays out, watches input and
@@ -12,11 +15,14 @@ public:
     virtual ~ScreenSaverSession() = default;
 
     virtual KivroSettings& settings() = 0;
-    virtual SlideshowFlags& flags() = 0;
-    virtual int runMode() const = 0;
+    // What the window itself changes; the rest of the slideshow's state it only reads.
+    virtual SessionState& state() = 0;
+    virtual bool loading() = 0;
+    virtual bool transitionRunning() = 0;
+    virtual RunMode runMode() const = 0;
 
-    virtual void ensureSetup() = 0; // reads the settings once per run
-    virtual int currentDisplayMode() = 0;
+    virtual void ensureSetup() = 0;                              // reads the settings once per run
+    virtual std::optional<DisplayMode> currentDisplayMode() = 0; // none when no mode is enabled
     virtual bool hasFiles() = 0;
     virtual void activateSlideshow(bool active) = 0;
     virtual void userStep(bool previous) = 0;

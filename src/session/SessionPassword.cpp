@@ -1,7 +1,6 @@
 #include "SessionPassword.h"
 
 #include "platform/Registry.h"
-#include "session/CommandLine.h"
 
 bool SessionPassword::passwordWanted()
 {
@@ -13,9 +12,9 @@ bool SessionPassword::passwordWanted()
     return ok && use != 0;
 }
 
-bool SessionPassword::getPassword(unsigned char runMode, const Verifier& verify)
+bool SessionPassword::getPassword(RunMode runMode, const Verifier& verify)
 {
-    if (runMode != CommandLine::Run || !passwordWanted()) return true;
+    if (runMode != RunMode::ScreenSaver || !passwordWanted()) return true;
     // A missing password service must not let anyone past a locked session.
     return verify && verify() == PasswordCheck::Outcome::Accepted;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/RunMode.h"
 #include "platform/PasswordCheck.h"
 
 // Whether input may end a screen-saver session, asking for the password where the user's
@@ -19,7 +20,7 @@ public:
 
     // True when the session may end. The verifier runs the password check (and owns the
     // prompt); it is called only when a password is wanted.
-    static bool getPassword(unsigned char runMode, const Verifier& verify);
+    static bool getPassword(RunMode runMode, const Verifier& verify);
 
     // Whether the store asks for a password at all.
     static bool passwordWanted();

@@ -22,28 +22,35 @@ double window(double p, double start, double length)
     return std::clamp((p - start) / length, 0.0, 1.0);
 }
 
-QSize canonicalSize(int side, int w, int h)
+QSize canonicalSize(TransitionSide side, int w, int h)
 {
-    return side >= 2 ? QSize(h, w) : QSize(w, h);
+    return isHorizontal(side) ? QSize(w, h) : QSize(h, w);
 }
 
-int sideAxisLength(int side, int w, int h)
+int sideAxisLength(TransitionSide side, int w, int h)
 {
     return canonicalSize(side, w, h).width();
 }
 
-QTransform sideTransform(int side, int w, int h)
+QTransform sideTransform(TransitionSide side, int w, int h)
 {
     switch (side) {
-    case 1:
+    case TransitionSide::Right:
         return QTransform(-1, 0, 0, 1, w, 0);
-    case 2:
+    case TransitionSide::Top:
         return QTransform(0, 1, 1, 0, 0, 0);
-    case 3:
+    case TransitionSide::Bottom:
         return QTransform(0, -1, 1, 0, 0, h);
-    default:
-        return QTransform();
+    case TransitionSide::Left:
+        break;
     }
+    return QTransform();
+}
+
+QTransform cornerTransform(TransitionCorner corner, int w, int h)
+{
+    const bool right = isRight(corner), bottom = isBottom(corner);
+    return QTransform(right ? -1 : 1, 0, 0, bottom ? -1 : 1, right ? w : 0, bottom ? h : 0);
 }
 
 void copyImage(const QImage& src, QImage& out)
@@ -256,15 +263,15 @@ void renderFade(const TransitionState& s, double p, QImage& out)
 // ahead the starting picture, inside it a dissolve or a blend.
 void renderPixelWipe(const TransitionState& s, double p, QImage& out)
 {
-    const int side = s.plan.a;
+    const TransitionSide side = s.plan.side();
     const bool soft = s.plan.family == TransitionFamily::SoftWipe;
     const int length = sideAxisLength(side, s.w, s.h);
     const double bandFraction = soft ? (s.setup.alternative ? 0.4 : 0.2) : 0.25;
     const double band = std::max(4.0, length * bandFraction);
     const double front = p * (length + band) - band; // target up to front, band ahead of it
     const int grain = (!soft && s.setup.alternative) ? 2 : 0;
-    const bool horizontal = side < 2;
-    const bool reversed = side == 1 || side == 3;
+    const bool horizontal = isHorizontal(side);
+    const bool reversed = isFar(side);
 
     // Level 0..256 of the target at a distance d along the motion axis.
     auto level = [&](double d) -> int {

@@ -71,12 +71,63 @@ enum class TransitionShape : std::uint8_t
     Lightning,
 };
 
+// The side a wipe or a motion works from: the target comes in from there.
+enum class TransitionSide : std::int8_t
+{
+    Left,
+    Right,
+    Top,
+    Bottom,
+};
+
+enum class TransitionCorner : std::int8_t
+{
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+inline constexpr TransitionCorner allTransitionCorners[] = {
+    TransitionCorner::TopLeft, TransitionCorner::TopRight, TransitionCorner::BottomLeft,
+    TransitionCorner::BottomRight};
+
+constexpr bool isHorizontal(TransitionSide side)
+{
+    return side == TransitionSide::Left || side == TransitionSide::Right;
+}
+
+// Right or bottom: the motion runs against the axis.
+constexpr bool isFar(TransitionSide side)
+{
+    return side == TransitionSide::Right || side == TransitionSide::Bottom;
+}
+
+constexpr bool isRight(TransitionCorner corner)
+{
+    return corner == TransitionCorner::TopRight || corner == TransitionCorner::BottomRight;
+}
+
+constexpr bool isBottom(TransitionCorner corner)
+{
+    return corner == TransitionCorner::BottomLeft || corner == TransitionCorner::BottomRight;
+}
+
+// The parameters are small codes whose meaning depends on the family (see its comment); the
+// accessors read them as the type the family gives them.
 struct TransitionEffectPlan
 {
     TransitionFamily family = TransitionFamily::None;
     std::int8_t a = 0;
     std::int8_t b = 0;
     std::int8_t c = 0;
+
+    constexpr TransitionSide side() const { return sideOf(a); }
+    constexpr TransitionCorner corner() const { return cornerOf(a); }
+    constexpr TransitionShape shape() const { return static_cast<TransitionShape>(a); }
+
+    static constexpr TransitionSide sideOf(int code) { return static_cast<TransitionSide>(code); }
+    static constexpr TransitionCorner cornerOf(int code) { return static_cast<TransitionCorner>(code); }
 };
 
 class TransitionEffectTable

@@ -32,19 +32,12 @@ struct RectSink
     }
 };
 
-QTransform cornerTransform(int corner, int w, int h)
-{
-    const bool right = corner == 1 || corner == 3;
-    const bool bottom = corner >= 2;
-    return QTransform(right ? -1 : 1, 0, 0, bottom ? -1 : 1, right ? w : 0, bottom ? h : 0);
-}
-
 // One group of shreds: thin strips that each wipe in after a random delay.
 void addShreds(const TransitionState& s, double p, int code, int randomOffset, std::vector<QRect>& rects)
 {
     const int orientation = code / 4;
     const int origin = code % 4;
-    const int side = orientation == 0 ? 0 : 2;
+    const TransitionSide side = orientation == 0 ? TransitionSide::Left : TransitionSide::Top;
     const QSize c = canonicalSize(side, s.w, s.h);
     RectSink sink{rects, sideTransform(side, s.w, s.h)};
     const int thickness = std::max(2, std::min(s.w, s.h) / 60);
@@ -74,7 +67,7 @@ void addShreds(const TransitionState& s, double p, int code, int randomOffset, s
 
 void addBars(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
-    const int side = s.plan.a;
+    const TransitionSide side = s.plan.side();
     const int mode = s.plan.b;
     const QSize c = canonicalSize(side, s.w, s.h);
     RectSink sink{rects, sideTransform(side, s.w, s.h)};
@@ -99,7 +92,7 @@ void addBars(const TransitionState& s, double p, std::vector<QRect>& rects)
 
 void addWideBars(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
-    const int side = s.plan.a;
+    const TransitionSide side = s.plan.side();
     const QSize c = canonicalSize(side, s.w, s.h);
     RectSink sink{rects, sideTransform(side, s.w, s.h)};
     static const int kOrder[4] = {1, 3, 0, 2};
@@ -140,7 +133,8 @@ void addCrisscross(const TransitionState& s, double p, std::vector<QRect>& rects
 
 void addBlinds(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
-    const int side = s.plan.a == 0 ? 2 : 0; // horizontal slats open down the frame
+    // Horizontal slats open down the frame.
+    const TransitionSide side = s.plan.a == 0 ? TransitionSide::Top : TransitionSide::Left;
     const QSize c = canonicalSize(side, s.w, s.h);
     RectSink sink{rects, sideTransform(side, s.w, s.h)};
     constexpr int n = 10;
@@ -151,7 +145,7 @@ void addBlinds(const TransitionState& s, double p, std::vector<QRect>& rects)
 
 void addUnevenBlinds(const TransitionState& s, double p, std::vector<QRect>& rects)
 {
-    const int side = s.plan.a;
+    const TransitionSide side = s.plan.side();
     const QSize c = canonicalSize(side, s.w, s.h);
     RectSink sink{rects, sideTransform(side, s.w, s.h)};
     static const double kWeights[] = {3, 1, 2, 5, 1.5, 3, 1, 4, 2, 1, 3.5, 2};
@@ -241,21 +235,21 @@ void renderRectWipe(const TransitionState& s, double p, QImage& out)
     const int w = s.w, h = s.h;
     switch (s.plan.family) {
     case TransitionFamily::EdgeWipe: {
-        const QSize c = canonicalSize(s.plan.a, w, h);
-        RectSink{rects, sideTransform(s.plan.a, w, h)}.add(0, 0, p * c.width(), c.height());
+        const QSize c = canonicalSize(s.plan.side(), w, h);
+        RectSink{rects, sideTransform(s.plan.side(), w, h)}.add(0, 0, p * c.width(), c.height());
         break;
     }
     case TransitionFamily::RaggedWipe: {
         // A torn front: sixteen bands, each a little behind or ahead of the others.
-        const QSize c = canonicalSize(s.plan.a, w, h);
-        RectSink sink{rects, sideTransform(s.plan.a, w, h)};
+        const QSize c = canonicalSize(s.plan.side(), w, h);
+        RectSink sink{rects, sideTransform(s.plan.side(), w, h)};
         const double bh = c.height() / 16.0;
         for (int i = 0; i < 16; ++i)
             sink.add(0, i * bh, window(p, s.random[size_t(i)] * 0.25, 0.75) * c.width(), (i + 1) * bh);
         break;
     }
     case TransitionFamily::CornerWipe: {
-        RectSink{rects, cornerTransform(s.plan.a, w, h)}.add(0, 0, p * w, p * h);
+        RectSink{rects, cornerTransform(s.plan.corner(), w, h)}.add(0, 0, p * w, p * h);
         break;
     }
     case TransitionFamily::CenterRectWipe: {
@@ -272,7 +266,7 @@ void renderRectWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::BandWipe: {
-        const int side = s.plan.b == 0 ? 0 : 2;
+        const TransitionSide side = s.plan.b == 0 ? TransitionSide::Left : TransitionSide::Top;
         const QSize c = canonicalSize(side, w, h);
         RectSink sink{rects, sideTransform(side, w, h)};
         const double cw = c.width(), half = p * cw / 2;
@@ -285,7 +279,7 @@ void renderRectWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::QuartersWipe:
-        for (int corner = 0; corner < 4; ++corner)
+        for (TransitionCorner corner : allTransitionCorners)
             RectSink{rects, cornerTransform(corner, w, h)}.add(0, 0, p * w / 2, p * h / 2);
         break;
     case TransitionFamily::Shred:
@@ -399,11 +393,12 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
     case TransitionFamily::CurvedWipe: {
         const int a = s.plan.a;
         if (a >= 4) {
-            const QPointF corner((a == 5 || a == 7) ? w : 0, a >= 6 ? h : 0);
+            const TransitionCorner from = TransitionEffectPlan::cornerOf(a - 4);
+            const QPointF corner(isRight(from) ? w : 0, isBottom(from) ? h : 0);
             const qreal r = p * std::hypot(w, h);
             path.addEllipse(corner, r, r);
         } else {
-            const QSize c = canonicalSize(a, w, h);
+            const QSize c = canonicalSize(s.plan.side(), w, h);
             const double bulge = 0.22 * c.width();
             const double x0 = -bulge + p * (c.width() + bulge);
             QPainterPath canon;
@@ -412,7 +407,7 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
             canon.quadTo(x0 + 2 * bulge, c.height() / 2.0, x0, c.height() + 2);
             canon.lineTo(-2, c.height() + 2);
             canon.closeSubpath();
-            path = sideTransform(a, w, h).map(canon);
+            path = sideTransform(s.plan.side(), w, h).map(canon);
         }
         break;
     }
@@ -420,24 +415,22 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         QPainterPath canon;
         canon.addPolygon(QPolygonF({QPointF(0, 0), QPointF(2 * p * w, 0), QPointF(0, 2 * p * h)}));
         canon.closeSubpath();
-        const int corner = s.plan.a;
-        const bool right = corner == 1 || corner == 3, bottom = corner >= 2;
-        path = QTransform(right ? -1 : 1, 0, 0, bottom ? -1 : 1, right ? w : 0, bottom ? h : 0).map(canon);
+        path = cornerTransform(s.plan.corner(), w, h).map(canon);
         break;
     }
     case TransitionFamily::ArrowWipe: {
-        const QSize c = canonicalSize(s.plan.a, w, h);
+        const QSize c = canonicalSize(s.plan.side(), w, h);
         const double depth = 0.3 * c.height();
         const double x0 = -depth + p * (c.width() + depth);
         QPainterPath canon;
         canon.addPolygon(QPolygonF({QPointF(-2, -2), QPointF(x0, -2), QPointF(x0 + depth, c.height() / 2.0),
                                     QPointF(x0, c.height() + 2), QPointF(-2, c.height() + 2)}));
         canon.closeSubpath();
-        path = sideTransform(s.plan.a, w, h).map(canon);
+        path = sideTransform(s.plan.side(), w, h).map(canon);
         break;
     }
     case TransitionFamily::BowTie: {
-        const int side = s.plan.a == 0 ? 0 : 2;
+        const TransitionSide side = s.plan.a == 0 ? TransitionSide::Left : TransitionSide::Top;
         const QSize c = canonicalSize(side, w, h);
         const double cx = c.width() / 2.0, cy = c.height() / 2.0;
         const double apex = 1 - 2 * p; // in half-widths from the centre
@@ -454,7 +447,7 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::Zigzag: {
-        const int side = s.plan.a == 0 ? 0 : 2;
+        const TransitionSide side = s.plan.a == 0 ? TransitionSide::Left : TransitionSide::Top;
         const QSize c = canonicalSize(side, w, h);
         const double cw = c.width(), ch = c.height();
         const double period = cw / 10, amp = period / 2;
@@ -503,7 +496,7 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::CenterShape: {
-        const auto shape = TransitionShape(s.plan.a);
+        const TransitionShape shape = s.plan.shape();
         const QPointF c(w / 2.0, h / 2.0);
         if (s.plan.b == 0) {
             path = TransitionShapes::placed(shape, c, p * s.shapeScale);
@@ -523,8 +516,7 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         break;
     case TransitionFamily::RotatingShape: {
         const double turn = (s.plan.b == 1 ? 1 : -1) * 180 * p;
-        path = TransitionShapes::placed(TransitionShape(s.plan.a), QPointF(w / 2.0, h / 2.0),
-                                        p * s.shapeScale, turn);
+        path = TransitionShapes::placed(s.plan.shape(), QPointF(w / 2.0, h / 2.0), p * s.shapeScale, turn);
         break;
     }
     default:
@@ -569,7 +561,7 @@ void renderTiles(const TransitionState& s, double p, QImage& out)
 
 void renderShapes(const TransitionState& s, double p, QImage& out)
 {
-    const auto shape = TransitionShape(s.plan.a);
+    const TransitionShape shape = s.plan.shape();
     QPainterPath path;
     if (s.plan.family == TransitionFamily::MultiExpand) {
         for (QPointF c : s.centres)

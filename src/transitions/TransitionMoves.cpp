@@ -32,18 +32,19 @@ void drawScaled(QPainter& g, const QRectF& target, const QImage& src, const QRec
 }
 
 // An interval [a, b] along the motion axis of a side, as a rectangle of the frame.
-QRectF span(int side, int w, int h, double a, double b)
+QRectF span(TransitionSide side, int w, int h, double a, double b)
 {
     switch (side) {
-    case 1:
+    case TransitionSide::Right:
         return QRectF(w - b, 0, b - a, h);
-    case 2:
+    case TransitionSide::Top:
         return QRectF(0, a, w, b - a);
-    case 3:
+    case TransitionSide::Bottom:
         return QRectF(0, h - b, w, b - a);
-    default:
-        return QRectF(a, 0, b - a, h);
+    case TransitionSide::Left:
+        break;
     }
+    return QRectF(a, 0, b - a, h);
 }
 
 QPainter& prepared(QPainter& g)
@@ -54,7 +55,7 @@ QPainter& prepared(QPainter& g)
 
 void renderUnroll(const TransitionState& s, double p, QImage& out)
 {
-    const int side = s.plan.a;
+    const TransitionSide side = s.plan.side();
     const double length = sideAxisLength(side, s.w, s.h);
     const double e = ease(p);
     const double front = e * length;
@@ -69,7 +70,7 @@ void renderUnroll(const TransitionState& s, double p, QImage& out)
     const QRectF band = span(side, s.w, s.h, front, front + roll);
     const QRectF source = span(side, s.w, s.h, front, std::min(length, front + 2 * roll));
     drawScaled(g, band, s.to, source);
-    const bool horizontal = side < 2;
+    const bool horizontal = isHorizontal(side);
     QLinearGradient light(horizontal ? band.topLeft() : band.topLeft(),
                           horizontal ? band.topRight() : band.bottomLeft());
     light.setColorAt(0, QColor(0, 0, 0, 110));
@@ -81,7 +82,7 @@ void renderUnroll(const TransitionState& s, double p, QImage& out)
 
 void renderBuildUp(const TransitionState& s, double p, QImage& out)
 {
-    const int side = s.plan.a;
+    const TransitionSide side = s.plan.side();
     const double length = sideAxisLength(side, s.w, s.h);
     constexpr int n = 10;
     const double sw = length / n;
@@ -180,9 +181,9 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
     const double w = s.w, h = s.h;
     const QRectF full(0, 0, w, h);
     std::vector<QRect> moved;
-    auto cornerRect = [&](int corner, double fx, double fy) {
+    auto cornerRect = [&](TransitionCorner corner, double fx, double fy) {
         const double rw = w * fx, rh = h * fy;
-        return QRectF((corner == 1 || corner == 3) ? w - rw : 0, corner >= 2 ? h - rh : 0, rw, rh);
+        return QRectF(isRight(corner) ? w - rw : 0, isBottom(corner) ? h - rh : 0, rw, rh);
     };
     QPainter g;
     switch (s.plan.family) {
@@ -191,8 +192,8 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         g.begin(&out);
         prepared(g);
         const int a = s.plan.a;
-        const QRectF r =
-            a == 4 ? QRectF(w * e / 2, h * e / 2, w * (1 - e), h * (1 - e)) : cornerRect(a, 1 - e, 1 - e);
+        const QRectF r = a == 4 ? QRectF(w * e / 2, h * e / 2, w * (1 - e), h * (1 - e))
+                                : cornerRect(s.plan.corner(), 1 - e, 1 - e);
         drawScaled(g, r, s.from, full);
         moved.push_back(r.toRect());
         break;
@@ -204,12 +205,13 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         const int a = s.plan.a;
         QRectF r;
         if (a <= 3)
-            r = cornerRect(a, e, e);
+            r = cornerRect(s.plan.corner(), e, e);
         else if (a == 4)
             r = QRectF(w * (1 - e) / 2, h * (1 - e) / 2, w * e, h * e);
-        else if (a <= 8)
-            r = span(a - 5, s.w, s.h, 0, e * sideAxisLength(a - 5, s.w, s.h));
-        else if (a == 9)
+        else if (a <= 8) {
+            const TransitionSide side = TransitionEffectPlan::sideOf(a - 5);
+            r = span(side, s.w, s.h, 0, e * sideAxisLength(side, s.w, s.h));
+        } else if (a == 9)
             r = QRectF(0, h * (1 - e) / 2, w, h * e);
         else
             r = QRectF(w * (1 - e) / 2, 0, w * e, h);
@@ -218,7 +220,7 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         break;
     }
     case TransitionFamily::ExpandIn: {
-        const int side = s.plan.a;
+        const TransitionSide side = s.plan.side();
         const double len = sideAxisLength(side, s.w, s.h);
         out.fill(Qt::black);
         g.begin(&out);
@@ -274,8 +276,8 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         copyImage(s.from, out);
         g.begin(&out);
         prepared(g);
-        for (int q = 0; q < 4; ++q) {
-            const QRectF source((q % 2) ? w / 2 : 0, (q / 2) ? h / 2 : 0, w / 2, h / 2);
+        for (TransitionCorner q : allTransitionCorners) {
+            const QRectF source(isRight(q) ? w / 2 : 0, isBottom(q) ? h / 2 : 0, w / 2, h / 2);
             const QRectF r = cornerRect(q, e / 2, e / 2);
             drawScaled(g, r, s.to, source);
             moved.push_back(r.toRect());
@@ -370,7 +372,7 @@ void renderPageFlip(const TransitionState& s, double p, QImage& out)
 
 void renderCube(const TransitionState& s, double p, QImage& out)
 {
-    const int side = s.plan.a;
+    const TransitionSide side = s.plan.side();
     const QSize c = canonicalSize(side, s.w, s.h);
     const QTransform toFrame = sideTransform(side, s.w, s.h);
     const double cw = c.width(), ch = c.height();

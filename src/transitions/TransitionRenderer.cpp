@@ -88,7 +88,7 @@ void prepareTiles(TransitionState& s)
 
 void prepareShapes(TransitionState& s)
 {
-    const auto shape = TransitionShape(s.plan.a);
+    const TransitionShape shape = s.plan.shape();
     const QRectF frame(0, 0, s.w, s.h);
     const QPointF centre = frame.center();
     switch (s.plan.family) {

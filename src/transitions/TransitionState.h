@@ -45,12 +45,14 @@ namespace transition {
 
 double ease(double p);                                // smooth start and end
 double window(double p, double start, double length); // p mapped into [0,1] over a window
-int sideAxisLength(int side, int w, int h);
+int sideAxisLength(TransitionSide side, int w, int h);
 
-// Canonical "from the left" geometry mapped to a side: 0 left, 1 right, 2 top, 3 bottom. The
-// canonical frame is `canonicalSize` (width along the motion).
-QTransform sideTransform(int side, int w, int h);
-QSize canonicalSize(int side, int w, int h);
+// Canonical "from the left" geometry mapped to a side. The canonical frame is `canonicalSize`
+// (width along the motion).
+QTransform sideTransform(TransitionSide side, int w, int h);
+QSize canonicalSize(TransitionSide side, int w, int h);
+// Canonical "from the top left" geometry mapped to a corner.
+QTransform cornerTransform(TransitionCorner corner, int w, int h);
 
 void copyImage(const QImage& src, QImage& out);
 void copyRect(const QImage& src, QImage& out, const QRect& r);

@@ -7,6 +7,8 @@
 #include "catalogue/FormatCatalogue.h"
 #include "platform/MediaExtensions.h"
 
+using K = FileKind;
+
 namespace {
 // A program folder holding the given formats file (or none).
 class ProgramFolder
@@ -88,19 +90,21 @@ TEST_F(FormatCatalogueTest, KindFollowsListOrderAndIgnoresSwitches)
     struct Case
     {
         const char* name;
-        int kind;
+        FileKind kind;
     };
     const Case cases[] = {
-        {"a.frn", 0},   {"a.thm", 0}, {"a.jpg", 0},  {"a.dup", 0}, {"a.txt", 1}, {"a.two", 1},  {"a.mp3", 2},
-        {"a.three", 2}, {"a.mp4", 3}, {"a.four", 3}, {"a.htm", 4}, {"a.xyz", 7}, {"README", 7},
+        {"a.frn", K::Image},    {"a.thm", K::Image},  {"a.jpg", K::Image},         {"a.dup", K::Image},
+        {"a.txt", K::Text},     {"a.two", K::Text},   {"a.mp3", K::Sound},         {"a.three", K::Sound},
+        {"a.mp4", K::Video},    {"a.four", K::Video}, {"a.htm", K::CommonWindows}, {"a.xyz", K::Unknown},
+        {"README", K::Unknown},
     };
     for (const Case& k : cases)
         EXPECT_EQ(c.catalogue.fileKindOf(k.name), k.kind) << k.name;
 
     // A list changed after a look-up is read again.
     c.settings.ImageFormat = "*.xyz;";
-    EXPECT_EQ(c.catalogue.fileKindOf("a.xyz"), 0);
-    EXPECT_EQ(c.catalogue.fileKindOf("a.jpg"), 7);
+    EXPECT_EQ(c.catalogue.fileKindOf("a.xyz"), FileKind::Image);
+    EXPECT_EQ(c.catalogue.fileKindOf("a.jpg"), FileKind::Unknown);
 }
 
 TEST_F(FormatCatalogueTest, FalseExtensionsAndFavoritesSupport)
@@ -113,16 +117,17 @@ TEST_F(FormatCatalogueTest, FalseExtensionsAndFavoritesSupport)
     struct Case
     {
         const char* name;
-        int kind;
+        FileKind kind;
         bool falseExt;
         bool supported;
     };
     const Case cases[] = {
-        {"x.frn", 0, true, true},  // an image though "ImageFormat" lacks it
-        {"x.FRN", 3, false, true}, // only images have false extensions
-        {"x.fr", 0, true, false},  // a plain search without the ";" rule finds ".FR"
-        {"x.jpe_", 0, true, true},  {"x.jpg", 0, false, true},   {"x.mp4", 3, false, true},
-        {"x.doc", 7, false, false}, {"README", 0, false, false},
+        {"x.frn", K::Image, true, true},  // an image though "ImageFormat" lacks it
+        {"x.FRN", K::Video, false, true}, // only images have false extensions
+        {"x.fr", K::Image, true, false},  // a plain search without the ";" rule finds ".FR"
+        {"x.jpe_", K::Image, true, true},   {"x.jpg", K::Image, false, true},
+        {"x.mp4", K::Video, false, true},   {"x.doc", K::Unknown, false, false},
+        {"README", K::Image, false, false},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(c.catalogue.isFileFalseExt(k.kind, k.name), k.falseExt) << k.name;
@@ -225,7 +230,7 @@ TEST_F(FormatCatalogueTest, FalseExtensionLookupOrder)
 
     Catalogue fromFile(withList.path());
     EXPECT_EQ(fromFile.catalogue.falseExtensions(), "*.ABC;*.XYZ_;"); // upper-cased
-    EXPECT_EQ(fromFile.catalogue.fileKindOf("scan.xyz_"), 0);
+    EXPECT_EQ(fromFile.catalogue.fileKindOf("scan.xyz_"), FileKind::Image);
     // Looked up once and kept: a changed file is not read again in this run.
     QFile::remove(withList.path() + "formats.sdl");
     EXPECT_EQ(fromFile.catalogue.falseExtensions(), "*.ABC;*.XYZ_;");
@@ -355,12 +360,14 @@ TEST_F(FormatCatalogueTest, ShippedFormatsFileBuildsRealisticLists)
     struct Case
     {
         const char* name;
-        int kind;
+        FileKind kind;
     };
     const Case cases[] = {
-        {"a.JPG", 0}, {"a.webp", 0}, {"a.svg", 0}, {"a.cr2", 0},  {"a.frn", 0},  {"a.mp4", 3}, {"a.mkv", 3},
-        {"a.wmv", 3}, {"a.m2ts", 3}, {"a.mp3", 2}, {"a.flac", 2}, {"a.opus", 2}, {"a.wav", 2}, {"a.txt", 1},
-        {"a.rtf", 1}, {"a.fvt", 7},  {"a.mid", 7}, {"a.htm", 7}, // no web display was offered
+        {"a.JPG", K::Image},   {"a.webp", K::Image},  {"a.svg", K::Image},  {"a.cr2", K::Image},
+        {"a.frn", K::Image},   {"a.mp4", K::Video},   {"a.mkv", K::Video},  {"a.wmv", K::Video},
+        {"a.m2ts", K::Video},  {"a.mp3", K::Sound},   {"a.flac", K::Sound}, {"a.opus", K::Sound},
+        {"a.wav", K::Sound},   {"a.txt", K::Text},    {"a.rtf", K::Text},   {"a.fvt", K::Unknown},
+        {"a.mid", K::Unknown}, {"a.htm", K::Unknown}, // no web display was offered
     };
     for (const Case& k : cases)
         EXPECT_EQ(c.catalogue.fileKindOf(k.name), k.kind) << k.name;

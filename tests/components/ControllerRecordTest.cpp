@@ -147,7 +147,7 @@ TEST_F(ControllerFixture, FillFileRecordReadsEveryField)
     EXPECT_EQ(rec.path, "/home/kim/Pictures/");
     EXPECT_EQ(rec.fullFilename, "/home/kim/Pictures/Sunset.JPEG");
     EXPECT_EQ(rec.originalExtension, ".JPEG");
-    EXPECT_EQ(rec.FileKind, fkSound);
+    EXPECT_EQ(rec.fileKind, FileKind::Sound);
     EXPECT_EQ(rec.storageMethod, -5);
     EXPECT_FALSE(rec.isStored);
     EXPECT_FALSE(rec.isFalseExtension);
@@ -171,13 +171,13 @@ TEST_F(ControllerFixture, NoRowClearsTheRecordButKeepsItsKey)
     FileRecord rec;
     rec.keyId = 12;
     rec.filename = "old.jpg";
-    rec.FileKind = fkImage;
+    rec.fileKind = FileKind::Image;
     for (const QModelIndex& row : {QModelIndex(), controller.model()->rowAt(0)}) { // none, a group row
         controller.fillFileRecord(row, rec);
         EXPECT_EQ(rec.keyId, 12);
         EXPECT_EQ(rec.filename, QString());
         EXPECT_EQ(rec.fileId, -1);
-        EXPECT_EQ(rec.FileKind, fkUnknown);
+        EXPECT_EQ(rec.fileKind, FileKind::Unknown);
         EXPECT_EQ(controller.nodeKeyId(row), -1);
         EXPECT_EQ(controller.nodeFullFilename(row), QString());
     }

@@ -32,7 +32,7 @@ struct KeysRig
             writeFile(home.file(QString("Pictures/%1.png").arg(i)), QByteArray());
             img.save(home.file(QString("Pictures/%1.png").arg(i)));
         }
-        engine = std::make_unique<DisplayEngine>(2, random);
+        engine = std::make_unique<DisplayEngine>(RunMode::Configure, random);
         engine->settings.LastDir = home.file("Pictures/");
         engine->settings.formats.ImageFormat = "*.png;";
         engine->settings.TransEnabled = false;
@@ -47,7 +47,7 @@ struct KeysRig
         engine->handleKey(key, Qt::NoModifier);
         QElapsedTimer t;
         t.start();
-        while ((engine->flags.FileLoading || engine->flags.LoadPending) && t.elapsed() < 5000) {
+        while ((engine->state.loading() || engine->state.requestPending()) && t.elapsed() < 5000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             engine->onIdle();
         }
@@ -76,7 +76,7 @@ TEST(ConfigurationKeys, SlideshowInsideTheWindow)
     KeysRig rig;
     rig.engine->settings.SlideshowMode = "1000";
     EXPECT_TRUE(rig.engine->handleKey(Qt::Key_S, Qt::NoModifier));
-    EXPECT_TRUE(rig.engine->flags.SlideshowActive);
+    EXPECT_TRUE(rig.engine->state.playing());
     const int delay = rig.engine->settings.SlideshowDelay;
     EXPECT_TRUE(rig.engine->handleKey(Qt::Key_Period, Qt::NoModifier));
     EXPECT_EQ(rig.engine->settings.SlideshowDelay, delay + 1);
@@ -85,7 +85,7 @@ TEST(ConfigurationKeys, SlideshowInsideTheWindow)
     EXPECT_TRUE(rig.engine->handleKey(Qt::Key_A, Qt::NoModifier)); // swallowed while it runs
     EXPECT_FALSE(rig.engine->handleKey(Qt::Key_F10, Qt::NoModifier));
     EXPECT_TRUE(rig.engine->handleKey(Qt::Key_Escape, Qt::NoModifier));
-    EXPECT_FALSE(rig.engine->flags.SlideshowActive);
+    EXPECT_FALSE(rig.engine->state.playing());
     EXPECT_FALSE(rig.engine->handleKey(Qt::Key_Escape, Qt::NoModifier));
 }
 
@@ -93,9 +93,9 @@ TEST(ConfigurationKeys, ModifiersAreFiltered)
 {
     KeysRig rig;
     EXPECT_TRUE(rig.engine->handleKey(Qt::Key_S, Qt::AltModifier)); // swallowed, no slideshow
-    EXPECT_FALSE(rig.engine->flags.SlideshowActive);
+    EXPECT_FALSE(rig.engine->state.playing());
     EXPECT_FALSE(rig.engine->handleKey(Qt::Key_S, Qt::ControlModifier));
-    EXPECT_FALSE(rig.engine->flags.SlideshowActive);
+    EXPECT_FALSE(rig.engine->state.playing());
 }
 
 // Numeric 0 while a slideshow's picture loads must not stall the slideshow: the load finishes
@@ -106,7 +106,7 @@ TEST(ConfigurationKeys, NumericZeroDuringASlideshowLoadKeepsItStepping)
     rig.engine->settings.SlideshowMode = "1000";
     rig.engine->settings.SlideshowDelay = 0; // steps 100 ms apart
     ASSERT_TRUE(rig.engine->handleKey(Qt::Key_S, Qt::NoModifier));
-    ASSERT_TRUE(rig.engine->flags.FileLoading); // the first picture decodes off this thread
+    ASSERT_TRUE(rig.engine->state.loading()); // the first picture decodes off this thread
     EXPECT_TRUE(rig.engine->handleKey(Qt::Key_0, Qt::NoModifier));
     QElapsedTimer t;
     t.start();
@@ -115,7 +115,7 @@ TEST(ConfigurationKeys, NumericZeroDuringASlideshowLoadKeepsItStepping)
         rig.engine->onIdle();
     }
     EXPECT_GE(rig.target.finished, 3) << "the slideshow stalled after the abort";
-    EXPECT_TRUE(rig.engine->flags.SlideshowActive);
+    EXPECT_TRUE(rig.engine->state.playing());
     rig.engine->handleKey(Qt::Key_Escape, Qt::NoModifier);
 }
 

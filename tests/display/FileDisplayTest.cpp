@@ -36,10 +36,10 @@ struct IdleHost : SchedulerHost
     bool playPrevious() override { return false; }
     bool loadFile(const QString&, int) override { return true; }
     bool isBusy() override { return false; }
-    int DisplayMode() override { return 0; }
+    ViewKind viewKind() override { return ViewKind::Picture; }
     void requestAbortLoad() override {}
     void postStepMessage() override {}
-    int runMode() const override { return 3; }
+    RunMode runMode() const override { return RunMode::ScreenSaver; }
 };
 
 // A display over a real table, controller and scheduler, with a loader that reads real pictures.
@@ -47,32 +47,33 @@ struct Rig
 {
     FakeHome home;
     KivroSettings settings;
-    SlideshowFlags flags;
+    SlideshowState state;
     FileTable table{"memMode3"};
     FileListController controller;
     IdleHost host;
     NoTimer step, gif;
-    SlideshowScheduler scheduler{settings, flags, host, step, gif, [](int) { return 0; }};
+    SlideshowScheduler scheduler{settings, state, host, step, gif, [](int) { return 0; }};
     RecordingTarget target;
     int loads = 0;
-    FileDisplay display{settings, flags, controller, scheduler, [this](const FileDisplay::LoadRequest& r) {
+    FileDisplay display{settings, state, controller, scheduler, [this](const FileDisplay::LoadRequest& r) {
                             ++loads;
                             FileDisplay::Loaded out;
                             out.ok = out.image.load(r.file);
                             return out;
                         }};
 
-    SlideshowTransitions transitions{settings, flags, [](int) { return 0; }, [] { return 1; }};
+    SlideshowTransitions transitions{settings, state, [](int) { return 0; },
+                                     [] { return std::optional(DisplayMode::FullScreen); }};
 
     Rig()
     {
-        display.chooseTransition = [this] { return transitions.useTransition(flags.SlideshowActive, true); };
+        display.chooseTransition = [this] { return transitions.useTransition(state.playing(), true); };
         settings.SlideshowMode = "1000";
         table.open();
         controller.model()->setTable(&table);
         display.setTarget(&target);
     }
-    int add(const QString& name, const QByteArray& content, int kind = fkImage)
+    int add(const QString& name, const QByteArray& content, FileKind kind = FileKind::Image)
     {
         writeFile(home.file("pics/" + name), content);
         FileRow row;
@@ -102,7 +103,7 @@ struct Rig
     {
         QElapsedTimer t;
         t.start();
-        while (flags.FileLoading && t.elapsed() < 5000)
+        while (state.loading() && t.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 };
@@ -112,15 +113,15 @@ TEST(FileDisplay, ShowsAPictureAndEndsTheDisplay)
 {
     Rig rig;
     const int red = rig.addPicture("red.png", Qt::red);
-    rig.flags.SSRunning = true;
-    rig.flags.SlideshowActive = true;
+    rig.state.setSessionRunning(true);
+    rig.state.setPlaying(true);
     EXPECT_TRUE(rig.show(red));
-    EXPECT_TRUE(rig.flags.FileLoading);
+    EXPECT_TRUE(rig.state.loading());
     rig.waitIdle();
     ASSERT_FALSE(rig.target.shown.isNull());
     EXPECT_EQ(rig.target.shown.pixelColor(5, 5), QColor(Qt::red));
-    EXPECT_TRUE(rig.flags.DisplayDone); // the idle handler arms the step timer now
-    EXPECT_FALSE(rig.flags.FastStep);
+    EXPECT_TRUE(rig.state.displayDone()); // the idle handler arms the step timer now
+    EXPECT_FALSE(rig.state.fastStep());
     EXPECT_TRUE(rig.target.lastNormal);
     EXPECT_EQ(rig.display.CurrentFile().zoom, -3); // shrink only, the defaults
     EXPECT_EQ(rig.target.prepared, 1);             // transitions are on by default
@@ -133,28 +134,28 @@ TEST(FileDisplay, FailuresMoveOnQuicklyButAMissingFileWaitsTheDelay)
     {
         const char* name;
         QByteArray content;
-        int kind;
+        FileKind kind;
         bool deleteIt;
         bool fast;
     };
     const Case cases[] = {
-        {"corrupt.jpg", QByteArray("\xFF\xD8\xFF garbage", 12), fkImage, false, true},
-        {"zero.png", QByteArray(), fkImage, false, true},
-        {"clip.mp4", QByteArray(64, '\0'), fkVideo, false, true}, // no video display yet
-        {"gone.jpg", QByteArray("x"), fkImage, true, false},
+        {"corrupt.jpg", QByteArray("\xFF\xD8\xFF garbage", 12), FileKind::Image, false, true},
+        {"zero.png", QByteArray(), FileKind::Image, false, true},
+        {"clip.mp4", QByteArray(64, '\0'), FileKind::Video, false, true}, // no video display yet
+        {"gone.jpg", QByteArray("x"), FileKind::Image, true, false},
     };
     for (const Case& c : cases) {
         Rig rig;
-        rig.flags.SSRunning = true;
-        rig.flags.SlideshowActive = true;
+        rig.state.setSessionRunning(true);
+        rig.state.setPlaying(true);
         rig.settings.TransEnabled = false;
         const int key = rig.add(c.name, c.content, c.kind);
         if (c.deleteIt) QFile::remove(rig.home.file(QString("pics/") + c.name));
         rig.show(key);
         rig.waitIdle();
-        EXPECT_FALSE(rig.flags.FileLoading) << c.name;
-        EXPECT_EQ(rig.flags.FastStep, c.fast) << c.name;
-        EXPECT_TRUE(rig.flags.DisplayDone) << c.name;
+        EXPECT_FALSE(rig.state.loading()) << c.name;
+        EXPECT_EQ(rig.state.fastStep(), c.fast) << c.name;
+        EXPECT_TRUE(rig.state.displayDone()) << c.name;
         EXPECT_TRUE(rig.target.shown.isNull()) << c.name;
     }
 }
@@ -166,11 +167,11 @@ TEST(FileDisplay, RequestsWhileBusyBecomePendingOrAbortTheLoad)
     const int b = rig.addPicture("b.png", Qt::blue);
     // Outside a slideshow the newer request wins: the load in progress is dropped.
     rig.show(a);
-    ASSERT_TRUE(rig.flags.FileLoading);
+    ASSERT_TRUE(rig.state.loading());
     rig.controller.gotoKeyId(b);
     EXPECT_FALSE(rig.display.loadFile(QString(), 1));
-    EXPECT_TRUE(rig.flags.LoadPending);
-    EXPECT_FALSE(rig.flags.FileLoading);
+    EXPECT_TRUE(rig.state.requestPending());
+    EXPECT_FALSE(rig.state.loading());
     rig.waitIdle();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -183,13 +184,13 @@ TEST(FileDisplay, RequestsWhileBusyBecomePendingOrAbortTheLoad)
     Rig show;
     const int c = show.addPicture("c.png", Qt::green);
     const int d = show.addPicture("d.png", Qt::yellow);
-    show.flags.SlideshowActive = true;
-    show.flags.SSRunning = true;
+    show.state.setPlaying(true);
+    show.state.setSessionRunning(true);
     show.show(c);
     show.controller.gotoKeyId(d);
     show.display.loadFile(QString(), 1);
-    EXPECT_TRUE(show.flags.LoadPending);
-    EXPECT_TRUE(show.flags.FileLoading);
+    EXPECT_TRUE(show.state.requestPending());
+    EXPECT_TRUE(show.state.loading());
     show.waitIdle();
     EXPECT_EQ(show.target.shown.pixelColor(1, 1), QColor(Qt::green));
 }
@@ -199,7 +200,7 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     KivroSettings settings;
     settings.SlideshowMode = "1000";
     settings.TransEnabled = false;
-    SlideshowFlags flags;
+    SlideshowState state;
     FileTable table{"memMode3"};
     table.open();
     FileListController controller;
@@ -213,11 +214,11 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
         bool showGifFrame(int i) override { return display->showGifFrame(i); }
     } host;
     NoTimer step, gif;
-    SlideshowScheduler scheduler{settings, flags, host, step, gif, [](int) { return 0; }};
+    SlideshowScheduler scheduler{settings, state, host, step, gif, [](int) { return 0; }};
     RecordingTarget target;
     QList<int> indexes;
     FileDisplay display{
-        settings, flags, controller, scheduler, [&indexes](const FileDisplay::LoadRequest& r) {
+        settings, state, controller, scheduler, [&indexes](const FileDisplay::LoadRequest& r) {
             ImageIO ie;
             ie.setImageIndex(r.imageIndex);
             indexes << r.imageIndex;
@@ -234,12 +235,12 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     row.path = QStringLiteral(KIVRO_TEST_DATA);
     row.FRNFileType = 1;
     controller.gotoKeyId(table.append(row));
-    flags.SlideshowActive = true;
-    flags.SSRunning = true;
+    state.setPlaying(true);
+    state.setSessionRunning(true);
     display.loadFile(QString(), 1);
     QElapsedTimer t;
     t.start();
-    while (flags.FileLoading && t.elapsed() < 5000)
+    while (state.loading() && t.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_GT(scheduler.gifFrameCount, 1);
     EXPECT_EQ(indexes.value(0), 0); // the first load is frame 0
@@ -272,8 +273,8 @@ TEST(FileDisplay, AFileOnAnAbsentRemovableMediumAsksForIt)
         EXPECT_EQ(medium.kind.isEmpty(), QString(c.drive).isEmpty()) << c.path;
     }
     Rig rig;
-    rig.flags.SSRunning = true;
-    rig.flags.SlideshowActive = true;
+    rig.state.setSessionRunning(true);
+    rig.state.setPlaying(true);
     FileRow row;
     row.filename = "a.jpg";
     row.path = "/media/kivro-e2e-user/USBSTICK/photos";
@@ -282,27 +283,32 @@ TEST(FileDisplay, AFileOnAnAbsentRemovableMediumAsksForIt)
     rig.waitIdle();
     EXPECT_EQ(rig.target.warning, "The file, a.jpg, is located on a removable device.  Please insert the "
                                   "removable device into your USBSTICK drive and select the file again.");
-    EXPECT_FALSE(rig.flags.FastStep);
+    EXPECT_FALSE(rig.state.fastStep());
     qputenv("USER", user);
 }
 
 TEST(FileDisplay, ZoomCodesFollowTheFitSettings)
 {
     FileRecord picture;
-    picture.FileKind = fkImage;
+    picture.fileKind = FileKind::Image;
     FileRecord video;
-    video.FileKind = fkVideo;
+    video.fileKind = FileKind::Video;
     FileRecord text;
-    text.FileKind = fkText;
+    text.fileKind = FileKind::Text;
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(picture, true, true, false, false), -5);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(picture, false, false, true, true), -1);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(video, false, false, true, false), -4);
     EXPECT_EQ(FileDisplay::setCurrentZoomToDefault(text, true, true, true, true), -1);
-    const std::pair<TFileKind, int> kinds[] = {{fkImage, 0}, {fkText, 3},          {fkSound, 2},
-                                               {fkVideo, 2}, {fkCommonWindows, 4}, {fkOther, 255}};
-    for (const auto& [kind, mode] : kinds) {
+    const std::pair<FileKind, std::optional<ViewKind>> kinds[] = {
+        {FileKind::Image, ViewKind::Picture},
+        {FileKind::Text, ViewKind::Text},
+        {FileKind::Sound, ViewKind::Media},
+        {FileKind::Video, ViewKind::Media},
+        {FileKind::CommonWindows, ViewKind::FontOrWeb},
+        {FileKind::Other, std::nullopt}};
+    for (const auto& [kind, view] : kinds) {
         FileRecord r;
-        r.FileKind = kind;
-        EXPECT_EQ(FileDisplay::getDisplayMode(r), mode) << int(kind);
+        r.fileKind = kind;
+        EXPECT_EQ(FileDisplay::viewKindOf(r), view) << int(kind);
     }
 }

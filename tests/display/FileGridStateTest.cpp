@@ -43,7 +43,7 @@ struct FileGridStateRig : ::testing::Test
     static std::unique_ptr<DisplayEngine> started()
     {
         static RandomSource random(1);
-        auto engine = std::make_unique<DisplayEngine>(2, random);
+        auto engine = std::make_unique<DisplayEngine>(RunMode::Configure, random);
         EXPECT_TRUE(engine->startFolders());
         engine->setup(SettingsEnvironment{});
         return engine;

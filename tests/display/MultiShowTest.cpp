@@ -60,13 +60,13 @@ struct MultiShowRig : ::testing::Test
             img.fill(kColours[i % 7]);
             img.save(path);
         }
-        return record(path, fkImage);
+        return record(path, FileKind::Image);
     }
-    static FileRecord record(const QString& path, TFileKind kind)
+    static FileRecord record(const QString& path, FileKind kind)
     {
         FileRecord r;
         r.fullFilename = path;
-        r.FileKind = kind;
+        r.fileKind = kind;
         return r;
     }
 
@@ -149,7 +149,7 @@ TEST_F(MultiShowRig, AVideoBetweenPhotosLeavesTheGridAndTheNextCellAlone)
 {
     ASSERT_EQ(update(photo(0)), true);
     ASSERT_EQ(update(photo(1)), true);
-    for (TFileKind kind : {fkVideo, fkSound, fkText, fkCommonWindows}) {
+    for (FileKind kind : {FileKind::Video, FileKind::Sound, FileKind::Text, FileKind::CommonWindows}) {
         EXPECT_EQ(update(record(dir.filePath("clip.avi"), kind)), true);
         EXPECT_EQ(show.grid().count(), 2);
         EXPECT_EQ(show.grid().selected(), 1);
@@ -179,7 +179,7 @@ TEST_F(MultiShowRig, AFailedPhotoKeepsWhatTheCellShowedAndTheNextPhotoMovesOn)
         show.setRelayoutNeeded();
         ASSERT_EQ(update(photo(0)), true);
         // Into a fresh cell: it stays blank, in the cell background.
-        EXPECT_EQ(update(record(testDataPath(bad), fkImage)), false) << bad;
+        EXPECT_EQ(update(record(testDataPath(bad), FileKind::Image)), false) << bad;
         EXPECT_EQ(show.grid().count(), 2);
         EXPECT_EQ(cellColour(1), settings.BackgroundColour) << bad;
         EXPECT_EQ(show.nextCell(), 2);
@@ -188,7 +188,7 @@ TEST_F(MultiShowRig, AFailedPhotoKeepsWhatTheCellShowedAndTheNextPhotoMovesOn)
         for (int i = 3; i < 6; ++i)
             ASSERT_EQ(update(photo(i)), true);
         // Over an older photo: the older photo stays.
-        EXPECT_EQ(update(record(dir.filePath("missing.png"), fkImage)), false);
+        EXPECT_EQ(update(record(dir.filePath("missing.png"), FileKind::Image)), false);
         EXPECT_EQ(show.grid().selected(), 0);
         EXPECT_EQ(cellColour(0), kColours[0]);
         EXPECT_EQ(show.nextCell(), 1);

@@ -22,13 +22,9 @@ struct HeadlessView : TransitionView
     void setRepaintSuspended(bool) override {}
 };
 
-int modeNumber(int mode)
+int modeNumber(std::optional<DisplayMode> mode)
 {
-    return mode;
-}
-template <typename Mode> int modeNumber(std::optional<Mode> mode)
-{
-    return mode ? int(*mode) : -1;
+    return mode ? displayModeNumber(*mode) : -1;
 }
 
 // Every kind of random choice the engine makes, in the order a session would make them.
@@ -58,7 +54,7 @@ Choices choicesWithSeed(quint32 seed)
     RandomSource random(seed);
     Choices c;
     {
-        DisplayEngine engine(2, random);
+        DisplayEngine engine(RunMode::Configure, random);
         EXPECT_TRUE(engine.startFolders());
         KivroSettings& s = engine.settings;
         s.LastDir = home.file("Pictures/");

@@ -1,3 +1,5 @@
+#include <map>
+#include <optional>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -10,7 +12,7 @@ struct FakeHost : SchedulerHost
 {
     bool files = true;
     int nexts = 0, previouses = 0, loads = 0, starts = 0, posts = 0, beeps = 0, wallpapers = 0;
-    int displayMode = 0;
+    ViewKind view = ViewKind::Picture;
     bool busy = false;
     bool endReached = false;
     QList<int> gifDelays;
@@ -35,10 +37,10 @@ struct FakeHost : SchedulerHost
         return true;
     }
     bool isBusy() override { return busy; }
-    int DisplayMode() override { return displayMode; }
+    ViewKind viewKind() override { return view; }
     void requestAbortLoad() override {}
     void postStepMessage() override { ++posts; }
-    int runMode() const override { return 3; }
+    RunMode runMode() const override { return RunMode::ScreenSaver; }
     void beep() override { ++beeps; }
     void changeWallpaper() override { ++wallpapers; }
     int gifFrameDelay(int i) override { return i < gifDelays.size() ? gifDelays[i] : -1; }
@@ -52,21 +54,17 @@ struct FakeHost : SchedulerHost
 struct Session
 {
     KivroSettings settings;
-    SlideshowFlags flags;
+    SlideshowState state;
     FakeHost host;
     ManualSchedulerTimer step, gif;
     std::mt19937 gen{42};
     SlideshowScheduler scheduler{
-        settings, flags, host,
+        settings, state, host,
         step,     gif,   [this](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(gen)); }};
 
     explicit Session(const char* modes = "1000") { settings.SlideshowMode = modes; }
     // What the file display does at the end of every display.
-    void displayFinished()
-    {
-        flags.FileLoading = false;
-        if (flags.SlideshowActive) flags.DisplayDone = true;
-    }
+    void displayFinished() { state.loadingEnded(); }
 };
 } // namespace
 
@@ -105,7 +103,7 @@ TEST(Scheduler, StepIntervalFollowsModeTransitionAndFailures)
         s.settings.SlideshowDelay = c.position;
         s.settings.TransEnabled = c.trans;
         s.scheduler.shownCount = c.shown;
-        s.flags.FastStep = c.fast;
+        if (c.fast) s.state.displayFailed();
         s.scheduler.setSlideshowDelay();
         EXPECT_EQ(s.step.interval(), c.interval) << c.modes << " p=" << c.position << " shown=" << c.shown;
     }
@@ -154,25 +152,30 @@ TEST(Scheduler, APictureStaysVisibleForTheDelayAfterItsTransition)
 
 TEST(Scheduler, DisplayModeIsDrawnAmongEnabledOnesAndKeptForTheSession)
 {
-    for (const char* modes : {"1000", "0100", "0010", "0001"}) {
+    const std::pair<const char*, DisplayMode> only[] = {{"1000", DisplayMode::FullScreen},
+                                                        {"0100", DisplayMode::PhotoGrid},
+                                                        {"0010", DisplayMode::PhotoPile},
+                                                        {"0001", DisplayMode::MemoryWall}};
+    for (const auto& [modes, expected] : only) {
         Session s(modes);
-        const int expected = QString(modes).indexOf('1') + 1;
         for (int i = 0; i < 20; ++i) {
             s.scheduler.resetDisplayMode();
             EXPECT_EQ(s.scheduler.currentDisplayMode(), expected);
         }
     }
     Session none("0000");
-    EXPECT_EQ(none.scheduler.currentDisplayMode(), -1);
+    EXPECT_EQ(none.scheduler.currentDisplayMode(), std::nullopt);
     Session tooShort("10"); // counts as all four
-    int seen[5] = {};
+    std::map<DisplayMode, int> seen;
     for (int i = 0; i < 400; ++i) {
         tooShort.scheduler.resetDisplayMode();
-        ++seen[tooShort.scheduler.currentDisplayMode()];
+        const std::optional<DisplayMode> drawn = tooShort.scheduler.currentDisplayMode();
+        ASSERT_TRUE(drawn.has_value());
+        ++seen[*drawn];
     }
-    for (int m = 1; m <= 4; ++m)
-        EXPECT_GT(seen[m], 60) << m;
-    const int chosen = tooShort.scheduler.currentDisplayMode();
+    for (DisplayMode m : allDisplayModes)
+        EXPECT_GT(seen[m], 60) << displayModeNumber(m);
+    const std::optional<DisplayMode> chosen = tooShort.scheduler.currentDisplayMode();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(tooShort.scheduler.currentDisplayMode(), chosen);
 }
@@ -196,11 +199,11 @@ TEST(Scheduler, DelayCountsFromTheEndOfEachDisplay)
     EXPECT_FALSE(s.step.isEnabled());
 
     // A video plays to its end: the idle handler leaves the timer to the media panel.
-    s.host.displayMode = 2;
+    s.host.view = ViewKind::Media;
     s.displayFinished();
     s.scheduler.onIdle();
     EXPECT_FALSE(s.step.isEnabled());
-    s.flags.DisplayIncomplete = true; // ...unless it could not be played
+    s.state.displayFailed(); // ...unless it could not be played
     s.displayFinished();
     s.scheduler.onIdle();
     EXPECT_TRUE(s.step.isEnabled());
@@ -211,17 +214,17 @@ TEST(Scheduler, NoFilesNoSlideshow)
     Session s;
     s.host.files = false;
     s.scheduler.activateSlideshow(true);
-    EXPECT_FALSE(s.flags.SlideshowActive);
+    EXPECT_FALSE(s.state.playing());
     EXPECT_EQ(s.host.loads, 0);
 }
 
 TEST(Scheduler, PauseSwallowsTheNextTickAndPlayResumes)
 {
     Session s;
-    s.flags.FileLoading = true; // activation while a display runs takes no step
+    s.state.beginDisplay(); // activation while a display runs takes no step
     s.scheduler.activateSlideshow(true);
     EXPECT_EQ(s.host.nexts, 0);
-    s.flags.PausePending = true; // P pressed while loading
+    s.state.requestPause(); // P pressed while loading
     s.displayFinished();
     s.scheduler.onIdle();
     s.step.fire();
@@ -235,18 +238,18 @@ TEST(Scheduler, RequestsDuringATransitionStepWithoutTransition)
 {
     Session s;
     s.scheduler.activateSlideshow(true);
-    s.flags.TransitionRunning = true;
+    s.state.transitionStarted();
     s.scheduler.userStep(true);
-    EXPECT_TRUE(s.flags.PreviousRequested);
+    EXPECT_EQ(s.state.stepRequested(), SlideshowState::Step::Previous);
     EXPECT_EQ(s.host.previouses, 0);
-    s.flags.TransitionRunning = false;
+    s.state.transitionEnded();
     s.displayFinished();
     s.scheduler.onIdle();
     EXPECT_EQ(s.host.posts, 1); // message 2044
     s.scheduler.triggerStepMessage();
     EXPECT_EQ(s.host.previouses, 1);
-    EXPECT_TRUE(s.flags.SkipTransition);
-    EXPECT_FALSE(s.flags.PreviousRequested);
+    EXPECT_TRUE(s.state.nextTransitionSkipped());
+    EXPECT_EQ(s.state.stepRequested(), SlideshowState::Step::None);
 
     // Next while the timer is armed takes a normal step at once; at the end of the order it beeps.
     s.displayFinished();
@@ -262,7 +265,7 @@ TEST(Scheduler, RequestsDuringATransitionStepWithoutTransition)
 TEST(Scheduler, OlderPacingArmsWheneverIdle)
 {
     Session s;
-    s.flags.AlternativeSSLoad = false;
+    s.state.setStepsAfterDisplay(false);
     s.scheduler.activateSlideshow(true);
     s.host.busy = true;
     s.scheduler.onIdle();
@@ -278,7 +281,7 @@ TEST(Scheduler, WallpaperChangesOnceAfterTheFirstDisplay)
     s.settings.RandomWallpaper = true;
     s.scheduler.activateSlideshow(true);
     EXPECT_EQ(s.host.wallpapers, 0); // nothing shown yet
-    s.flags.FileShownOnce = true;
+    s.state.displayEnded();
     s.scheduler.onSlideshowTimer();
     EXPECT_EQ(s.host.wallpapers, 1);
 }
@@ -299,7 +302,7 @@ TEST(Scheduler, GifStopsAnimatingOnceItsFramesOutlastTheDelay)
         ++frames;
     }
     EXPECT_EQ(frames, 6); // five frames shown; at the sixth tick 5 x 500 ms passes the 2000 ms step
-    EXPECT_TRUE(s.flags.DisplayDone);
+    EXPECT_TRUE(s.state.displayDone());
 
     Session still;
     still.scheduler.startGifAnimation(3); // unreadable delay: stays on its frame
@@ -311,10 +314,14 @@ TEST(Scheduler, ResumePositionRules)
 {
     struct Case
     {
-        int position, runMode, method, index;
+        int position;
+        RunMode runMode;
+        int method, index;
     };
-    const Case cases[] = {{999, 3, 0, 999}, {1000, 3, 0, -1}, {5, 3, 2, -1}, {5, 2, 0, -1},
-                          {0, 3, 0, -1},    {-1, 3, 0, -1},   {1, 3, 1, 1}};
+    constexpr RunMode run = RunMode::ScreenSaver;
+    const Case cases[] = {
+        {999, run, 0, 999}, {1000, run, 0, -1}, {5, run, 2, -1}, {5, RunMode::Configure, 0, -1},
+        {0, run, 0, -1},    {-1, run, 0, -1},   {1, run, 1, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(SlideshowScheduler::resumeIndex(c.position, c.runMode, c.method), c.index) << c.position;
 }

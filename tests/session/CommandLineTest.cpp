@@ -11,7 +11,7 @@ namespace {
 struct RunModeCase
 {
     QStringList args;
-    unsigned char mode;
+    RunMode mode;
 };
 
 } // namespace
@@ -19,37 +19,37 @@ struct RunModeCase
 TEST(CommandLine, RunModeFollowsTheFirstArgumentsLeadingCharacters)
 {
     const RunModeCase cases[] = {
-        {{}, CommandLine::Configure},
-        {{""}, CommandLine::Configure},
-        {{"/c"}, CommandLine::Configure},
-        {{"-C"}, CommandLine::Configure},
-        {{"c"}, CommandLine::Configure},
-        {{"/c:4711"}, CommandLine::Configure},
-        {{"Configure"}, CommandLine::Configure},
-        {{"/p", "4711"}, CommandLine::Preview},
-        {{"-P", "4711"}, CommandLine::Preview},
-        {{"p"}, CommandLine::Preview},
-        {{"/p:4711"}, CommandLine::Preview},
-        {{"-window-id", "0x1a00007"}, CommandLine::Preview},
-        {{"/a", "99"}, CommandLine::ChangePassword},
-        {{"-a"}, CommandLine::ChangePassword},
-        {{"A"}, CommandLine::ChangePassword},
-        {{"/s"}, CommandLine::Run},
-        {{"/S"}, CommandLine::Run},
-        {{"-s"}, CommandLine::Run},
-        {{"s"}, CommandLine::Run},
-        {{"/UNINSTALL"}, CommandLine::Run},
-        {{"/"}, CommandLine::Run},
-        {{"-"}, CommandLine::Run},
-        {{"//p"}, CommandLine::Run}, // only the first two characters count
-        {{"x/c"}, CommandLine::Run},
-        {{"-root"}, CommandLine::Run},
-        {{"-window"}, CommandLine::Run}, // not the window-id option
-        {{" /c"}, CommandLine::Run},
+        {{}, RunMode::Configure},
+        {{""}, RunMode::Configure},
+        {{"/c"}, RunMode::Configure},
+        {{"-C"}, RunMode::Configure},
+        {{"c"}, RunMode::Configure},
+        {{"/c:4711"}, RunMode::Configure},
+        {{"Configure"}, RunMode::Configure},
+        {{"/p", "4711"}, RunMode::Preview},
+        {{"-P", "4711"}, RunMode::Preview},
+        {{"p"}, RunMode::Preview},
+        {{"/p:4711"}, RunMode::Preview},
+        {{"-window-id", "0x1a00007"}, RunMode::Preview},
+        {{"/a", "99"}, RunMode::ChangePassword},
+        {{"-a"}, RunMode::ChangePassword},
+        {{"A"}, RunMode::ChangePassword},
+        {{"/s"}, RunMode::ScreenSaver},
+        {{"/S"}, RunMode::ScreenSaver},
+        {{"-s"}, RunMode::ScreenSaver},
+        {{"s"}, RunMode::ScreenSaver},
+        {{"/UNINSTALL"}, RunMode::ScreenSaver},
+        {{"/"}, RunMode::ScreenSaver},
+        {{"-"}, RunMode::ScreenSaver},
+        {{"//p"}, RunMode::ScreenSaver}, // only the first two characters count
+        {{"x/c"}, RunMode::ScreenSaver},
+        {{"-root"}, RunMode::ScreenSaver},
+        {{"-window"}, RunMode::ScreenSaver}, // not the window-id option
+        {{" /c"}, RunMode::ScreenSaver},
     };
     for (const auto& c : cases) {
         const CommandLine line = CommandLine::parse(c.args);
-        EXPECT_EQ(line.RunMode, c.mode) << c.args.join(' ').toStdString();
+        EXPECT_EQ(line.runMode, c.mode) << c.args.join(' ').toStdString();
     }
 }
 
@@ -58,7 +58,7 @@ TEST(CommandLine, ArgumentsAreKeptUpperCased)
     const CommandLine line = CommandLine::parse({"/uninstall", "0xabc", "ignored"});
     EXPECT_EQ(line.cmdArg1, "/UNINSTALL");
     EXPECT_EQ(line.cmdArg2, "0XABC");
-    EXPECT_EQ(line.RunMode, CommandLine::Run);
+    EXPECT_EQ(line.runMode, RunMode::ScreenSaver);
 
     const CommandLine none = CommandLine::parse({});
     EXPECT_TRUE(none.cmdArg1.isEmpty());

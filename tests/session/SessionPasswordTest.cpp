@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "platform/Registry.h"
-#include "session/CommandLine.h"
+#include "model/RunMode.h"
 #include "session/SessionPassword.h"
 
 using Outcome = PasswordCheck::Outcome;
@@ -14,7 +14,7 @@ namespace {
 struct GateCase
 {
     const char* name;
-    unsigned char runMode;
+    RunMode runMode;
     bool keyExists;
     std::optional<QString> usePassword; // the stored value, none when absent
     Outcome check;
@@ -27,17 +27,17 @@ struct GateCase
 TEST(SessionPassword, OnlyAnAcceptedPasswordEndsAProtectedRun)
 {
     const GateCase cases[] = {
-        {"configure mode never asks", CommandLine::Configure, true, "1", Outcome::Rejected, true, false},
-        {"preview mode never asks", CommandLine::Preview, true, "1", Outcome::Rejected, true, false},
-        {"no desktop key", CommandLine::Run, false, std::nullopt, Outcome::Rejected, true, false},
-        {"value missing", CommandLine::Run, true, std::nullopt, Outcome::Rejected, true, false},
-        {"value zero", CommandLine::Run, true, "0", Outcome::Rejected, true, false},
-        {"value not a number", CommandLine::Run, true, "yes", Outcome::Rejected, true, false},
-        {"right password", CommandLine::Run, true, "1", Outcome::Accepted, true, true},
-        {"wrong password", CommandLine::Run, true, "1", Outcome::Rejected, false, true},
-        {"prompt cancelled", CommandLine::Run, true, "1", Outcome::Cancelled, false, true},
-        {"service missing", CommandLine::Run, true, "1", Outcome::Unavailable, false, true},
-        {"any non-zero value", CommandLine::Run, true, " 2 ", Outcome::Rejected, false, true},
+        {"configure mode never asks", RunMode::Configure, true, "1", Outcome::Rejected, true, false},
+        {"preview mode never asks", RunMode::Preview, true, "1", Outcome::Rejected, true, false},
+        {"no desktop key", RunMode::ScreenSaver, false, std::nullopt, Outcome::Rejected, true, false},
+        {"value missing", RunMode::ScreenSaver, true, std::nullopt, Outcome::Rejected, true, false},
+        {"value zero", RunMode::ScreenSaver, true, "0", Outcome::Rejected, true, false},
+        {"value not a number", RunMode::ScreenSaver, true, "yes", Outcome::Rejected, true, false},
+        {"right password", RunMode::ScreenSaver, true, "1", Outcome::Accepted, true, true},
+        {"wrong password", RunMode::ScreenSaver, true, "1", Outcome::Rejected, false, true},
+        {"prompt cancelled", RunMode::ScreenSaver, true, "1", Outcome::Cancelled, false, true},
+        {"service missing", RunMode::ScreenSaver, true, "1", Outcome::Unavailable, false, true},
+        {"any non-zero value", RunMode::ScreenSaver, true, " 2 ", Outcome::Rejected, false, true},
     };
     for (const auto& c : cases) {
         FakeHome home;

@@ -216,8 +216,10 @@ TEST(SettingsStore, StoreRulesForSingleValues)
         std::function<bool(const KivroSettings&)> holds;
     };
     const Case cases[] = {
-        {"SlideshowMode", "10", [](auto& s) { return s.SlideshowMode == "1111" && s.modeEnabled(4); }},
-        {"SlideshowMode", "0101", [](auto& s) { return s.SlideshowMode == "0101" && !s.modeEnabled(1); }},
+        {"SlideshowMode", "10",
+         [](auto& s) { return s.SlideshowMode == "1111" && s.modeEnabled(DisplayMode::MemoryWall); }},
+        {"SlideshowMode", "0101",
+         [](auto& s) { return s.SlideshowMode == "0101" && !s.modeEnabled(DisplayMode::FullScreen); }},
         {"CDRomDrive", "E:", [](auto& s) { return s.CDRomDrive == "E"; }},
         {"CDRomDrive", "E:/", [](auto& s) { return s.CDRomDrive == "E:/"; }},
         {"DefaultVideoZoom", "0", [](auto& s) { return s.DefaultVideoZoom == 100; }},

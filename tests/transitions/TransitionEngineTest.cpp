@@ -119,7 +119,7 @@ struct Layer : Clocked
     KivroSettings settings;
     TransitionRequests requests;
     std::vector<int> draws;
-    int mode = 1;
+    std::optional<DisplayMode> mode = DisplayMode::FullScreen;
     int closes = 0;
     bool visible = true;
     SlideshowTransitions layer{settings, requests,
@@ -160,7 +160,7 @@ TEST_F(Layer, MemoryWallUsesItsOwnDuration)
 {
     settings.TransDuration = 1000;
     settings.MemoryWallTransDuration = 4000;
-    mode = 4;
+    mode = DisplayMode::MemoryWall;
     layer.prepareTransition(view);
     layer.runTransition(view, 17, false);
     EXPECT_EQ(view.engine.effect(), 17);
@@ -178,25 +178,26 @@ TEST_F(Layer, RequestsAbortAndACloseRequestClosesTheScreenSaver)
         now += 10;
         view.engine.step();
         EXPECT_TRUE(view.engine.isRunning());
-        (which == 0   ? requests.CloseRequested
-         : which == 1 ? requests.PreviousRequested
-                      : requests.NextRequested) = true;
+        if (which == 0)
+            requests.requestClose();
+        else
+            requests.requestStep(which == 1);
         now += 10;
         view.engine.step();
         EXPECT_FALSE(view.engine.isRunning()) << which;
     }
     EXPECT_EQ(closes, 1); // only the close request closes
     visible = false;
-    requests.CloseRequested = true;
+    requests.requestClose();
     layer.ieTransEnd(nullptr);
     EXPECT_EQ(closes, 1); // not when the window is not shown
 }
 
 TEST_F(Layer, UseTransitionConsumesSkipTransition)
 {
-    requests.SkipTransition = true;
+    requests.skipNextTransition();
     EXPECT_FALSE(layer.useTransition(true, true));
-    EXPECT_FALSE(requests.SkipTransition);
+    EXPECT_FALSE(requests.nextTransitionSkipped());
     EXPECT_TRUE(layer.useTransition(true, true));
     EXPECT_FALSE(layer.useTransition(false, true));
     EXPECT_FALSE(layer.useTransition(true, false));

@@ -66,7 +66,7 @@ ScreenSaverWindow::ScreenSaverWindow(ScreenSaverSession& session, QWidget* paren
     commenceTimer.setSingleShot(true);
     commenceTimer.setInterval(70);
     connect(&commenceTimer, &QTimer::timeout, this, [this] {
-        if (session_.flags().SSRunning) session_.activateSlideshow(true);
+        if (session_.state().sessionRunning()) session_.activateSlideshow(true);
     });
     connect(pictureView_, &PictureView::mousePressed, this, &ScreenSaverWindow::onViewMouseDown);
     connect(pictureView_, &PictureView::mouseMoved, this, &ScreenSaverWindow::onViewMouseMove);
@@ -142,7 +142,7 @@ void ScreenSaverWindow::buildMenu()
     popSS_->addSeparator();
     popSS_->addAction("Exit Screen Saver", this, &ScreenSaverWindow::imgExitClick)->setObjectName("pukExit");
     connect(popSS_, &QMenu::aboutToShow, this, [this] {
-        session_.flags().PopupOpen = true;
+        session_.state().setMenuOpen(true);
         updateRules();
         pukPlay_->setVisible(imgPlay_->isVisibleTo(pnlToolbar_));
         pukPause_->setVisible(imgPause_->isVisibleTo(pnlToolbar_));
@@ -158,7 +158,8 @@ void ScreenSaverWindow::layoutScreenSaver(bool forSession)
     const QRect area = screens.size() <= 1 ? primary->geometry() : primary->virtualGeometry();
     setGeometry(area);
     bool fillHolder = true;
-    if (forSession && screens.size() > 1 && session_.currentDisplayMode() == 1) fillHolder = false;
+    if (forSession && screens.size() > 1 && session_.currentDisplayMode() == DisplayMode::FullScreen)
+        fillHolder = false;
     const QRect primaryRect = primary->geometry().translated(-area.topLeft());
     pictureView_->setProperty("fillHolder", fillHolder);
     pictureView_->setProperty("primaryLeft", primaryRect.left());
@@ -182,8 +183,8 @@ bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    SlideshowFlags& flags = session_.flags();
-    if (!flags.SSRunning || flags.ConfigWindowOpen || checkingPassword_ || closing_) return false;
+    const SessionState& state = session_.state();
+    if (!state.sessionRunning() || state.configWindowOpen() || checkingPassword_ || closing_) return false;
     // An open menu owns the keys and clicks: its arrows, its Esc.
     if (popupMenuOpen()) return false;
     updateRules();
@@ -226,8 +227,8 @@ void ScreenSaverWindow::updateRules()
     rules_.sensitivity = s.Sensitivity;
     rules_.onlyEscCancels = s.OnlyEscCanCancelSS;
     rules_.toolbarShown = s.SSToolButton;
-    rules_.popupOpen = session_.flags().PopupOpen;
-    rules_.configWindowOpen = session_.flags().ConfigWindowOpen;
+    rules_.popupOpen = session_.state().menuOpen();
+    rules_.configWindowOpen = session_.state().configWindowOpen();
 }
 
 void ScreenSaverWindow::runCommand(SessionInputRules::Command command)
@@ -287,8 +288,8 @@ void ScreenSaverWindow::endSession()
     session_.requestAbortLoad();
     session_.activateSlideshow(false);
     setRunning(false);
-    if (session_.flags().TransitionRunning)
-        session_.flags().CloseRequested = true; // the transition's end closes the window
+    if (session_.transitionRunning())
+        session_.state().requestClose(); // the transition's end closes the window
     else
         close();
 }
@@ -296,7 +297,7 @@ void ScreenSaverWindow::endSession()
 void ScreenSaverWindow::afterDisplay(bool shownNormally)
 {
     mouseMoveRef_ = QPoint(-1, -1);
-    if (shownNormally && !session_.settings().SSToolButton && session_.flags().SSRunning)
+    if (shownNormally && !session_.settings().SSToolButton && session_.state().sessionRunning())
         setCursorHidden(true);
 }
 
@@ -316,10 +317,10 @@ void ScreenSaverWindow::showEvent(QShowEvent* event)
         session_.muteSound(true);
     }
     setPalette(QPalette(s.BackgroundColour));
-    session_.flags().PopupOpen = false;
-    session_.flags().CloseRequested = false;
-    const int mode = session_.currentDisplayMode();
-    const bool forced = mode == 3 || mode == 4;
+    session_.state().setMenuOpen(false);
+    session_.state().clearCloseRequest();
+    const std::optional<DisplayMode> mode = session_.currentDisplayMode();
+    const bool forced = mode == DisplayMode::PhotoPile || mode == DisplayMode::MemoryWall;
     pictureView_->setFit(PictureFit{s.ImageStretch || forced, s.ImageShrink || forced, 100});
     pictureView_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black)
                                                         ? s.BackgroundColour2
@@ -332,7 +333,7 @@ void ScreenSaverWindow::showEvent(QShowEvent* event)
     rules_.cursorStart = QCursor::pos();
     pictureView_->clear();
     setCursorHidden(true);
-    session_.flags().PausePending = false;
+    session_.state().cancelPause();
     activateWindow();
     setFocus();
     if (session_.hasFiles())
@@ -343,16 +344,16 @@ void ScreenSaverWindow::showEvent(QShowEvent* event)
 
 void ScreenSaverWindow::setRunning(bool running)
 {
-    SlideshowFlags& flags = session_.flags();
-    if (running == flags.SSRunning) return;
+    SessionState& state = session_.state();
+    if (running == state.sessionRunning()) return;
     session_.unloadDisplayedImage();
-    flags.SSRunning = running;
+    state.setSessionRunning(running);
     if (running) {
         rules_.cursorStart = QCursor::pos();
         qApp->installEventFilter(this);
         session_.setScreenSaverRunning(true);
     } else {
-        if (flags.FileLoading) session_.requestAbortLoad();
+        if (session_.loading()) session_.requestAbortLoad();
         qApp->removeEventFilter(this);
         session_.setScreenSaverRunning(false);
     }
@@ -388,38 +389,36 @@ bool ScreenSaverWindow::isPlayVisible() const
 
 void ScreenSaverWindow::imgPreviousClick(bool previous, bool fromButton)
 {
-    SlideshowFlags& flags = session_.flags();
-    if (flags.TransitionRunning) {
-        if (fromButton) (previous ? flags.PreviousRequested : flags.NextRequested) = true;
+    SessionState& state = session_.state();
+    if (session_.transitionRunning()) {
+        if (fromButton) state.requestStep(previous);
     } else {
-        flags.PreviousRequested = false;
-        flags.NextRequested = false;
+        state.clearStepRequest();
         session_.userStep(previous);
     }
-    flags.PopupOpen = false;
+    state.setMenuOpen(false);
 }
 
 void ScreenSaverWindow::imgPauseClick()
 {
-    SlideshowFlags& flags = session_.flags();
+    SessionState& state = session_.state();
     if (!session_.pauseMedia()) {
         if (session_.stepTimerArmed())
             session_.setStepTimerEnabled(false);
         else
-            flags.PausePending = true;
+            state.requestPause();
     }
     imgPause_->hide();
     imgPlay_->show();
     pnlToolbar_->update();
-    flags.PopupOpen = false;
+    state.setMenuOpen(false);
 }
 
 void ScreenSaverWindow::imgPlayClick()
 {
-    SlideshowFlags& flags = session_.flags();
-    if (flags.PausePending) {
-        flags.PausePending = false;
-    } else if (!session_.resumeMedia()) {
+    SessionState& state = session_.state();
+    // A pause that had not begun yet is simply called off.
+    if (!state.takePause() && !session_.resumeMedia()) {
         if (session_.stepTimerArmed()) {
             QApplication::beep();
             return;
@@ -429,27 +428,27 @@ void ScreenSaverWindow::imgPlayClick()
     imgPause_->show();
     imgPlay_->hide();
     pnlToolbar_->update();
-    flags.PopupOpen = false;
+    state.setMenuOpen(false);
 }
 
 void ScreenSaverWindow::imgConfigClick()
 {
-    if (session_.runMode() == 2) {
+    if (session_.runMode() == RunMode::Configure) {
         imgExitClick();
         return;
     }
-    SlideshowFlags& flags = session_.flags();
-    flags.ConfigWindowOpen = true;
+    SessionState& state = session_.state();
+    state.setConfigWindowOpen(true);
     holdPointer(true);
     session_.openConfiguration();
     holdPointer(false);
-    flags.ConfigWindowOpen = false;
+    state.setConfigWindowOpen(false);
     imgExitClick();
 }
 
 void ScreenSaverWindow::imgExitClick()
 {
-    if (!session_.flags().SSRunning) return;
+    if (!session_.state().sessionRunning()) return;
     // Ending through the toolbar or the menu follows the same rules as an Esc key press.
     updateRules();
     if (rules_.keyEndsSession(Qt::Key_Escape)) handleEndingInput();
@@ -524,7 +523,7 @@ void ScreenSaverWindow::closeEvent(QCloseEvent* event)
         muted = false;
         session_.muteSound(false);
     }
-    if (session_.runMode() != 2) {
+    if (session_.runMode() != RunMode::Configure) {
         Registry reg;
         if (reg.openKey("SOFTWARE\\Tolvan\\Kivro\\", true))
             reg.writeString("FilePosition", QString::number(session_.currentIndex() + 1));

@@ -43,7 +43,7 @@ ConfigurationWindow::~ConfigurationWindow()
 
 bool ConfigurationWindow::overSession() const
 {
-    return engine_.flags.ConfigWindowOpen;
+    return engine_.state.configWindowOpen();
 }
 
 void ConfigurationWindow::ensureSetup()
@@ -57,7 +57,7 @@ void ConfigurationWindow::ensureSetup()
     env.monitorCount = int(QGuiApplication::screens().size());
     env.windowSize = size();
     env.windowFontName = font().family();
-    env.configureMode = engine_.RunMode() == 2;
+    env.configureMode = engine_.runMode() == RunMode::Configure;
     engine_.onApplyWindowBounds = [this](const QRect& bounds, bool maximised) {
         if (bounds.isValid()) {
             move(bounds.topLeft());
@@ -76,7 +76,8 @@ void ConfigurationWindow::ensureSetup()
     engine_.setup(env);
     loadSettingsToControls();
     setModeCaption();
-    if (engine_.RunMode() == 2) engine_.display.loadFile(QString(), 1); // the focused file in the preview
+    if (engine_.runMode() == RunMode::Configure)
+        engine_.display.loadFile(QString(), 1); // the focused file in the preview
 }
 
 void ConfigurationWindow::buildPages()
@@ -181,7 +182,7 @@ void ConfigurationWindow::loadSettingsToControls()
 {
     const KivroSettings& s = engine_.settings;
     for (int i = 0; i < 4; ++i) {
-        modeBoxes_[i]->setChecked(s.modeEnabled(i + 1));
+        modeBoxes_[i]->setChecked(s.modeEnabled(allDisplayModes[i]));
         modeSettings_[i]->setEnabled(modeBoxes_[i]->isChecked());
     }
     chkRandom_->setChecked(s.SlideshowDirection == 2);
@@ -279,7 +280,7 @@ void ConfigurationWindow::showEvent(QShowEvent* event)
 void ConfigurationWindow::closeEvent(QCloseEvent* event)
 {
     // Closed neither by OK nor by Cancel: the settings are applied and written all the same.
-    if (!confirmed_ && engine_.RunMode() == 2 && engine_.isSetUp()) {
+    if (!confirmed_ && engine_.runMode() == RunMode::Configure && engine_.isSetUp()) {
         applyControlsToSettings();
         engine_.store.writeReg();
         engine_.favorites.writeKnownLists();

@@ -226,7 +226,8 @@ void SlideshowOptionsDialog::tmrTransitionTimer()
     KivroSettings previewSettings = settings_;
     previewSettings.TransDuration = trkSpeed->value() * 500;
     TransitionRequests none;
-    SlideshowTransitions layer(previewSettings, none, random_, [] { return 1; });
+    SlideshowTransitions layer(previewSettings, none, random_,
+                               [] { return std::optional<DisplayMode>(DisplayMode::FullScreen); });
     layer.prepareTransition(*ieTransPreview);
     const bool second = ieTransPreview->tag() != 0;
     ieTransPreview->setTag(second ? 0 : 1);

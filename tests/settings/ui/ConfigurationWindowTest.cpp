@@ -85,7 +85,7 @@ TEST_F(ConfigurationWindowTest, ScreenSaverStartWithAnUncreatableDataFolderAsksN
     writeFile(home.file("blocker"), "a file where the data folder's parent should be");
     store("DataPath", home.file("blocker/data"));
     DialogWatcher watcher;
-    Program program(3);
+    Program program(RunMode::ScreenSaver);
     ConfigurationWindow& main = program.configurationWindow();
     EXPECT_TRUE(program.created());
     EXPECT_EQ(watcher.seen, QStringList());
@@ -105,7 +105,7 @@ TEST_F(ConfigurationWindowTest, ConfigurationStartAsksWithTheDataFolderDialog)
         kivroSelected = dialog->rdbKivro->isChecked();
         dialog->btnOK->click();
     };
-    Program program(2);
+    Program program(RunMode::Configure);
     ConfigurationWindow& main = program.configurationWindow();
     EXPECT_TRUE(program.created());
     EXPECT_EQ(watcher.seen, QStringList({"DataFolderDialog"}));
@@ -117,7 +117,7 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
 {
     const QRect placed(40, 30, 640, 480); // above the window's least size
     {
-        Program program(2);
+        Program program(RunMode::Configure);
         ConfigurationWindow& main = program.configurationWindow();
         main.show();
         settle();
@@ -133,7 +133,7 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
     EXPECT_EQ(stored(key, "KivroHeight"), "480");
     EXPECT_EQ(stored(key, "KivroMax"), "0");
     {
-        Program program(2);
+        Program program(RunMode::Configure);
         ConfigurationWindow& main = program.configurationWindow();
         main.show();
         settle();
@@ -146,7 +146,7 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
     EXPECT_EQ(stored(key, "KivroMax"), "-1");
     EXPECT_EQ(stored(key, "KivroLeft"), "40"); // the normal bounds stay
     EXPECT_EQ(stored(key, "KivroHeight"), "480");
-    Program program(2);
+    Program program(RunMode::Configure);
     ConfigurationWindow& main = program.configurationWindow();
     main.show();
     settle();
@@ -156,7 +156,7 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
 TEST_F(ConfigurationWindowTest, OkWritesTheFileGridSortAndLayout)
 {
     {
-        Program program(2);
+        Program program(RunMode::Configure);
         ConfigurationWindow& main = program.configurationWindow();
         main.show();
         settle();
@@ -170,7 +170,7 @@ TEST_F(ConfigurationWindowTest, OkWritesTheFileGridSortAndLayout)
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridSize_Sorted"), "1");
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridFilename_Sorted"), "0");
     EXPECT_EQ(stored(SettingsStore::gridKey(), "FileGridStorageMethod_Visible"), "0");
-    Program program(2);
+    Program program(RunMode::Configure);
     ConfigurationWindow& main = program.configurationWindow();
     main.show();
     settle();
