@@ -92,10 +92,9 @@ void BM_AddToPile(benchmark::State& state)
     pile.setTempFolder(work().path());
     pile.setScreenSize(kScreen);
     for (auto _ : state) {
-        QImage shown;
-        if (!pile.createPileOfPixFile(photo(), kScreen.width(), kScreen.height(), &shown))
-            state.SkipWithError(pile.lastError().toUtf8().constData());
-        benchmark::DoNotOptimize(shown.bits());
+        const auto shown = pile.createPileOfPixFile(photo(), kScreen.width(), kScreen.height());
+        if (!shown) state.SkipWithError(shown.error.toUtf8().constData());
+        benchmark::DoNotOptimize(shown.value.canvas.bits());
     }
 }
 
@@ -110,11 +109,11 @@ void BM_WallPicture(benchmark::State& state)
     const QString output = work().filePath("~pop.bmp");
     int direction = 0;
     for (auto _ : state) {
-        QImage shown;
-        if (!wall.wallPicture(photo(), output, kScreen.width(), kScreen.height(), direction % 4 + 1, &shown))
-            state.SkipWithError(wall.lastError().toUtf8().constData());
+        const auto shown =
+            wall.wallPicture(photo(), output, kScreen.width(), kScreen.height(), direction % 4 + 1);
+        if (!shown) state.SkipWithError(shown.error.toUtf8().constData());
         ++direction;
-        benchmark::DoNotOptimize(shown.bits());
+        benchmark::DoNotOptimize(shown.value.image.bits());
     }
 }
 } // namespace

@@ -314,18 +314,19 @@ void DisplayEngine::wirePileAndWall()
 {
     // Runs on the file display's worker thread: only the pile's and the wall's own state.
     display.composeForMode = [this](const FileRecord& record, const QSize& view, DisplayMode mode) {
-        FileDisplay::Composed out;
+        using Result = Fallible<FileDisplay::Composed>;
         if (mode == DisplayMode::PhotoPile) {
-            out.ok = pile.createPileOfPixFile(record.fullFilename, view.width(), view.height(), &out.image,
-                                              record.isFalseExtension);
-        } else if (mode == DisplayMode::MemoryWall) {
-            const MemoryWall::Shown shown =
-                wall.showPhoto(record.fullFilename, view, record.isFalseExtension);
-            out.ok = shown.ok;
-            out.image = shown.image;
-            out.pushEffect = shown.pushEffect;
+            const auto pileShown = pile.createPileOfPixFile(record.fullFilename, view.width(), view.height(),
+                                                            record.isFalseExtension);
+            if (!pileShown) return Result::failure(pileShown.error);
+            return Result::success({pileShown.value.canvas, 0});
         }
-        return out;
+        if (mode == DisplayMode::MemoryWall) {
+            const auto wallShown = wall.showPhoto(record.fullFilename, view, record.isFalseExtension);
+            if (!wallShown) return Result::failure(wallShown.error);
+            return Result::success({wallShown.value.image, wallShown.value.pushEffect});
+        }
+        return Result::failure(QStringLiteral("No composed picture in this display mode"));
     };
     onDeletePOPFile = [this] { pile.deletePopFile(); };
     onResetWallTileState = [this] {

@@ -278,17 +278,19 @@ void FileDisplay::showComposed(const FileRecord& record, DisplayMode displayMode
     const quint64 generation = ++generation_;
     const QSize view = target_->viewSize();
     auto compose = composeForMode;
-    runOffThread<Composed>(
+    runOffThread<Fallible<Composed>>(
         this, [compose, record, view, displayMode] { return compose(record, view, displayMode); },
-        [this, generation, displayMode](const Composed& result) {
+        [this, generation, displayMode](const Fallible<Composed>& result) {
             composedReady(generation, result, displayMode);
         });
 }
 
-void FileDisplay::composedReady(quint64 generation, const Composed& result, DisplayMode displayMode)
+void FileDisplay::composedReady(quint64 generation, const Fallible<Composed>& composed,
+                                DisplayMode displayMode)
 {
     if (generation != generation_ || !target_) return;
-    if (!result.ok || result.image.isNull()) {
+    const Composed& result = composed.value;
+    if (!composed || result.image.isNull()) {
         state_.displayFailed();
         finishDisplay();
         return;

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include "model/Fallible.h"
 #include "model/FileRecord.h"
 #include "display/PictureFit.h"
 #include "display/SlideshowState.h"
@@ -78,11 +79,11 @@ public:
     // state of its own display mode.
     struct Composed
     {
-        bool ok = false;
         QImage image;
         int pushEffect = 0; // the transition that brings it in, 0 for none
     };
-    std::function<Composed(const FileRecord& record, const QSize& viewSize, DisplayMode displayMode)>
+    std::function<Fallible<Composed>(const FileRecord& record, const QSize& viewSize,
+                                     DisplayMode displayMode)>
         composeForMode;
     // The photo grid gets every file to the multiple photo display, which calls done once the
     // cell update has finished (ok false when the photo could not be shown).
@@ -109,7 +110,7 @@ private:
     void showPicture(const FileRecord& record);
     void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition);
     void showComposed(const FileRecord& record, DisplayMode displayMode);
-    void composedReady(quint64 generation, const Composed& result, DisplayMode displayMode);
+    void composedReady(quint64 generation, const Fallible<Composed>& result, DisplayMode displayMode);
     void showGridCell(const FileRecord& record);
     void finishDisplay();
     bool isGif(const QString& name) const;

@@ -71,19 +71,16 @@ QSize MemoryWall::largestSize(const QSize& area, int percent, int border, bool* 
     return fits ? QSize(w - 2 * border, h - 2 * border) : QSize(w, h);
 }
 
-MemoryWall::Shown MemoryWall::showPhoto(const QString& photo, const QSize& view, bool byContent)
+Fallible<MemoryWall::Shown> MemoryWall::showPhoto(const QString& photo, const QSize& view, bool byContent)
 {
-    Shown shown;
     const int r = random(4);
-    shown.direction = r + 1;
-    shown.pushEffect = pushEffect(r);
     QString output;
     {
         std::lock_guard lock(mutex_);
         output = output_;
     }
-    shown.ok =
-        wallPicture(photo, output, view.width(), view.height(), shown.direction, &shown.image, byContent);
+    Fallible<Shown> shown = wallPicture(photo, output, view.width(), view.height(), r + 1, byContent);
+    if (shown) shown.value.pushEffect = pushEffect(r);
     return shown;
 }
 
@@ -121,27 +118,17 @@ QImage MemoryWall::startCanvas(const QSize& size, int direction)
     return CanvasBackground::coloured(size, settings_.BackgroundColour, settings_.BackgroundColour2);
 }
 
-bool MemoryWall::wallPicture(const QString& photo, const QString& output, int width, int height,
-                             int direction, QImage* shown, bool byContent)
+Fallible<MemoryWall::Shown> MemoryWall::wallPicture(const QString& photo, const QString& output, int width,
+                                                    int height, int direction, bool byContent)
 {
-    lastError_.clear();
-    lastFrame_.clear();
-    if (width <= 0 || height <= 0) {
-        lastError_ = QStringLiteral("No canvas");
-        return false;
-    }
+    using Result = Fallible<Shown>;
+    if (width <= 0 || height <= 0) return Result::failure(QStringLiteral("No canvas"));
     const QStringList inUse = frames_.framesInUse();
-    if (inUse.isEmpty()) {
-        lastError_ = QStringLiteral("No frames");
-        return false;
-    }
+    if (inUse.isEmpty()) return Result::failure(QStringLiteral("No frames"));
     const QString name = inUse.at(random(int(inUse.size())));
     bool readable = false;
     const int border = FrameCatalogue::borderWidth(name, &readable);
-    if (!readable) {
-        lastError_ = QStringLiteral("No border width in the frame name ") + name;
-        return false;
-    }
+    if (!readable) return Result::failure(QStringLiteral("No border width in the frame name ") + name);
     // A wall that is never shown must not move the wallpaper on.
     const WallpaperTiler::State before = tileState();
     bool framed = false;
@@ -170,13 +157,15 @@ bool MemoryWall::wallPicture(const QString& photo, const QString& output, int wi
     params.shadowOffset = 3;
     params.screen = screen;
     params.output = output;
-    if (!composer.compose(canvas, params)) {
-        lastError_ = composer.lastError();
+    const Fallible<PhotoComposer::Composition> composed = composer.compose(canvas, params);
+    if (!composed) {
         setTileState(before);
-        return false;
+        return Result::failure(composed.error);
     }
-    lastFrame_ = framed ? name : QString();
-    lastPlacement_ = composer.placedRect();
-    if (shown) *shown = canvas;
-    return true;
+    Shown shown;
+    shown.image = composed.value.canvas;
+    shown.placed = composed.value.placed;
+    shown.frame = framed ? name : QString();
+    shown.direction = direction;
+    return Result::success(shown);
 }

@@ -23,22 +23,26 @@ public:
     // thread that composes (tests replay a sequence).
     MemoryWall(const KivroSettings& settings, const FrameCatalogue& frames, PhotoComposer::Random random);
 
+    // A wall picture as written, where the photo landed on it, the frame that was used (empty
+    // when none) and the pan that brings it in.
     struct Shown
     {
-        bool ok = false;
         QImage image;
-        int pushEffect = 0;
+        QRect placed;
+        QString frame;
         int direction = 0;
+        int pushEffect = 0;
     };
 
     void setScreenSize(const QSize& size);
     void setOutputFile(const QString& file);
 
     // One photo on the wall: the pan direction drawn, the wall picture composed for the view.
-    Shown showPhoto(const QString& photo, const QSize& view, bool byContent = false);
-    // The wall picture for a direction (1 right, 2 bottom, 3 left, 4 top) written to output.
-    bool wallPicture(const QString& photo, const QString& output, int width, int height, int direction,
-                     QImage* shown = nullptr, bool byContent = false);
+    Fallible<Shown> showPhoto(const QString& photo, const QSize& view, bool byContent = false);
+    // The wall picture for a direction (1 right, 2 bottom, 3 left, 4 top) written to output; it
+    // has no pan. A failure writes nothing and leaves the wallpaper where it was.
+    Fallible<Shown> wallPicture(const QString& photo, const QString& output, int width, int height,
+                                int direction, bool byContent = false);
 
     void resetTileState();
     WallpaperTiler::State tileState() const;
@@ -51,10 +55,6 @@ public:
     // border), and then the size is not reduced by it.
     static QSize largestSize(const QSize& area, int percent, int border, bool* framed);
     static int percentOf(int length, int percent); // halves to even
-
-    const QString& lastError() const { return lastError_; }
-    QString lastFrame() const { return lastFrame_; }
-    QRect lastPlacement() const { return lastPlacement_; }
 
 private:
     int random(int n);
@@ -72,7 +72,4 @@ private:
     QString textureFile_;
     qint64 textureStamp_ = -1;
     QImage texture_;
-    QString lastError_;
-    QString lastFrame_;
-    QRect lastPlacement_;
 };

@@ -14,33 +14,28 @@
 
 PhotoComposer::PhotoComposer(Random random) : random_(std::move(random)) {}
 
-bool PhotoComposer::fail(const QString& text)
-{
-    lastError_ = text;
-    return false;
-}
-
-bool PhotoComposer::loadPhoto(const Params& params, QImage& photo)
+Fallible<QImage> PhotoComposer::loadPhoto(const Params& params)
 {
     // A helper of its own: this runs on a worker thread.
     ImageIO ie;
     const int w = qMax(1, params.largest.width());
     const int h = qMax(1, params.largest.height());
+    QImage photo;
     const bool ok = params.byContent ? ie.loadByContent(photo, params.photo, params.autoOrient, w, h)
                                      : ie.loadFile(photo, params.photo, false, params.autoOrient, w, h);
     if (!ok || photo.isNull())
-        return fail(ie.lastError().isEmpty() ? QStringLiteral("Load Error") : ie.lastError());
-    photo = photo.convertToFormat(QImage::Format_RGB32);
-    return true;
+        return Fallible<QImage>::failure(ie.lastError().isEmpty() ? QStringLiteral("Load Error")
+                                                                  : ie.lastError());
+    return Fallible<QImage>::success(photo.convertToFormat(QImage::Format_RGB32));
 }
 
-bool PhotoComposer::compose(QImage& canvas, const Params& params)
+Fallible<PhotoComposer::Composition> PhotoComposer::compose(const QImage& canvas, const Params& params) const
 {
-    lastError_.clear();
-    placed_ = {};
-    if (canvas.isNull()) return fail(QStringLiteral("No canvas"));
-    QImage picture;
-    if (!loadPhoto(params, picture)) return false;
+    using Result = Fallible<Composition>;
+    if (canvas.isNull()) return Result::failure(QStringLiteral("No canvas"));
+    Fallible<QImage> loaded = loadPhoto(params);
+    if (!loaded) return Result::failure(loaded.error);
+    QImage picture = std::move(loaded.value);
     if (params.blackAndWhite) picture = toGrey(picture);
     picture = fitWithin(picture, params.largest);
 
@@ -49,7 +44,7 @@ bool PhotoComposer::compose(QImage& canvas, const Params& params)
     } else if (!params.border.isEmpty()) {
         PictureOperations operations;
         if (!operations.applyFrame(picture, params.border, params.frameBorder))
-            return fail(operations.lastError());
+            return Result::failure(operations.lastError());
     }
     if (params.angle != 0) picture = rotateWithKeyedCorners(picture, params.angle);
 
@@ -73,10 +68,8 @@ bool PhotoComposer::compose(QImage& canvas, const Params& params)
         painter.drawImage(at, keyed);
     }
     if (!params.output.isEmpty() && !writeBitmap(merged, params.output))
-        return fail(QStringLiteral("Save Error: ") + params.output);
-    placed_ = QRect(at, picture.size());
-    canvas = merged;
-    return true;
+        return Result::failure(QStringLiteral("Save Error: ") + params.output);
+    return Result::success({merged, QRect(at, picture.size())});
 }
 
 QImage PhotoComposer::toGrey(const QImage& photo)

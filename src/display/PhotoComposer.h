@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include "model/Fallible.h"
+
 // The routine shared by the photo pile and the memory wall: one photo loaded small, greyed on
 // request, fitted, bordered (a white print border or a frame), turned, placed, keyed, given a soft
 // shadow and merged onto a canvas, the result written as a Windows bitmap. Runs on a worker
@@ -44,14 +46,17 @@ public:
         QString output; // written as a Windows bitmap; nothing written when empty
     };
 
+    // The composed canvas and where the photo's picture (border included) landed on it.
+    struct Composition
+    {
+        QImage canvas;
+        QRect placed;
+    };
+
     explicit PhotoComposer(Random random);
 
-    // Composes onto canvas (24-bit) and writes the output. On false the canvas is as it was and
-    // lastError says why.
-    bool compose(QImage& canvas, const Params& params);
-    const QString& lastError() const { return lastError_; }
-    // Where the photo's picture (border included) landed on the canvas in the last composition.
-    QRect placedRect() const { return placed_; }
+    // Composes onto a copy of canvas (24-bit) and writes the output; a failure writes nothing.
+    Fallible<Composition> compose(const QImage& canvas, const Params& params) const;
 
     // The single steps, each on its own so it can be checked.
     static QImage toGrey(const QImage& photo);
@@ -69,10 +74,7 @@ public:
     static bool writeBitmap(const QImage& canvas, const QString& file);
 
 private:
-    bool loadPhoto(const Params& params, QImage& photo);
-    bool fail(const QString& text);
+    static Fallible<QImage> loadPhoto(const Params& params);
 
     Random random_;
-    QString lastError_;
-    QRect placed_;
 };

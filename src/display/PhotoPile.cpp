@@ -92,18 +92,12 @@ bool PhotoPile::takePile(QImage& canvas)
     return true;
 }
 
-bool PhotoPile::createPileOfPixFile(const QString& photo, int width, int height, QImage* shown,
-                                    bool byContent)
+Fallible<PhotoComposer::Composition> PhotoPile::createPileOfPixFile(const QString& photo, int width,
+                                                                    int height, bool byContent)
 {
-    lastError_.clear();
-    if (width <= 0 || height <= 0) {
-        lastError_ = QStringLiteral("No canvas");
-        return false;
-    }
-    if (pileOfPixFile().startsWith('~')) {
-        lastError_ = QStringLiteral("No temporary folder");
-        return false;
-    }
+    using Result = Fallible<PhotoComposer::Composition>;
+    if (width <= 0 || height <= 0) return Result::failure(QStringLiteral("No canvas"));
+    if (pileOfPixFile().startsWith('~')) return Result::failure(QStringLiteral("No temporary folder"));
     QImage canvas;
     quint64 clears;
     QSize screen;
@@ -139,26 +133,20 @@ bool PhotoPile::createPileOfPixFile(const QString& photo, int width, int height,
     params.angle = angle;
     params.shadowRadius = 3;
     params.shadowOffset = 2;
-    if (!composer.compose(canvas, params)) {
-        lastError_ = composer.lastError();
-        return false;
-    }
-    lastPlacement_ = composer.placedRect();
+    Result composed = composer.compose(canvas, params);
+    if (!composed) return composed;
 
     std::lock_guard lock(mutex_);
     // Cleared while this photo was being added: it is shown, and the next photo starts afresh.
     if (clears == clears_) {
-        if (!PhotoComposer::writeBitmap(canvas, output)) {
-            lastError_ = QStringLiteral("Save Error: ") + output;
-            return false;
-        }
+        if (!PhotoComposer::writeBitmap(composed.value.canvas, output))
+            return Result::failure(QStringLiteral("Save Error: ") + output);
         DirEntry entry;
         if (DirectoryListing::stat(output, entry)) {
-            written_ = canvas;
+            written_ = composed.value.canvas;
             writtenSize_ = entry.size;
             writtenTime_ = entry.mtimeMs;
         }
     }
-    if (shown) *shown = canvas;
-    return true;
+    return composed;
 }

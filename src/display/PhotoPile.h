@@ -26,16 +26,15 @@ public:
     void setScreenSize(const QSize& size);
 
     QString pileOfPixFile() const;
-    // Adds one photo and writes the pile file; shown receives the pile as written.
-    bool createPileOfPixFile(const QString& photo, int width, int height, QImage* shown = nullptr,
-                             bool byContent = false);
+    // Adds one photo and writes the pile file; answers the pile as written and where the photo
+    // landed. A failure leaves the pile file as it was.
+    Fallible<PhotoComposer::Composition> createPileOfPixFile(const QString& photo, int width, int height,
+                                                             bool byContent = false);
     void deletePopFile();
 
     int pileCount() const;
-    const QString& lastError() const { return lastError_; }
     // The photo size on a screen: the smaller side times the percentage, halves to even.
     static int photoSize(const QSize& screen, int percent);
-    QRect lastPlacement() const { return lastPlacement_; }
 
 private:
     int random(int n);
@@ -53,6 +52,4 @@ private:
     QImage written_;
     qint64 writtenSize_ = -1;
     qint64 writtenTime_ = -1;
-    QString lastError_;
-    QRect lastPlacement_;
 };

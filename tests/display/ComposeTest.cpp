@@ -102,9 +102,10 @@ TEST(Compose, KeyColourInsideThePhotoShowsTheCanvasThrough)
     ScriptedRandom random;
     random.answers = {50, 60};
     PhotoComposer composer(random.function());
-    QImage canvas = solid({400, 300}, Green);
-    ASSERT_TRUE(composer.compose(canvas, straight(file, {200, 200}))) << composer.lastError().toStdString();
-    const QPoint at = composer.placedRect().topLeft();
+    const auto composed = composer.compose(solid({400, 300}, Green), straight(file, {200, 200}));
+    ASSERT_TRUE(composed) << composed.error.toStdString();
+    const QImage& canvas = composed.value.canvas;
+    const QPoint at = composed.value.placed.topLeft();
     EXPECT_EQ(at, QPoint(50, 60));
     EXPECT_EQ(canvas.pixel(at + QPoint(11 + 50, 11 + 40)), Green); // the hole
     EXPECT_EQ(canvas.pixel(at + QPoint(11 + 10, 11 + 10)), Red);
@@ -117,11 +118,11 @@ TEST(Compose, GreyOnRequest)
     const QString file = savePicture(dir, "red.png", solid({60, 40}, Red));
     for (bool grey : {false, true}) {
         PhotoComposer composer([](int) { return 0; });
-        QImage canvas = solid({300, 200}, Green);
         auto p = straight(file, {100, 100});
         p.blackAndWhite = grey;
-        ASSERT_TRUE(composer.compose(canvas, p));
-        const QRgb middle = canvas.pixel(composer.placedRect().center());
+        const auto composed = composer.compose(solid({300, 200}, Green), p);
+        ASSERT_TRUE(composed);
+        const QRgb middle = composed.value.canvas.pixel(composed.value.placed.center());
         EXPECT_EQ(isGrey(middle), grey);
     }
 }
@@ -178,9 +179,10 @@ TEST(Compose, SoftShadowFallsRightAndDown)
     const QString file = savePicture(dir, "red.png", solid({100, 60}, Red));
     PhotoComposer composer([](int n) { return n / 2; });
     const QRgb background = 0xffc0c0c0;
-    QImage canvas = solid({500, 400}, background);
-    ASSERT_TRUE(composer.compose(canvas, straight(file, {200, 200})));
-    const QRect r = composer.placedRect();
+    const auto composed = composer.compose(solid({500, 400}, background), straight(file, {200, 200}));
+    ASSERT_TRUE(composed);
+    const QImage& canvas = composed.value.canvas;
+    const QRect r = composed.value.placed;
     EXPECT_LT(qGray(canvas.pixel(r.right() + 2, r.center().y())), 128); // under the offset shadow
     EXPECT_LT(qGray(canvas.pixel(r.center().x(), r.bottom() + 2)), 128);
     EXPECT_LT(qGray(canvas.pixel(r.right() + 5, r.center().y())), qGray(background)); // softly fading
@@ -194,10 +196,11 @@ TEST(Compose, WritesAWindowsBitmapOf24Bits)
     QTemporaryDir dir;
     const QString file = savePicture(dir, "red.jpg", solid({64, 48}, Red));
     PhotoComposer composer([](int) { return 0; });
-    QImage canvas = solid({320, 200}, Green);
     auto p = straight(file, {100, 100});
     p.output = dir.filePath("~pop.bmp");
-    ASSERT_TRUE(composer.compose(canvas, p));
+    const auto composed = composer.compose(solid({320, 200}, Green), p);
+    ASSERT_TRUE(composed);
+    const QImage& canvas = composed.value.canvas;
     const QByteArray bytes = readFile(p.output);
     ASSERT_GT(bytes.size(), 54);
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
@@ -226,8 +229,10 @@ TEST(Compose, FailuresLeaveCanvasAndOutputAlone)
         QImage canvas = before;
         auto p = straight(c.photo, {100, 100});
         p.output = c.output;
-        EXPECT_FALSE(composer.compose(canvas, p)) << c.what;
-        EXPECT_FALSE(composer.lastError().isEmpty()) << c.what;
+        const auto composed = composer.compose(canvas, p);
+        EXPECT_FALSE(composed) << c.what;
+        EXPECT_FALSE(composed.error.isEmpty()) << c.what;
+        EXPECT_TRUE(composed.value.canvas.isNull()) << c.what; // no half-composed picture
         EXPECT_EQ(canvas, before) << c.what;
         EXPECT_EQ(readFile(dir.filePath("~pop.bmp")), QByteArray("previous pile")) << c.what;
     }

@@ -35,9 +35,12 @@ struct PileFixture
         red = savePicture(dir, "red.png", solid({300, 200}, Red));
         blue = savePicture(dir, "blue.png", solid({300, 200}, Blue));
     }
-    bool add(const QString& photo, QImage* shown = nullptr, QSize canvas = {1000, 700})
+    QRect placed; // where the last photo added landed
+    Fallible<PhotoComposer::Composition> add(const QString& photo, QSize canvas = {1000, 700})
     {
-        return pile.createPileOfPixFile(photo, canvas.width(), canvas.height(), shown);
+        auto added = pile.createPileOfPixFile(photo, canvas.width(), canvas.height());
+        if (added) placed = added.value.placed;
+        return added;
     }
     QImage onDisk() const { return QImage(pile.pileOfPixFile()).convertToFormat(QImage::Format_RGB32); }
 };
@@ -62,8 +65,9 @@ TEST(Pile, PhotoBoxOnAFullHdScreenAtFortyPercent)
     PileFixture f;
     f.pile.setScreenSize({1920, 1080});
     const QString big = savePicture(f.dir, "big.jpg", solid({1800, 1200}, Red));
-    ASSERT_TRUE(f.add(big, nullptr, {1920, 1080})) << f.pile.lastError().toStdString();
-    EXPECT_EQ(f.pile.lastPlacement().size(), QSize(432 + 22, 288 + 22));
+    const auto added = f.add(big, {1920, 1080});
+    ASSERT_TRUE(added) << added.error.toStdString();
+    EXPECT_EQ(added.value.placed.size(), QSize(432 + 22, 288 + 22));
 }
 
 TEST(Pile, ClearsAfterTheMaximumNumberOfPhotos)
@@ -77,7 +81,7 @@ TEST(Pile, ClearsAfterTheMaximumNumberOfPhotos)
         f.random.answers = {xs[i], 20};
         ASSERT_TRUE(f.add(i == 3 ? f.blue : f.red));
         counts << f.pile.pileCount();
-        places << f.pile.lastPlacement();
+        places << f.placed;
     }
     EXPECT_EQ(counts, QList<int>({1, 2, 3, 1}));
     const QImage pile = f.onDisk();
@@ -93,10 +97,10 @@ TEST(Pile, PhotosPileUpOnTheFileAndStayWhereTheyFell)
     f.random.answers = {100, 100};
     ASSERT_TRUE(f.add(f.red));
     f.random.answers = {500, 300};
-    QImage shown;
-    ASSERT_TRUE(f.add(f.blue, &shown));
+    const auto shown = f.add(f.blue);
+    ASSERT_TRUE(shown);
     const QImage pile = f.onDisk();
-    EXPECT_EQ(shown, pile);
+    EXPECT_EQ(shown.value.canvas, pile);
     EXPECT_EQ(pile.pixel(150, 150), Red);
     EXPECT_EQ(pile.pixel(600, 400), Blue);
     EXPECT_EQ(pile.size(), QSize(1000, 700));
@@ -113,7 +117,7 @@ TEST(Pile, RotationDrawsAndCorners)
     f.random.answers = {0, 300, 200}; // angle R(60) - 30 = -30
     ASSERT_TRUE(f.add(f.red));
     EXPECT_EQ(f.random.asked.first(), 60);
-    const QRect r = f.pile.lastPlacement();
+    const QRect r = f.placed;
     EXPECT_GT(r.width(), 322); // a turned print needs a bigger box
     const QImage pile = f.onDisk();
     EXPECT_EQ(pile.pixel(r.topLeft()), Back); // a keyed corner shows the pile
@@ -124,7 +128,7 @@ TEST(Pile, RotationDrawsAndCorners)
     g.random.answers = {300, 200};
     ASSERT_TRUE(g.add(g.red));
     EXPECT_EQ(g.random.asked.size(), 2);
-    EXPECT_EQ(g.onDisk().pixel(g.pile.lastPlacement().topLeft()), 0xff000000u);
+    EXPECT_EQ(g.onDisk().pixel(g.placed.topLeft()), 0xff000000u);
 }
 
 TEST(Pile, BlackAndWhiteProportion)
@@ -141,8 +145,7 @@ TEST(Pile, BlackAndWhiteProportion)
         if (c.proportion == 0) f.random.answers = {10, 10};
         ASSERT_TRUE(f.add(f.red));
         EXPECT_EQ(f.random.asked.contains(100), c.proportion > 0);
-        EXPECT_EQ(isGrey(f.onDisk().pixel(f.pile.lastPlacement().center())), c.grey)
-            << c.proportion << " " << c.draw;
+        EXPECT_EQ(isGrey(f.onDisk().pixel(f.placed.center())), c.grey) << c.proportion << " " << c.draw;
     }
 }
 
@@ -166,8 +169,8 @@ TEST(Pile, PhotoLargerThanTheCanvasIsPlacedAtZero)
     PileFixture f;
     f.settings.PileOfPixImageSize = 90;
     f.random.answers = {77, 77};
-    ASSERT_TRUE(f.add(f.red, nullptr, {340, 800}));
-    EXPECT_EQ(f.pile.lastPlacement().left(), 0);
+    ASSERT_TRUE(f.add(f.red, {340, 800}));
+    EXPECT_EQ(f.placed.left(), 0);
     EXPECT_EQ(f.random.asked.size(), 1); // only the vertical range was drawn from
 }
 
@@ -253,8 +256,9 @@ TEST(Pile, MissingOrReadOnlyTemporaryFolder)
 {
     PileFixture f;
     f.pile.setTempFolder(f.dir.filePath("gone/"));
-    EXPECT_FALSE(f.add(f.red));
-    EXPECT_FALSE(f.pile.lastError().isEmpty());
+    const auto added = f.add(f.red);
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(added.error.isEmpty());
 
     const QString locked = f.dir.filePath("locked/");
     QDir().mkpath(locked);

@@ -86,11 +86,11 @@ Choices choicesWithSeed(quint32 seed)
             view.engine.stop();
         }
         for (int i = 0; i < 3; ++i) {
-            QImage pile;
-            EXPECT_TRUE(engine.pile.createPileOfPixFile(home.file(QString("Pictures/%1.png").arg(i)), 800,
-                                                        600, &pile));
-            c.pilePlacements << engine.pile.lastPlacement();
-            c.piles << pile;
+            const auto pile =
+                engine.pile.createPileOfPixFile(home.file(QString("Pictures/%1.png").arg(i)), 800, 600);
+            EXPECT_TRUE(pile);
+            c.pilePlacements << pile.value.placed;
+            c.piles << pile.value.canvas;
         }
     }
     MessageService::install(nullptr);

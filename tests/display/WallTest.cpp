@@ -131,8 +131,9 @@ TEST(Wall, TextureThatCannotBeLoadedLeavesTheCanvas)
     WallFixture f;
     f.addFrame("Oak - 10.png", 10);
     f.settings.MemoryWallBGFile = f.dir.filePath("no texture.jpg");
-    ASSERT_TRUE(f.wall.wallPicture(f.photo, QString(), 640, 480, 1, &canvas));
-    EXPECT_EQ(canvas.pixel(2, 2), Back);
+    const auto wall = f.wall.wallPicture(f.photo, QString(), 640, 480, 1);
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall.value.image.pixel(2, 2), Back);
 }
 
 TEST(Wall, LargestSizeAndTheNoFrameRule)
@@ -165,12 +166,11 @@ TEST(Wall, SmallAreaShowsThePhotoWithoutItsFrame)
     WallFixture f;
     f.addFrame("Oak - 40.png", 40, 200);
     f.settings.MemoryWallImageSize = 10;
-    QImage shown;
-    ASSERT_TRUE(f.wall.wallPicture(f.photo, f.dir.filePath("~pop.bmp"), 640, 480, 1, &shown))
-        << f.wall.lastError().toStdString();
-    EXPECT_TRUE(f.wall.lastFrame().isEmpty());
-    EXPECT_EQ(f.wall.lastPlacement(), QRect((640 - 64) / 2, (480 - 48) / 2, 64, 48));
-    EXPECT_EQ(shown.pixel(f.wall.lastPlacement().center()), Red);
+    const auto shown = f.wall.wallPicture(f.photo, f.dir.filePath("~pop.bmp"), 640, 480, 1);
+    ASSERT_TRUE(shown) << shown.error.toStdString();
+    EXPECT_TRUE(shown.value.frame.isEmpty());
+    EXPECT_EQ(shown.value.placed, QRect((640 - 64) / 2, (480 - 48) / 2, 64, 48));
+    EXPECT_EQ(shown.value.image.pixel(shown.value.placed.center()), Red);
 }
 
 TEST(Wall, FramedPictureHangsCentredWithTheFrameEdgesAndCorners)
@@ -179,11 +179,12 @@ TEST(Wall, FramedPictureHangsCentredWithTheFrameEdgesAndCorners)
     const int b = 20;
     f.addFrame("Marked - 20.png", b);
     f.settings.MemoryWallImageSize = 50;
-    QImage shown;
-    ASSERT_TRUE(f.wall.wallPicture(f.photo, f.dir.filePath("~pop.bmp"), 800, 600, 1, &shown));
-    EXPECT_EQ(f.wall.lastFrame(), "Marked - 20.png");
+    const auto wall = f.wall.wallPicture(f.photo, f.dir.filePath("~pop.bmp"), 800, 600, 1);
+    ASSERT_TRUE(wall);
+    const QImage& shown = wall.value.image;
+    EXPECT_EQ(wall.value.frame, "Marked - 20.png");
     // Largest 400 x 300 less the border: the photo fits in 360 x 260, so 346 x 260 framed.
-    const QRect r = f.wall.lastPlacement();
+    const QRect r = wall.value.placed;
     EXPECT_EQ(r.size(), QSize(346 + 2 * b, 260 + 2 * b));
     EXPECT_EQ(r.topLeft(), QPoint((800 - r.width()) / 2, (600 - r.height()) / 2));
     struct Probe
@@ -208,10 +209,10 @@ TEST(Wall, PanDirectionsAndTheirPushEffects)
     const int effects[] = {19, 23, 17, 21};
     for (int r = 0; r < 4; ++r) {
         f.random.answers = {r};
-        const MemoryWall::Shown shown = f.wall.showPhoto(f.photo, {640, 480});
-        EXPECT_TRUE(shown.ok);
-        EXPECT_EQ(shown.direction, r + 1);
-        EXPECT_EQ(shown.pushEffect, effects[r]);
+        const auto shown = f.wall.showPhoto(f.photo, {640, 480});
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(shown.value.direction, r + 1);
+        EXPECT_EQ(shown.value.pushEffect, effects[r]);
         EXPECT_EQ(f.random.asked.first(), 4);
         f.random.asked.clear();
     }
@@ -225,9 +226,10 @@ TEST(Wall, FrameChosenFromTheFramesInUse)
     f.addFrame("C - 14.png", 14);
     f.frames.setFramesInUse({"B - 12.png", "C - 14.png"});
     f.random.answers = {1};
-    ASSERT_TRUE(f.wall.wallPicture(f.photo, QString(), 640, 480, 1));
+    const auto wall = f.wall.wallPicture(f.photo, QString(), 640, 480, 1);
+    ASSERT_TRUE(wall);
     EXPECT_EQ(f.random.asked.first(), 2);
-    EXPECT_EQ(f.wall.lastFrame(), "C - 14.png");
+    EXPECT_EQ(wall.value.frame, "C - 14.png");
 }
 
 TEST(Wall, BadFramesFailThePictureAndTheNextOneWorks)
@@ -279,10 +281,10 @@ TEST(Wall, BlackAndWhiteDraw)
     f.settings.MemoryWallMaxBAndW = 5;
     for (int draw : {5, 6}) {
         f.random.answers = {0, draw};
-        QImage shown;
-        ASSERT_TRUE(f.wall.wallPicture(f.photo, QString(), 640, 480, 1, &shown));
+        const auto shown = f.wall.wallPicture(f.photo, QString(), 640, 480, 1);
+        ASSERT_TRUE(shown);
         EXPECT_EQ(f.random.asked.mid(0, 2), QList<int>({1, 100}));
-        EXPECT_EQ(isGrey(shown.pixel(320, 240)), draw <= 5);
+        EXPECT_EQ(isGrey(shown.value.image.pixel(320, 240)), draw <= 5);
         f.random.asked.clear();
     }
 }
