@@ -79,55 +79,41 @@ void fill(Exiv2::Image& image, CameraData& data)
     if (caption != iptc.end()) data.Caption = trimmed(caption->toString());
 }
 
-template <typename Open> bool readWith(Open open, CameraData& data, QString& error)
+template <typename Open> Fallible<CameraData> readWith(Open open)
 {
+    using Result = Fallible<CameraData>;
     quietExiv2();
-    data = CameraData();
-    error.clear();
     try {
         auto image = open();
-        if (!image.get()) {
-            error = QStringLiteral("Unknown File type error");
-            return false;
-        }
+        if (!image.get()) return Result::failure(QStringLiteral("Unknown File type error"));
+        // Filled apart from the answer: what was read before a throw must not leak into it.
+        CameraData data;
         fill(*image, data);
-        return true;
+        return Result::success(data);
     } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
+        return Result::failure(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        error = QStringLiteral("Get Params Error");
+        return Result::failure(QStringLiteral("Get Params Error"));
     }
-    data = CameraData();
-    return false;
 }
 } // namespace
 
-bool ExifReader::load(const QString& fileName)
+Fallible<CameraData> ExifReader::load(const QString& fileName)
 {
     const QFileInfo info(fileName);
-    if (!info.isFile()) {
-        data_ = CameraData();
-        errorText_ = QStringLiteral("Error loading ") + fileName;
-        return false;
-    }
+    if (!info.isFile()) return Fallible<CameraData>::failure(QStringLiteral("Error loading ") + fileName);
     // An absolute local path and no network access: a name never makes exiv2 fetch anything.
     const std::string path = QFile::encodeName(info.absoluteFilePath()).toStdString();
-    return readWith([&] { return Exiv2::ImageFactory::open(path, false); }, data_, errorText_);
+    return readWith([&] { return Exiv2::ImageFactory::open(path, false); });
 }
 
-bool ExifReader::loadFromData(const QByteArray& bytes)
+Fallible<CameraData> ExifReader::loadFromData(const QByteArray& bytes)
 {
-    if (bytes.isEmpty()) {
-        data_ = CameraData();
-        errorText_ = QStringLiteral("Get Params Error");
-        return false;
-    }
-    return readWith(
-        [&] {
-            return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
-                                             long(bytes.size()));
-        },
-        data_, errorText_);
+    if (bytes.isEmpty()) return Fallible<CameraData>::failure(QStringLiteral("Get Params Error"));
+    return readWith([&] {
+        return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
+                                         long(bytes.size()));
+    });
 }
 
 #pragma GCC diagnostic pop

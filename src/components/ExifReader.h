@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "model/Fallible.h"
+
 // Camera data and the IPTC caption of one picture file.
 struct CameraData
 {
@@ -18,18 +20,11 @@ struct CameraData
     bool HasExif = false;   // the file carries camera data at all
 };
 
-// Reads EXIF and IPTC metadata through exiv2. Nothing exiv2 throws gets past load(): a file that
-// cannot be read gives false with an error text and empty data.
+// Reads EXIF and IPTC metadata through exiv2. Nothing exiv2 throws gets past it: a file that
+// cannot be read answers its error text and no data.
 class ExifReader
 {
 public:
-    bool load(const QString& fileName);
-    bool loadFromData(const QByteArray& data);
-
-    const CameraData& data() const { return data_; }
-    const QString& errorText() const { return errorText_; }
-
-private:
-    CameraData data_;
-    QString errorText_;
+    static Fallible<CameraData> load(const QString& fileName);
+    static Fallible<CameraData> loadFromData(const QByteArray& data);
 };

@@ -79,8 +79,7 @@ int rotationOfOrientation(int orientation)
 
 int orientationOf(const QString& fileName)
 {
-    ExifReader exif;
-    return exif.load(fileName) ? exif.data().Orientation : 0;
+    return ExifReader::load(fileName).value.Orientation; // no data on failure: 0
 }
 
 void describe(ImageProperties& p, ImageFileType fileType, const QSize& stored, int bits, int scale,
@@ -291,11 +290,10 @@ bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& prope
 
 bool ImageIO::getCameraData(const QString& fileName, CameraData& data)
 {
-    ExifReader exif;
-    const bool ok = exif.load(fileName);
-    data = exif.data();
-    if (!ok) lastError_ = exif.errorText();
-    return ok && data.HasExif;
+    const Fallible<CameraData> read = ExifReader::load(fileName);
+    data = read.value;
+    if (!read) lastError_ = read.error;
+    return read && data.HasExif;
 }
 
 int ImageIO::gifFrameCount(const QString& fileName)

@@ -7,9 +7,9 @@
 
 TEST(ExifReader, ReadsCameraFieldsAndIptcCaption)
 {
-    ExifReader exif;
-    ASSERT_TRUE(exif.load(testDataPath("camera.jpg"))) << exif.errorText().toStdString();
-    const CameraData& d = exif.data();
+    const auto exif = ExifReader::load(testDataPath("camera.jpg"));
+    ASSERT_TRUE(exif) << exif.error.toStdString();
+    const CameraData& d = exif.value;
     EXPECT_TRUE(d.HasExif);
     // The original date wins over the file-change date also stored.
     EXPECT_EQ(d.DateTaken, QDateTime(QDate(2019, 7, 14), QTime(9, 30, 15)));
@@ -25,12 +25,12 @@ TEST(ExifReader, ReadsCameraFieldsAndIptcCaption)
 
 TEST(ExifReader, FilesWithoutCameraDataReadEmpty)
 {
-    ExifReader exif;
-    EXPECT_TRUE(exif.load(testDataPath("plain-rgb.png")));
-    EXPECT_FALSE(exif.data().HasExif);
-    EXPECT_FALSE(exif.data().DateTaken.isValid());
-    EXPECT_TRUE(exif.data().Make.isEmpty());
-    EXPECT_EQ(exif.data().Orientation, 0);
+    const auto exif = ExifReader::load(testDataPath("plain-rgb.png"));
+    EXPECT_TRUE(exif);
+    EXPECT_FALSE(exif.value.HasExif);
+    EXPECT_FALSE(exif.value.DateTaken.isValid());
+    EXPECT_TRUE(exif.value.Make.isEmpty());
+    EXPECT_EQ(exif.value.Orientation, 0);
 }
 
 // exiv2 throws on several of these; none of it may get past the adapter, and the data read
@@ -48,27 +48,28 @@ TEST(ExifReader, BrokenFilesGiveEmptyDataAndNeverThrow)
         {"not-an-image.jpg", false}, {"no-such-file.jpg", false},
     };
     for (const Case& c : cases) {
-        ExifReader exif;
-        exif.load(testDataPath("camera.jpg")); // earlier contents must be dropped
-        EXPECT_EQ(exif.load(testDataPath(c.file)), c.loads) << c.file;
-        EXPECT_FALSE(exif.data().HasExif) << c.file;
-        EXPECT_TRUE(exif.data().Make.isEmpty()) << c.file;
-        EXPECT_EQ(exif.data().Orientation, 0) << c.file;
+        ASSERT_TRUE(ExifReader::load(testDataPath("camera.jpg"))); // earlier reads must not leak in
+        const auto exif = ExifReader::load(testDataPath(c.file));
+        EXPECT_EQ(exif.ok(), c.loads) << c.file;
+        EXPECT_FALSE(exif.value.HasExif) << c.file;
+        EXPECT_TRUE(exif.value.Make.isEmpty()) << c.file;
+        EXPECT_EQ(exif.value.Orientation, 0) << c.file;
         if (!c.loads) {
-            EXPECT_FALSE(exif.errorText().isEmpty()) << c.file;
+            EXPECT_FALSE(exif.error.isEmpty()) << c.file;
         }
     }
 }
 
 TEST(ExifReader, ReadsFromMemoryAndRejectsGarbage)
 {
-    ExifReader exif;
-    EXPECT_TRUE(exif.loadFromData(readFile(testDataPath("camera.jpg"))));
-    EXPECT_EQ(exif.data().Model, "Canon EOS 5D");
+    const auto whole = ExifReader::loadFromData(readFile(testDataPath("camera.jpg")));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(whole.value.Model, "Canon EOS 5D");
     QByteArray bytes = readFile(testDataPath("camera.jpg"));
     bytes.truncate(40); // inside the EXIF block
-    EXPECT_FALSE(exif.loadFromData(bytes));
-    EXPECT_FALSE(exif.data().HasExif);
-    EXPECT_FALSE(exif.errorText().isEmpty());
-    EXPECT_FALSE(exif.loadFromData(QByteArray()));
+    const auto cut = ExifReader::loadFromData(bytes);
+    EXPECT_FALSE(cut);
+    EXPECT_FALSE(cut.value.HasExif);
+    EXPECT_FALSE(cut.error.isEmpty());
+    EXPECT_FALSE(ExifReader::loadFromData(QByteArray()));
 }
