@@ -1,7 +1,6 @@
 #include "FolderResolver.h"
 
 #include "model/FileTable.h"
-#include "platform/MessageService.h"
 
 namespace {
 
@@ -58,10 +57,11 @@ QString FolderResolver::fixPath(const QString& folder, bool withTrailingBackslas
         // A volume label between two "!" (!DISC1!) names the disc the folder was on.
         s.remove(0, 1);
         const qsizetype close = s.indexOf('!');
-        if (close < 0)
-            MessageService::instance().warn(QStringLiteral("Dir Error"));
-        else
+        if (close < 0) {
+            if (onPathError) onPathError(QStringLiteral("Dir Error"));
+        } else {
             s.remove(0, close + 1);
+        }
     }
     if (s.startsWith('%')) s = resolveWildcard(s);
     s = s.trimmed();

@@ -14,10 +14,14 @@ class FolderResolver
 public:
     // Asked for the wildcard value; the first argument is the value itself, to be filled in.
     using WildcardHook = std::function<void(QString& wildcard, const QString& testFile)>;
+    // Told the error text of a folder written wrongly; the folder is still resolved as far as it
+    // goes. The owner decides what the user is shown.
+    using ErrorHook = std::function<void(const QString& error)>;
 
     const QString& wildcardValue() const { return wildcardValue_; }
     void setWildcardValue(const QString& value);
     WildcardHook GetWildcardValue;
+    ErrorHook onPathError;
 
     QString resolveWildcard(const QString& folder) const;
     QString fixPath(const QString& folder, bool withTrailingBackslash) const;

@@ -40,6 +40,7 @@ void DisplayEngine::wire()
     db.fixPath = [this](const QString& folder, bool trailing) {
         return controller.fixPath(folder, trailing);
     };
+    controller.folders().onPathError = [this](const QString& error) { messages.warn(error); };
     db.freezeController = [this] { controller.beginUpdate(); };
     db.releaseController = [this](bool) { controller.endUpdate(true); };
     favorites.setConfigurationMode(runMode_ == RunMode::Configure);

@@ -106,17 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FixCase{"", "   ", true, ""},
                       FixCase{"/media/kim/DISC1", "!DISC1!%/Pics", true, "/media/kim/DISC1/Pics/"}));
 
+// The resolver only reports the error; showing it is its owner's choice (see the engine's test).
 TEST(FolderResolverFixPathLabel, BrokenVolumeLabelSaysDirError)
 {
     ScriptedMessages messages;
     MessageService::install(&messages);
     FolderResolver c;
+    QStringList errors;
+    c.onPathError = [&](const QString& error) { errors << error; };
     EXPECT_EQ(c.fixPath("!DISC1/Pics", true), "DISC1/Pics/");
+    EXPECT_EQ(c.fixPath("!DISC1!/Pics", true), "/Pics/"); // a closed label is no error
     MessageService::install(nullptr);
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown.at(0).text, "Dir Error");
-    EXPECT_EQ(messages.shown.at(0).icon, MessageService::Warning);
-    EXPECT_EQ(messages.shown.at(0).buttons, MessageService::Buttons(MessageService::Ok));
+    EXPECT_EQ(errors, QStringList({"Dir Error"}));
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 } // namespace
