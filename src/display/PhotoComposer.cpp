@@ -23,13 +23,13 @@ bool PhotoComposer::fail(const QString& text)
 bool PhotoComposer::loadPhoto(const Params& params, QImage& photo)
 {
     // A helper of its own: this runs on a worker thread.
-    ImageIO ie;
+    ImageIO imageIO;
     const int w = qMax(1, params.largest.width());
     const int h = qMax(1, params.largest.height());
-    const bool ok = params.byContent ? ie.loadByContent(photo, params.photo, params.autoOrient, w, h)
-                                     : ie.loadFile(photo, params.photo, false, params.autoOrient, w, h);
+    const bool ok = params.byContent ? imageIO.loadByContent(photo, params.photo, params.autoOrient, w, h)
+                                     : imageIO.loadFile(photo, params.photo, false, params.autoOrient, w, h);
     if (!ok || photo.isNull())
-        return fail(ie.lastError().isEmpty() ? QStringLiteral("Load Error") : ie.lastError());
+        return fail(imageIO.lastError().isEmpty() ? QStringLiteral("Load Error") : imageIO.lastError());
     photo = photo.convertToFormat(QImage::Format_RGB32);
     return true;
 }

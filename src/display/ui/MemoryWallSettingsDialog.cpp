@@ -182,9 +182,10 @@ void MemoryWallSettingsDialog::cbxFramesClick(QListWidgetItem* row)
 {
     ieFramePreview->clear();
     if (!row) return;
-    ImageIO ie;
+    ImageIO imageIO;
     QImage frame;
-    if (!ie.loadFile(frame, frames_.framesFolder() + row->data(FileRole).toString(), false, false)) return;
+    if (!imageIO.loadFile(frame, frames_.framesFolder() + row->data(FileRole).toString(), false, false))
+        return;
     ieFramePreview->setPixmap(QPixmap::fromImage(
         frame.scaled(ieFramePreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
