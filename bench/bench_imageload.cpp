@@ -35,16 +35,16 @@ void BM_FullDecode(benchmark::State& state)
 
 void BM_ShowOnScreen(benchmark::State& state)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     for (auto _ : state) {
         QImage image;
-        ie.loadFile(image, photo(), false, true, kScreen.width(), kScreen.height());
+        imageIO.loadFile(image, photo(), false, true, kScreen.width(), kScreen.height());
         // What the view then does at "Normal" zoom quality: a linear fit into the screen.
         QImage shown = image.scaled(kScreen, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(shown.bits());
     }
     ImageProperties p;
-    ie.getLoadedProperties(p);
+    imageIO.getLoadedProperties(p);
     state.counters["scale"] = p.Scale;
 }
 } // namespace

@@ -42,23 +42,23 @@ void BM_FullDecodeIntoCell(benchmark::State& state)
 
 void BM_CellPicture(benchmark::State& state)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     for (auto _ : state) {
         QImage image;
-        ie.loadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
+        imageIO.loadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
         QImage sprite = MultiShowCellPicture::make(image, cell(), true);
         benchmark::DoNotOptimize(sprite.bits());
     }
     ImageProperties p;
-    ie.getLoadedProperties(p);
+    imageIO.getLoadedProperties(p);
     state.counters["scale"] = p.Scale;
 }
 // The fit and the shadow alone, from the reduced picture: what the worker adds to the load.
 void BM_FitAndShadow(benchmark::State& state)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     QImage image;
-    ie.loadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
+    imageIO.loadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
     for (auto _ : state) {
         QImage sprite = MultiShowCellPicture::make(image, cell(), true);
         benchmark::DoNotOptimize(sprite.bits());

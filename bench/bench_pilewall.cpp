@@ -68,10 +68,10 @@ QSize wallBox()
 
 void decodeAt(benchmark::State& state, const QSize& box)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     for (auto _ : state) {
         QImage image;
-        ie.loadFile(image, photo(), false, true, box.width(), box.height());
+        imageIO.loadFile(image, photo(), false, true, box.width(), box.height());
         benchmark::DoNotOptimize(image.bits());
     }
 }

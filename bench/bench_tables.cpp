@@ -60,7 +60,7 @@ struct Engine
     KivroSettings settings;
     FormatCatalogue formats{settings.formats};
     SilentMessages messages;
-    FileTables db{formats, settings, messages};
+    FileTables tables{formats, settings, messages};
 };
 
 double secondsToReadLines(const QString& file)
@@ -94,10 +94,10 @@ void BM_LoadFavoritesList(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        if (!e.db.loadFavoritesFile(file, false)) state.SkipWithError("list not read");
+        if (!e.tables.loadFavoritesFile(file, false)) state.SkipWithError("list not read");
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    if (e.db.favoritesTable.count() != rows) state.SkipWithError("rows lost");
+    if (e.tables.favoritesTable.count() != rows) state.SkipWithError("rows lost");
     reportRows(state, rows, seconds, baseline);
 }
 
@@ -108,15 +108,15 @@ void BM_MergeListIntoItself(benchmark::State& state)
     const QString& file = ListFixture::listOf(rows);
     const double baseline = secondsToReadLines(file);
     Engine e;
-    e.db.loadFavoritesFile(file, false);
-    const int before = e.db.favoritesTable.count();
+    e.tables.loadFavoritesFile(file, false);
+    const int before = e.tables.favoritesTable.count();
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        e.db.loadFavoritesFile(file, true);
+        e.tables.loadFavoritesFile(file, true);
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    if (e.db.favoritesTable.count() != before) state.SkipWithError("merge added duplicates");
+    if (e.tables.favoritesTable.count() != before) state.SkipWithError("merge added duplicates");
     reportRows(state, rows, seconds, baseline);
 }
 
@@ -126,17 +126,17 @@ void BM_RemoveMissingFavorites(benchmark::State& state)
     const QString& file = ListFixture::listOf(rows);
     const double baseline = secondsToReadLines(file);
     Engine e;
-    e.db.isOnRemovableDrive = [](const QString&) { return false; };
+    e.tables.isOnRemovableDrive = [](const QString&) { return false; };
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        e.db.loadFavoritesFile(file, false);
+        e.tables.loadFavoritesFile(file, false);
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        e.db.removeMissingFavorites();
+        e.tables.removeMissingFavorites();
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    if (e.db.favoritesTable.count() != rows / 10) state.SkipWithError("wrong rows removed");
+    if (e.tables.favoritesTable.count() != rows / 10) state.SkipWithError("wrong rows removed");
     reportRows(state, rows, seconds, baseline);
 }
 

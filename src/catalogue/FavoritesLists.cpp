@@ -22,8 +22,8 @@ private:
 };
 } // namespace
 
-FavoritesLists::FavoritesLists(FileTables& db, MessageService& messages, QObject* parent)
-    : QObject(parent), db_(db), messages_(messages)
+FavoritesLists::FavoritesLists(FileTables& tables, MessageService& messages, QObject* parent)
+    : QObject(parent), db_(tables), messages_(messages)
 {
     connect(&db_, &FileTables::bookmarkFileChanged, this, &FavoritesLists::setBookmarkFileChanged);
 }

@@ -20,7 +20,7 @@ class FavoritesLists : public QObject
 {
     Q_OBJECT
 public:
-    FavoritesLists(FileTables& db, MessageService& messages, QObject* parent = nullptr);
+    FavoritesLists(FileTables& tables, MessageService& messages, QObject* parent = nullptr);
 
     static QString defaultListText();
     static QString newListText();

@@ -53,12 +53,12 @@ int naturalCompareViews(QStringView a, QStringView b)
 {
     qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        const qsizetype ie = runEnd(a, i), je = runEnd(b, j);
-        const QStringView ra = a.mid(i, ie - i), rb = b.mid(j, je - j);
+        const qsizetype imageIO = runEnd(a, i), je = runEnd(b, j);
+        const QStringView ra = a.mid(i, imageIO - i), rb = b.mid(j, je - j);
         const bool numbers = isAsciiDigit(ra.front()) && isAsciiDigit(rb.front());
         const int c = numbers ? compareNumbers(ra, rb) : ra.compare(rb, Qt::CaseInsensitive);
         if (c != 0) return c;
-        i = ie;
+        i = imageIO;
         j = je;
     }
     if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;

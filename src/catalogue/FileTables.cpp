@@ -43,8 +43,8 @@ bool existsAsFile(const QString& fullName)
 
 FileTables::FileTables(FormatCatalogue& formats, const KivroSettings& settings, MessageService& messages,
                        QObject* parent)
-    : QObject(parent), folderTable(QStringLiteral("memMode3"), this),
-      favoritesTable(QStringLiteral("memMode4"), this), formats_(formats), settings_(settings),
+    : QObject(parent), folderTable(QStringLiteral("folderTable"), this),
+      favoritesTable(QStringLiteral("favoritesTable"), this), formats_(formats), settings_(settings),
       messages_(messages)
 {
     openTables();
@@ -152,7 +152,7 @@ void FileTables::openTables()
     if (open_) return;
     for (FileTable* t : {&folderTable, &favoritesTable}) {
         t->open();
-        t->filterRecord = &FileTables::memMode3FilterRecord;
+        t->filterRecord = &FileTables::folderTableFilterRecord;
         t->beforeDelete = [this](FileTable& table, int key) { beforeTableDelete(table, key); };
         t->afterDelete = [this](FileTable& table, int key) { afterTableDelete(table, key); };
     }
@@ -404,7 +404,7 @@ bool FileTables::isTableFiltered() const
     return t && t->isFiltered();
 }
 
-bool FileTables::memMode3FilterRecord(const FileTable& table, const FileRow& row)
+bool FileTables::folderTableFilterRecord(const FileTable& table, const FileRow& row)
 {
     const QString& text = table.filterText();
     if (!table.isFiltered() || text.isEmpty()) return true;

@@ -95,7 +95,7 @@ public:
 
     void setTableFilter(bool filtered, const QString& filterText, bool refreshGrid);
     bool isTableFiltered() const;
-    static bool memMode3FilterRecord(const FileTable& table, const FileRow& row);
+    static bool folderTableFilterRecord(const FileTable& table, const FileRow& row);
 
     void beforeTableDelete(FileTable& table, int key);
     void afterTableDelete(FileTable& table, int key);

@@ -25,8 +25,8 @@ bool CanvasBackground::loadTexture(const QString& file, QImage& texture)
 {
     texture = QImage();
     if (file.isEmpty()) return false;
-    ImageIO ie; // per call: textures are loaded on the composing thread
-    if (!ie.loadFile(texture, file, false, false) || texture.width() == 0 || texture.height() == 0) {
+    ImageIO imageIO; // per call: textures are loaded on the composing thread
+    if (!imageIO.loadFile(texture, file, false, false) || texture.width() == 0 || texture.height() == 0) {
         texture = QImage();
         return false;
     }

@@ -14,7 +14,7 @@
 
 DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageService& messageService,
                              QObject* parent)
-    : QObject(parent), messages(messageService), db(formats, settings, messages),
+    : QObject(parent), messages(messageService), tables(formats, settings, messages),
       scheduler(settings, state, *this, stepTimer, gifTimer, random.function()),
       display(settings, state, controller, scheduler,
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
@@ -34,20 +34,20 @@ DisplayEngine::~DisplayEngine()
 
 void DisplayEngine::wire()
 {
-    db.openTables();
+    tables.openTables();
     formats.setMessages(&messages);
-    db.setConfigurationMode(runMode_ == RunMode::Configure);
-    db.fixPath = [this](const QString& folder, bool trailing) {
+    tables.setConfigurationMode(runMode_ == RunMode::Configure);
+    tables.fixPath = [this](const QString& folder, bool trailing) {
         return controller.fixPath(folder, trailing);
     };
     controller.folders().onPathError = [this](const QString& error) { messages.warn(error); };
-    db.freezeController = [this] { controller.beginUpdate(); };
-    db.releaseController = [this](bool) { controller.endUpdate(true); };
+    tables.freezeController = [this] { controller.beginUpdate(); };
+    tables.releaseController = [this](bool) { controller.endUpdate(true); };
     favorites.setConfigurationMode(runMode_ == RunMode::Configure);
     controller.setRandomGenerator(random_.function());
     formats.setFalseExtensions(FormatCatalogue::configurationFalseExtensions());
     ImageDimensionsCache.setMemoryCacheCount(1000);
-    ie.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
+    imageIO.FalseExtensionformats = FormatCatalogue::configurationFalseExtensions();
 
     display.completeRecord = [this](FileRecord& r) {
         r.isFalseExtension = formats.isFileFalseExt(r.fileKind, r.filename);
@@ -55,10 +55,10 @@ void DisplayEngine::wire()
                                                       settings.VideoStretch, settings.VideoShrink);
     };
     display.gotoFile = [this](const QString& fullName) {
-        int key = db.getKeyOfFile(fullName);
+        int key = tables.getKeyOfFile(fullName);
         if (key < 0 && currentMode_ == 3) {
             setDirectory(settings.LastDir);
-            key = db.getKeyOfFile(fullName);
+            key = tables.getKeyOfFile(fullName);
         }
         return key >= 0 && controller.gotoKeyId(key);
     };
@@ -73,7 +73,7 @@ void DisplayEngine::wire()
 
     captions.readCameraData = [this](const QString& file) {
         CameraData data;
-        return ie.getCameraData(file, data) ? data : CameraData{};
+        return imageIO.getCameraData(file, data) ? data : CameraData{};
     };
     captions.readDescription = [this](const QString& file) { return descriptions.readDescriptionText(file); };
     captions.fileCreationDate = [](const QString& file) {
@@ -83,7 +83,7 @@ void DisplayEngine::wire()
     };
     descriptions.embeddedCaption = [this](const QString& file) {
         CameraData data;
-        return ie.getCameraData(file, data) ? data.Caption : QString();
+        return imageIO.getCameraData(file, data) ? data.Caption : QString();
     };
 
     wireMultiShow();
@@ -114,7 +114,7 @@ bool DisplayEngine::startFolders()
     const QString program = folders.folder(DataFolders::ProgramFolder);
     formats.setProgramFolder(program);
     favorites.setProgramFolder(program);
-    db.setDataFolder(folders.folder(DataFolders::DataFolder));
+    tables.setDataFolder(folders.folder(DataFolders::DataFolder));
     pile.setTempFolder(folders.folder(DataFolders::TempFolder));
     // Without a private folder the wall is shown from memory only (the pile then fails).
     if (!pile.pileOfPixFile().startsWith('~')) wall.setOutputFile(pile.pileOfPixFile());
@@ -184,10 +184,11 @@ void DisplayEngine::setMode(int mode)
     else
         gridState.restoreSort(settings);
     currentMode_ = mode;
-    db.setCurrentMode(mode);
-    controller.model()->setTable(db.getTable(mode));
+    tables.setCurrentMode(mode);
+    controller.model()->setTable(tables.getTable(mode));
     if (mode == 3) {
-        if (scannedFolder_ != settings.LastDir || db.folderTable.isEmpty()) setDirectory(settings.LastDir);
+        if (scannedFolder_ != settings.LastDir || tables.folderTable.isEmpty())
+            setDirectory(settings.LastDir);
     } else {
         favorites.chooseStartupList();
     }
@@ -200,16 +201,18 @@ void DisplayEngine::setDirectory(const QString& folder)
     const bool keepPosition = folder == scannedFolder_ && currentMode_ == 3;
     const QString focused = keepPosition ? controller.focusedFullFilename() : QString();
     controller.beginUpdate();
-    db.clearTable(db.folderTable);
+    tables.clearTable(tables.folderTable);
     scannedFolder_ = folder;
     if (!folder.isEmpty()) {
-        FolderScan scan([this](const DirEntry& entry,
-                               const QString& in) { db.addFoundFile(db.folderTable, entry, true, in); },
-                        &messages);
+        FolderScan scan(
+            [this](const DirEntry& entry, const QString& in) {
+                tables.addFoundFile(tables.folderTable, entry, true, in);
+            },
+            &messages);
         scan.fillFolderTable(folder, formats.getCurrentFilter(), settings.SubFolders);
     }
     controller.endUpdate(true);
-    if (!focused.isEmpty() && !controller.gotoKeyId(db.getKeyOfFile(focused)))
+    if (!focused.isEmpty() && !controller.gotoKeyId(tables.getKeyOfFile(focused)))
         controller.firstFile(true); // it has gone
 }
 
@@ -238,7 +241,7 @@ FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& r
 
 int DisplayEngine::gifFrameDelay(int frameIndex)
 {
-    return ie.gifFrameDelay(display.CurrentFile().fullFilename, frameIndex);
+    return imageIO.gifFrameDelay(display.CurrentFile().fullFilename, frameIndex);
 }
 
 void DisplayEngine::postStepMessage()
@@ -283,7 +286,7 @@ QString DisplayEngine::getImageDimensions(const QString& fileName, bool useCache
         if (!cached.isEmpty()) return cached;
     }
     ImageProperties p;
-    if (!ie.getImageProperties(fileName, p) || p.Width == 0 || p.Height == 0) return {};
+    if (!imageIO.getImageProperties(fileName, p) || p.Width == 0 || p.Height == 0) return {};
     const QString text = QString("%1x%2x%3bit").arg(p.Width).arg(p.Height).arg(p.BitsPerPixel);
     ImageDimensionsCache.setValue(key, text);
     return text;

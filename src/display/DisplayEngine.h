@@ -72,11 +72,11 @@ public:
     DataFolders folders{&messages};
     FormatCatalogue formats{settings.formats};
     SettingsStore store{registry, settings, folders, &messages};
-    FileTables db;
+    FileTables tables;
     FileListController controller;
-    FavoritesLists favorites{db, messages};
+    FavoritesLists favorites{tables, messages};
     FileDescriptions descriptions{messages};
-    ImageIO ie;
+    ImageIO imageIO;
     PersistentStringMap ImageDimensionsCache;
     QtSchedulerTimer stepTimer;
     QtSchedulerTimer gifTimer;

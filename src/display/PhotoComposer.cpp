@@ -17,15 +17,15 @@ PhotoComposer::PhotoComposer(Random random) : random_(std::move(random)) {}
 Fallible<QImage> PhotoComposer::loadPhoto(const Params& params)
 {
     // A helper of its own: this runs on a worker thread.
-    ImageIO ie;
+    ImageIO imageIO;
     const int w = qMax(1, params.largest.width());
     const int h = qMax(1, params.largest.height());
     QImage photo;
-    const bool ok = params.byContent ? ie.loadByContent(photo, params.photo, params.autoOrient, w, h)
-                                     : ie.loadFile(photo, params.photo, false, params.autoOrient, w, h);
+    const bool ok = params.byContent ? imageIO.loadByContent(photo, params.photo, params.autoOrient, w, h)
+                                     : imageIO.loadFile(photo, params.photo, false, params.autoOrient, w, h);
     if (!ok || photo.isNull())
-        return Fallible<QImage>::failure(ie.lastError().isEmpty() ? QStringLiteral("Load Error")
-                                                                  : ie.lastError());
+        return Fallible<QImage>::failure(imageIO.lastError().isEmpty() ? QStringLiteral("Load Error")
+                                                                       : imageIO.lastError());
     return Fallible<QImage>::success(photo.convertToFormat(QImage::Format_RGB32));
 }
 

@@ -85,9 +85,9 @@ bool PhotoPile::takePile(QImage& canvas)
         return true;
     }
     // Changed behind our back: whatever picture is there now is the pile.
-    ImageIO ie;
+    ImageIO imageIO;
     QImage loaded;
-    if (!ie.loadFile(loaded, file, false, false) || loaded.isNull()) return false;
+    if (!imageIO.loadFile(loaded, file, false, false) || loaded.isNull()) return false;
     canvas = loaded.convertToFormat(QImage::Format_RGB32);
     return true;
 }

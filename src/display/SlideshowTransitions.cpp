@@ -54,12 +54,12 @@ void SlideshowTransitions::runTransition(TransitionView& view, qint16 effect, bo
     engine.run(chosen, duration, view.shownImage());
 }
 
-void SlideshowTransitions::ieTransProgress(QObject*, double, bool& abort)
+void SlideshowTransitions::onTransitionProgress(QObject*, double, bool& abort)
 {
     if (requests_.endsTransition()) abort = true;
 }
 
-void SlideshowTransitions::ieTransEnd(QObject*)
+void SlideshowTransitions::onTransitionEnd(QObject*)
 {
     if (requests_.closeRequested() && screenSaverVisible_ && screenSaverVisible_() && closeScreenSaver_)
         closeScreenSaver_();
@@ -70,8 +70,8 @@ void SlideshowTransitions::attach(TransitionView& view)
     TransitionEngine* engine = &view.transitionEngine();
     connect(engine, &TransitionEngine::progressed, this, [this, engine](double progress, bool* abort) {
         bool a = *abort;
-        ieTransProgress(engine, progress, a);
+        onTransitionProgress(engine, progress, a);
         *abort = a;
     });
-    connect(engine, &TransitionEngine::finished, this, [this, engine] { ieTransEnd(engine); });
+    connect(engine, &TransitionEngine::finished, this, [this, engine] { onTransitionEnd(engine); });
 }

@@ -35,8 +35,8 @@ public:
 
     void prepareTransition(TransitionView& view);
     void runTransition(TransitionView& view, qint16 effect, bool alternative);
-    void ieTransProgress(QObject* sender, double progress, bool& abort);
-    void ieTransEnd(QObject* sender);
+    void onTransitionProgress(QObject* sender, double progress, bool& abort);
+    void onTransitionEnd(QObject* sender);
 
     // Sends a view's progress and end notifications to the two handlers above.
     void attach(TransitionView& view);

@@ -1,12 +1,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "TdmTestFixture.h"
+#include "FileTablesFixture.h"
 #include "catalogue/FavoritesLists.h"
 
 namespace {
 
-class FavoritesFile : public TdmFixture
+class FavoritesFile : public FileTablesFixture
 {
 protected:
     QString data(const QString& name) const { return home.file("data/" + name); }
@@ -16,43 +16,43 @@ TEST_F(FavoritesFile, ThreeRowsRoundTripInOrder)
 {
     addFavorites({"c.jpg", "a.jpg", "b.jpg"});
     const QString list = data("three.fvt");
-    ASSERT_TRUE(db->saveFavoritesFile(list));
+    ASSERT_TRUE(tables->saveFavoritesFile(list));
     EXPECT_EQ(readFile(list), (pics + "/c.jpg\r\n" + pics + "/a.jpg\r\n" + pics + "/b.jpg\r\n").toUtf8());
     EXPECT_EQ(changes.back(), false);
 
-    ASSERT_TRUE(db->loadFavoritesFile(list, false));
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{"c.jpg", "a.jpg", "b.jpg"}));
+    ASSERT_TRUE(tables->loadFavoritesFile(list, false));
+    EXPECT_EQ(names(tables->favoritesTable), (QStringList{"c.jpg", "a.jpg", "b.jpg"}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(db->favoritesTable.at(i).path, pics);
-        EXPECT_EQ(db->favoritesTable.at(i).FileSize, 1);
+        EXPECT_EQ(tables->favoritesTable.at(i).path, pics);
+        EXPECT_EQ(tables->favoritesTable.at(i).FileSize, 1);
     }
 }
 
 TEST_F(FavoritesFile, BlobLinesInAnyCaseMakeNoRow)
 {
-    ASSERT_TRUE(db->loadFavoritesFile(testDataPath("favorites-with-blob-lines.fvt"), false));
-    EXPECT_EQ(names(db->favoritesTable), QStringList{"real-entry.jpg"});
+    ASSERT_TRUE(tables->loadFavoritesFile(testDataPath("favorites-with-blob-lines.fvt"), false));
+    EXPECT_EQ(names(tables->favoritesTable), QStringList{"real-entry.jpg"});
 }
 
 TEST_F(FavoritesFile, CommentAndBlankLinesBecomeMissingRowsAndSurviveASave)
 {
-    ASSERT_TRUE(db->loadFavoritesFile(testDataPath("playlist-with-comment-lines.m3u"), false));
-    ASSERT_EQ(db->favoritesTable.count(), 4);
+    ASSERT_TRUE(tables->loadFavoritesFile(testDataPath("playlist-with-comment-lines.m3u"), false));
+    ASSERT_EQ(tables->favoritesTable.count(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(db->favoritesTable.at(i).FileSize, -9) << i;
-    EXPECT_EQ(db->favoritesTable.at(0).filename, "#EXTM3U");
-    EXPECT_EQ(db->favoritesTable.at(2).filename, "track one.mp3");
-    EXPECT_EQ(db->favoritesTable.at(3).filename, "");
+        EXPECT_EQ(tables->favoritesTable.at(i).FileSize, -9) << i;
+    EXPECT_EQ(tables->favoritesTable.at(0).filename, "#EXTM3U");
+    EXPECT_EQ(tables->favoritesTable.at(2).filename, "track one.mp3");
+    EXPECT_EQ(tables->favoritesTable.at(3).filename, "");
 
     const QString copy = data("copy.m3u");
-    ASSERT_TRUE(db->saveFavoritesFile(copy));
+    ASSERT_TRUE(tables->saveFavoritesFile(copy));
     EXPECT_EQ(readFile(copy), readFile(testDataPath("playlist-with-comment-lines.m3u")));
 }
 
 TEST_F(FavoritesFile, WindowsCodePageListStillLoads)
 {
-    ASSERT_TRUE(db->loadFavoritesFile(testDataPath("favorites-written-on-windows.fvt"), false));
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{QString::fromUtf8("café.jpg"), "plain.jpg"}));
+    ASSERT_TRUE(tables->loadFavoritesFile(testDataPath("favorites-written-on-windows.fvt"), false));
+    EXPECT_EQ(names(tables->favoritesTable), (QStringList{QString::fromUtf8("café.jpg"), "plain.jpg"}));
 }
 
 TEST_F(FavoritesFile, LoadingReplacesUnlessMerging)
@@ -61,22 +61,22 @@ TEST_F(FavoritesFile, LoadingReplacesUnlessMerging)
     const QString other = data("other.fvt");
     writeFile(other, (pics + "/b.jpg\r\n" + make("c.jpg") + "\r\n" + pics + "/c.jpg\r\n").toUtf8());
 
-    ASSERT_TRUE(db->loadFavoritesFile(other, true));
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
-    ASSERT_TRUE(db->loadFavoritesFile(other, false));
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{"b.jpg", "c.jpg", "c.jpg"}));
+    ASSERT_TRUE(tables->loadFavoritesFile(other, true));
+    EXPECT_EQ(names(tables->favoritesTable), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    ASSERT_TRUE(tables->loadFavoritesFile(other, false));
+    EXPECT_EQ(names(tables->favoritesTable), (QStringList{"b.jpg", "c.jpg", "c.jpg"}));
 }
 
 TEST_F(FavoritesFile, UnreadableListMessageOnlyInConfigurationAndNeverForDefault)
 {
     const QString missing = data("gone.fvt");
-    EXPECT_FALSE(db->loadFavoritesFile(missing, false));
+    EXPECT_FALSE(tables->loadFavoritesFile(missing, false));
     EXPECT_TRUE(messages.shown.isEmpty());
 
-    db->setConfigurationMode(true);
-    EXPECT_FALSE(db->loadFavoritesFile(db->defaultListFile(), false));
+    tables->setConfigurationMode(true);
+    EXPECT_FALSE(tables->loadFavoritesFile(tables->defaultListFile(), false));
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_FALSE(db->loadFavoritesFile(missing, false));
+    EXPECT_FALSE(tables->loadFavoritesFile(missing, false));
     EXPECT_EQ(messages.texts(), QStringList{"An error was encoutered loading the file, " + missing +
                                             ".  Please ensure that it is still available!"});
     EXPECT_EQ(messages.shown[0].icon, MessageService::Warning);
@@ -87,13 +87,13 @@ TEST_F(FavoritesFile, SavingAnEmptyListAsksToDeleteOrInforms)
     const QString existing = data("old.fvt");
     writeFile(existing, "/x/y.jpg\r\n");
     QStringList dropped;
-    db->dropThumbnail = [&](const QString& f) { dropped << f; };
+    tables->dropThumbnail = [&](const QString& f) { dropped << f; };
 
     messages.answers = {MessageService::No};
-    EXPECT_TRUE(db->saveFavoritesFile(existing));
+    EXPECT_TRUE(tables->saveFavoritesFile(existing));
     EXPECT_TRUE(QFileInfo::exists(existing));
     messages.answers = {MessageService::Yes};
-    EXPECT_TRUE(db->saveFavoritesFile(existing));
+    EXPECT_TRUE(tables->saveFavoritesFile(existing));
     EXPECT_FALSE(QFileInfo::exists(existing));
     EXPECT_EQ(dropped, QStringList{existing});
     const QString question =
@@ -103,7 +103,7 @@ TEST_F(FavoritesFile, SavingAnEmptyListAsksToDeleteOrInforms)
     EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Yes) | MessageService::No);
 
     messages.shown.clear();
-    EXPECT_TRUE(db->saveFavoritesFile(data("new.fvt")));
+    EXPECT_TRUE(tables->saveFavoritesFile(data("new.fvt")));
     EXPECT_EQ(messages.texts(), QStringList{"There are no bookmarks to be saved!"});
     EXPECT_EQ(messages.shown[0].icon, MessageService::Information);
     EXPECT_FALSE(QFileInfo::exists(data("new.fvt")));
@@ -114,7 +114,7 @@ TEST_F(FavoritesFile, FailedWriteReportsAndKeepsChanges)
     addFavorites({"a.jpg"});
     const QString bad = home.file("no/such/folder/list.fvt");
     changes.clear();
-    EXPECT_FALSE(db->saveFavoritesFile(bad));
+    EXPECT_FALSE(tables->saveFavoritesFile(bad));
     EXPECT_EQ(messages.texts(), QStringList{"Error encoutnered saving the file " + bad});
     EXPECT_TRUE(changes.isEmpty());
 }
@@ -124,9 +124,9 @@ TEST_F(FavoritesFile, FailedWriteReportsAndKeepsChanges)
 class FavoritesListBox : public FavoritesFile
 {
 protected:
-    FavoritesListBox() : lists(*db, messages)
+    FavoritesListBox() : lists(*tables, messages)
     {
-        db->setConfigurationMode(true);
+        tables->setConfigurationMode(true);
         lists.setConfigurationMode(true);
         lists.chooseSaveFileName = [this](const QString& proposed) {
             proposedNames << proposed;
@@ -150,7 +150,7 @@ protected:
 
 TEST_F(FavoritesListBox, NamesOfTheBoxResolveToFiles)
 {
-    EXPECT_EQ(lists.getCurrentBookmarkListFilename(), db->defaultListFile());
+    EXPECT_EQ(lists.getCurrentBookmarkListFilename(), tables->defaultListFile());
     lists.addToBookmarkListAndPosition("/x/a.fvt");
     lists.addToBookmarkListAndPosition(FavoritesLists::newListText());
     lists.addToBookmarkListAndPosition("/x/b.fvt");
@@ -158,9 +158,9 @@ TEST_F(FavoritesListBox, NamesOfTheBoxResolveToFiles)
     EXPECT_EQ(lists.items(), (QStringList{"/x/a.fvt", "/x/b.fvt"}));
     EXPECT_EQ(lists.selectedIndex(), 0);
     lists.addToBookmarkListAndPosition(FavoritesLists::defaultListText());
-    EXPECT_EQ(lists.getCurrentBookmarkListFilename(), db->defaultListFile());
-    lists.addToBookmarkListAndPosition(db->defaultListFile()); // the same list in its other form
-    EXPECT_EQ(lists.items(), (QStringList{db->defaultListFile(), "/x/a.fvt", "/x/b.fvt"}));
+    EXPECT_EQ(lists.getCurrentBookmarkListFilename(), tables->defaultListFile());
+    lists.addToBookmarkListAndPosition(tables->defaultListFile()); // the same list in its other form
+    EXPECT_EQ(lists.items(), (QStringList{tables->defaultListFile(), "/x/a.fvt", "/x/b.fvt"}));
     lists.addToBookmarkListAndPosition(QString());
     EXPECT_EQ(lists.items().size(), 3);
 }
@@ -171,7 +171,7 @@ TEST_F(FavoritesListBox, ItemTextShowsNameAndLineCount)
     const QString trip = writeList("Summer Trip.fvt", {"/a/1.jpg", "/a/2.jpg", "/a/3.jpg"});
     lists.addToBookmarkListAndPosition("/gone/Lost List.fvt");
     lists.addToBookmarkListAndPosition(trip);
-    lists.addToBookmarkListAndPosition(db->defaultListFile());
+    lists.addToBookmarkListAndPosition(tables->defaultListFile());
     EXPECT_EQ(lists.itemText(0), "<Default Favorites List> (2)");
     EXPECT_EQ(lists.itemText(1), "Summer Trip (3)");
     EXPECT_EQ(lists.itemText(2), "Lost List");
@@ -194,7 +194,7 @@ TEST_F(FavoritesListBox, KnownListsRoundTripThroughBkmklist)
     lists.addToBookmarkListAndPosition("/x/a.fvt");
     ASSERT_TRUE(lists.writeKnownLists());
     EXPECT_EQ(readFile(data("bkmklist.dat")), QByteArray("/x/a.fvt\r\n/x/b.fvt\r\n"));
-    FavoritesLists again(*db, messages);
+    FavoritesLists again(*tables, messages);
     ASSERT_TRUE(again.readKnownLists());
     EXPECT_EQ(again.items(), (QStringList{"/x/a.fvt", "/x/b.fvt"}));
 }
@@ -204,17 +204,17 @@ TEST_F(FavoritesListBox, ChoosingTheChangedListAgainDoesNothing)
     const QString a = writeList("a.fvt", {pics + "/1.jpg"});
     const QString b = writeList("b.fvt", {pics + "/2.jpg"});
     ASSERT_TRUE(lists.loadBookmarkFile(a));
-    ASSERT_TRUE(db->addToFavorites(record(make("3.jpg")), -1, true));
+    ASSERT_TRUE(tables->addToFavorites(record(make("3.jpg")), -1, true));
     EXPECT_EQ(lists.changedListName(), a);
     EXPECT_FALSE(lists.chooseItem(0));
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{"1.jpg", "3.jpg"}));
+    EXPECT_EQ(names(tables->favoritesTable), (QStringList{"1.jpg", "3.jpg"}));
 
     // Taking another list saves the pending changes without a question.
     lists.addToBookmarkListAndPosition(b);
     lists.addToBookmarkListAndPosition(a);
     ASSERT_TRUE(lists.chooseItem(1));
     EXPECT_EQ(readFile(a), (pics + "/1.jpg\r\n" + pics + "/3.jpg\r\n").toUtf8());
-    EXPECT_EQ(names(db->favoritesTable), QStringList{"2.jpg"});
+    EXPECT_EQ(names(tables->favoritesTable), QStringList{"2.jpg"});
     EXPECT_EQ(lists.items().front(), b);
     EXPECT_TRUE(lists.changedListName().isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -230,7 +230,7 @@ TEST_F(FavoritesListBox, NewListWithChangesGoesThroughSaveAs)
     // Cancelling the save dialog keeps the unsaved list.
     EXPECT_FALSE(lists.newList());
     EXPECT_EQ(proposedNames, QStringList{data("FavoritesList.fvt")});
-    EXPECT_EQ(db->favoritesTable.count(), 1);
+    EXPECT_EQ(tables->favoritesTable.count(), 1);
 
     saveAnswers = {data("Holiday")};
     ASSERT_TRUE(lists.promptToSaveBookmarkFileChanges());
@@ -270,21 +270,21 @@ TEST_F(FavoritesListBox, MergeAppendsWithoutDuplicatesAndMarksChanged)
     lists.setBookmarkFileChanged(false);
     const QString other = writeList("other.fvt", {pics + "/b.jpg", make("c.jpg")});
     ASSERT_TRUE(lists.mergeList(other));
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
-    EXPECT_EQ(lists.changedListName(), db->defaultListFile());
+    EXPECT_EQ(names(tables->favoritesTable), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(lists.changedListName(), tables->defaultListFile());
 }
 
 TEST_F(FavoritesListBox, ClearAllAsksOnlyAboveThirtyRows)
 {
     for (int rows : {30, 31}) {
-        db->clearTable(db->favoritesTable);
+        tables->clearTable(tables->favoritesTable);
         for (int i = 0; i < rows; ++i)
-            db->addFile(db->favoritesTable, QString("/x/%1.jpg").arg(i), true);
+            tables->addFile(tables->favoritesTable, QString("/x/%1.jpg").arg(i), true);
         messages.shown.clear();
         messages.answers = {MessageService::Cancel};
         const bool cleared = lists.clearAll();
         EXPECT_EQ(cleared, rows == 30) << rows;
-        EXPECT_EQ(db->favoritesTable.count(), rows == 30 ? 0 : rows);
+        EXPECT_EQ(tables->favoritesTable.count(), rows == 30 ? 0 : rows);
         EXPECT_EQ(messages.shown.size(), rows == 30 ? 0 : 1);
     }
     EXPECT_EQ(messages.shown[0].text, "Are you sure you want to clear all the items in your Favorites List?");
@@ -292,7 +292,7 @@ TEST_F(FavoritesListBox, ClearAllAsksOnlyAboveThirtyRows)
               MessageService::Buttons(MessageService::Ok) | MessageService::Cancel);
     messages.answers = {MessageService::Ok};
     EXPECT_TRUE(lists.clearAll());
-    EXPECT_EQ(db->favoritesTable.count(), 0);
+    EXPECT_EQ(tables->favoritesTable.count(), 0);
     EXPECT_FALSE(lists.changedListName().isEmpty());
 }
 
@@ -304,7 +304,7 @@ TEST_F(FavoritesListBox, DeletingTheOnlyListStartsANewOne)
     ASSERT_TRUE(lists.deleteCurrentList());
     EXPECT_FALSE(QFileInfo::exists(only));
     EXPECT_EQ(lists.items(), QStringList{FavoritesLists::newListText()});
-    EXPECT_EQ(db->favoritesTable.count(), 0);
+    EXPECT_EQ(tables->favoritesTable.count(), 0);
     EXPECT_FALSE(lists.canDeleteCurrentList());
     lists.addToBookmarkListAndPosition(FavoritesLists::defaultListText());
     EXPECT_FALSE(lists.canDeleteCurrentList());
@@ -320,29 +320,29 @@ TEST_F(FavoritesListBox, DeletingAChangedListDoesNotSaveItBack)
     ASSERT_TRUE(lists.deleteCurrentList());
     EXPECT_FALSE(QFileInfo::exists(doomed));
     EXPECT_EQ(lists.items(), QStringList{keep});
-    EXPECT_EQ(names(db->favoritesTable), QStringList{"k.jpg"});
+    EXPECT_EQ(names(tables->favoritesTable), QStringList{"k.jpg"});
 }
 
 TEST_F(FavoritesListBox, StartUpPrefersTheDefaultListWhenTheTopOneIsGone)
 {
     writeList("Default.fvt", {pics + "/d.jpg"});
-    lists.addToBookmarkListAndPosition(db->defaultListFile());
+    lists.addToBookmarkListAndPosition(tables->defaultListFile());
     lists.addToBookmarkListAndPosition("/x/other.fvt");
     lists.addToBookmarkListAndPosition("/gone/top.fvt");
     ASSERT_TRUE(lists.chooseStartupList());
-    EXPECT_EQ(lists.items().front(), db->defaultListFile());
-    EXPECT_EQ(names(db->favoritesTable), QStringList{"d.jpg"});
+    EXPECT_EQ(lists.items().front(), tables->defaultListFile());
+    EXPECT_EQ(names(tables->favoritesTable), QStringList{"d.jpg"});
 
     const QString top = writeList("top.fvt", {pics + "/t.jpg"});
     lists.addToBookmarkListAndPosition(top);
     ASSERT_TRUE(lists.chooseStartupList());
-    EXPECT_EQ(names(db->favoritesTable), QStringList{"t.jpg"});
+    EXPECT_EQ(names(tables->favoritesTable), QStringList{"t.jpg"});
 }
 
 TEST_F(FavoritesListBox, FirstRunLoadsTheMissingDefaultListSilently)
 {
     EXPECT_FALSE(lists.chooseStartupList());
-    EXPECT_EQ(lists.items(), QStringList{db->defaultListFile()});
+    EXPECT_EQ(lists.items(), QStringList{tables->defaultListFile()});
     EXPECT_EQ(lists.itemText(0), "<Default Favorites List>");
     EXPECT_TRUE(messages.shown.isEmpty());
 }
@@ -371,19 +371,19 @@ TEST_F(FavoritesListBox, AddCommandStopsAtCancelAndBeepsOnce)
     const QStringList files = {make("a.jpg"), make("b.xyz"), make("c.jpg")};
     messages.answers = {MessageService::Cancel};
     EXPECT_EQ(lists.addFiles(files), 1);
-    EXPECT_EQ(names(db->favoritesTable), QStringList{"a.jpg"});
+    EXPECT_EQ(names(tables->favoritesTable), QStringList{"a.jpg"});
     EXPECT_EQ(messages.beeps, 1);
     EXPECT_EQ(lists.addFiles({files[0], files[2]}), 2); // a.jpg again: task beep, batch goes on
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(names(tables->favoritesTable), (QStringList{"a.jpg", "c.jpg"}));
     EXPECT_EQ(messages.beeps, 3);
 }
 
 TEST_F(FavoritesListBox, RemoveCommandStopsAtTheFirstMissingKey)
 {
     addFavorites({"a.jpg", "b.jpg", "c.jpg"});
-    const QList<int> k = keys(db->favoritesTable);
+    const QList<int> k = keys(tables->favoritesTable);
     EXPECT_EQ(lists.removeFiles({k[0], 4242, k[2]}), 1);
-    EXPECT_EQ(names(db->favoritesTable), (QStringList{"b.jpg", "c.jpg"}));
+    EXPECT_EQ(names(tables->favoritesTable), (QStringList{"b.jpg", "c.jpg"}));
 }
 
 TEST_F(FavoritesListBox, DroppedFolderAddsItsOwnVisibleFilesInListingOrder)
@@ -398,9 +398,9 @@ TEST_F(FavoritesListBox, DroppedFolderAddsItsOwnVisibleFilesInListingOrder)
     lists.setBookmarkFileChanged(false);
     settings.ShowHiddenFiles = true;
 
-    const int beforeLast = db->favoritesTable.at(1).keyId;
+    const int beforeLast = tables->favoritesTable.at(1).keyId;
     ASSERT_TRUE(lists.doBookmarksStrings({drop, make("single.jpg")}, beforeLast));
-    EXPECT_EQ(names(db->favoritesTable),
+    EXPECT_EQ(names(tables->favoritesTable),
               (QStringList{"first.jpg", "a.jpg", "B.jpg", "single.jpg", "last.jpg"}));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(lists.changedListName().isEmpty());

@@ -12,7 +12,7 @@ namespace {
 // Records what the scan hands over and, like the table's gate, adds files (not folders) as rows.
 struct Collector
 {
-    FileTable table{"memMode3"};
+    FileTable table{"folderTable"};
     QStringList handed; // folder + name of every entry handed over
     std::function<void(const DirEntry&)> onEntry;
 

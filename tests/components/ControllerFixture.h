@@ -94,6 +94,6 @@ protected:
     int keyAt(int position) const { return controller.model()->keyOf(controller.model()->rowAt(position)); }
     int focusedPosition() const { return controller.model()->absoluteIndex(controller.focusedNode()); }
 
-    FileTable table{"memMode3"};
+    FileTable table{"folderTable"};
     FileListController controller;
 };

@@ -29,7 +29,7 @@ protected:
     }
     int focusedKey() const { return model.keyOf(selection.focusedFileNode()); }
 
-    FileTable table{"memMode3"};
+    FileTable table{"folderTable"};
     FileTableModel model;
     FileSelection selection{model};
 };
@@ -90,7 +90,7 @@ TEST_F(FileSelectionFixture, SwitchingTablesCarriesNoFocus)
 {
     // Both tables number their rows from 1: key 2 of the favorites is another file.
     fill(3);
-    FileTable favorites("memMode4");
+    FileTable favorites("favoritesTable");
     for (int i = 0; i < 3; ++i)
         favorites.append(FileRow{});
     selection.focusRow(model.findKey(2));

@@ -48,7 +48,7 @@ protected:
         return out;
     }
 
-    FileTable table{"memMode3"};
+    FileTable table{"folderTable"};
     FileTableModel model;
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
@@ -208,7 +208,7 @@ TEST_F(FileTableModelTest, ViewsLearnOfChangesFromTheEventLoop)
 
 TEST_F(FileTableModelTest, SwitchesBetweenTables)
 {
-    FileTable favorites("memMode4");
+    FileTable favorites("favoritesTable");
     table.append(fileRow("folder.jpg", "/p"));
     favorites.append(fileRow("fav1.jpg", "/q"));
     favorites.append(fileRow("fav2.jpg", "/q"));

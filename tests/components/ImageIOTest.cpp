@@ -49,26 +49,26 @@ long maxResidentKiB()
 
 TEST(IEFunctions, AppliesEveryCameraOrientation)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     for (int n = 1; n <= 8; ++n) {
         const QString file = testDataPath(QString("orient%1.jpg").arg(n));
         QImage image;
-        ASSERT_TRUE(ie.loadFile(image, file, false, true)) << n << ie.lastError().toStdString();
+        ASSERT_TRUE(imageIO.loadFile(image, file, false, true)) << n << imageIO.lastError().toStdString();
         expectReference(image, "orient" + std::to_string(n));
         // Reduced loads are turned the same way.
-        ASSERT_TRUE(ie.loadFile(image, file, false, true, 32, 16)) << n;
+        ASSERT_TRUE(imageIO.loadFile(image, file, false, true, 32, 16)) << n;
         EXPECT_EQ(image.size(), QSize(32, 16)) << n;
     }
 }
 
 TEST(IEFunctions, LeavesStoredPixelsAloneWithoutAutoOrient)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     QImage image;
-    ASSERT_TRUE(ie.loadFile(image, testDataPath("orient6.jpg"), false, false));
+    ASSERT_TRUE(imageIO.loadFile(image, testDataPath("orient6.jpg"), false, false));
     EXPECT_EQ(image.size(), QSize(32, 64));
     ImageProperties p;
-    ie.getLoadedProperties(p);
+    imageIO.getLoadedProperties(p);
     EXPECT_EQ(p.Width, 32);
     EXPECT_EQ(p.Height, 64);
     EXPECT_EQ(p.Rotation, 2);
@@ -89,16 +89,16 @@ TEST(IEFunctions, LoadsPicturesByContentWhateverTheirExtension)
         {"jpeg-with-frn-extension.frn", false, ImageFileType::JPEG},
     };
     for (const Case& c : cases) {
-        ImageIO ie;
-        if (c.falseExtensionList) ie.FalseExtensionformats = "*.FRN;*.JFF;*.THM;";
+        ImageIO imageIO;
+        if (c.falseExtensionList) imageIO.FalseExtensionformats = "*.FRN;*.JFF;*.THM;";
         for (bool byContent : {false, true}) {
             QImage image;
-            const bool ok = byContent ? ie.loadByContent(image, testDataPath(c.file))
-                                      : ie.loadFile(image, testDataPath(c.file), false, true);
-            ASSERT_TRUE(ok) << c.file << " " << ie.lastError().toStdString();
+            const bool ok = byContent ? imageIO.loadByContent(image, testDataPath(c.file))
+                                      : imageIO.loadFile(image, testDataPath(c.file), false, true);
+            ASSERT_TRUE(ok) << c.file << " " << imageIO.lastError().toStdString();
             expectReference(image, c.file);
             ImageProperties p;
-            ie.getLoadedProperties(p);
+            imageIO.getLoadedProperties(p);
             EXPECT_EQ(p.FileType, c.fileType) << c.file;
         }
     }
@@ -124,14 +124,14 @@ TEST(IEFunctions, LoadsReducedByPowersOfTwoAndReportsTheScale)
         {200, 150, {200, 150}, 2},   {190, 150, {200, 150}, 2}, // still at least what the fit shows
         {100, 75, {100, 75}, 4},     {30, 30, {50, 38}, 8},     // at most 8
     };
-    ImageIO ie;
+    ImageIO imageIO;
     for (const QString& file : {jpeg, png}) {
         for (const Case& c : cases) {
             QImage image;
-            ASSERT_TRUE(ie.loadFile(image, file, false, true, c.w, c.h)) << c.w;
+            ASSERT_TRUE(imageIO.loadFile(image, file, false, true, c.w, c.h)) << c.w;
             EXPECT_EQ(image.size(), c.loaded) << file.toStdString() << " box " << c.w << "x" << c.h;
             ImageProperties p;
-            ie.getLoadedProperties(p);
+            imageIO.getLoadedProperties(p);
             EXPECT_EQ(p.Scale, c.scale) << c.w;
             EXPECT_EQ(QSize(p.Width, p.Height), QSize(400, 300)); // the stored size
             // The reduced picture is the same picture.
@@ -172,10 +172,11 @@ TEST(IEFunctions, ReadsPropertiesWithoutDecoding)
         {"huge-header.png", ImageFileType::PNG, "PNG Image", 30000, 30000, 32, "32 bit color", 0},
         {"linear-raw.dng", ImageFileType::RAW, "Unknown", 48, 24, 24, "24 bit color", 0},
     };
-    ImageIO ie;
+    ImageIO imageIO;
     for (const Case& c : cases) {
         ImageProperties p;
-        ASSERT_TRUE(ie.getImageProperties(testDataPath(c.file), p)) << c.file << ie.lastError().toStdString();
+        ASSERT_TRUE(imageIO.getImageProperties(testDataPath(c.file), p))
+            << c.file << imageIO.lastError().toStdString();
         EXPECT_EQ(p.FileType, c.type) << c.file;
         EXPECT_EQ(p.FormatName, c.name) << c.file;
         EXPECT_EQ(QSize(p.Width, p.Height), QSize(c.w, c.h)) << c.file;
@@ -190,17 +191,17 @@ TEST(IEFunctions, BrokenFilesFailCleanly)
 {
     const char* files[] = {"zero-byte.jpg", "not-an-image.jpg", "no-such-file.jpg", "huge-header.png",
                            "huge-header.jpg"};
-    ImageIO ie;
+    ImageIO imageIO;
     QStringList logged;
-    QObject::connect(&ie, &ImageIO::onErrorLog, [&](const QString& text) { logged << text; });
+    QObject::connect(&imageIO, &ImageIO::onErrorLog, [&](const QString& text) { logged << text; });
     const long before = maxResidentKiB();
     for (const char* file : files) {
         QImage image = pattern(5, 5); // a failed load leaves the caller's picture alone
-        EXPECT_FALSE(ie.loadFile(image, testDataPath(file), false, true)) << file;
+        EXPECT_FALSE(imageIO.loadFile(image, testDataPath(file), false, true)) << file;
         EXPECT_EQ(image.size(), QSize(5, 5)) << file;
-        EXPECT_FALSE(ie.lastError().isEmpty()) << file;
+        EXPECT_FALSE(imageIO.lastError().isEmpty()) << file;
         ImageProperties p;
-        ie.getLoadedProperties(p);
+        imageIO.getLoadedProperties(p);
         EXPECT_EQ(p.Width, 0) << file;
         EXPECT_EQ(p.FormatName, "Unknown") << file;
     }
@@ -209,58 +210,58 @@ TEST(IEFunctions, BrokenFilesFailCleanly)
     EXPECT_EQ(logged.size(), std::size(files));
     for (const char* file : {"zero-byte.jpg", "not-an-image.jpg", "no-such-file.jpg"}) {
         ImageProperties p;
-        EXPECT_FALSE(ie.getImageProperties(testDataPath(file), p)) << file;
+        EXPECT_FALSE(imageIO.getImageProperties(testDataPath(file), p)) << file;
         EXPECT_EQ(p.Width, 0) << file;
     }
 }
 
 TEST(IEFunctions, TruncatedAndCorruptFilesNeverCrash)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     // A JPEG cut off inside its headers is refused; the caller's picture is left as it was.
     QImage cut(4, 4, QImage::Format_RGB32);
     cut.fill(Qt::green);
     ImageProperties p;
-    EXPECT_FALSE(ie.loadFile(cut, testDataPath("truncated.jpg"), false, true));
+    EXPECT_FALSE(imageIO.loadFile(cut, testDataPath("truncated.jpg"), false, true));
     EXPECT_EQ(cut.size(), QSize(4, 4));
     EXPECT_EQ(cut.pixelColor(0, 0), QColor(Qt::green));
-    EXPECT_FALSE(ie.getImageProperties(testDataPath("truncated.jpg"), p));
+    EXPECT_FALSE(imageIO.getImageProperties(testDataPath("truncated.jpg"), p));
     EXPECT_EQ(p.Width, 0);
     // A broken EXIF block costs the camera data, not the picture.
     QImage image;
-    ASSERT_TRUE(ie.loadFile(image, testDataPath("corrupt-exif.jpg"), false, true));
+    ASSERT_TRUE(imageIO.loadFile(image, testDataPath("corrupt-exif.jpg"), false, true));
     EXPECT_EQ(image.size(), QSize(48, 32));
     CameraData data;
-    EXPECT_FALSE(ie.getCameraData(testDataPath("corrupt-exif.jpg"), data));
+    EXPECT_FALSE(imageIO.getCameraData(testDataPath("corrupt-exif.jpg"), data));
 }
 
 TEST(IEFunctions, ReadsCameraDataWithoutLoadingThePicture)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     CameraData data;
-    ASSERT_TRUE(ie.getCameraData(testDataPath("camera.jpg"), data));
+    ASSERT_TRUE(imageIO.getCameraData(testDataPath("camera.jpg"), data));
     EXPECT_EQ(data.DateTaken.date(), QDate(2019, 7, 14));
     EXPECT_EQ(data.Caption, "Harbour at dawn");
     for (const char* file : {"plain-rgb.png", "zero-byte.jpg", "no-such-file.jpg"})
-        EXPECT_FALSE(ie.getCameraData(testDataPath(file), data)) << file;
+        EXPECT_FALSE(imageIO.getCameraData(testDataPath(file), data)) << file;
 }
 
 TEST(IEFunctions, StepsThroughGifFramesWithTheirDelays)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     const QString gif = testDataPath("animated.gif");
-    EXPECT_EQ(ie.gifFrameCount(gif), 3);
-    EXPECT_EQ(ie.gifFrameCount(testDataPath("orient1.jpg")), 0); // not named .gif
+    EXPECT_EQ(imageIO.gifFrameCount(gif), 3);
+    EXPECT_EQ(imageIO.gifFrameCount(testDataPath("orient1.jpg")), 0); // not named .gif
     const int delays[] = {10, 20, 30};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(ie.gifFrameDelay(gif, i), delays[i]);
-    EXPECT_EQ(ie.gifFrameDelay(gif, 3), -1);
-    EXPECT_EQ(ie.gifFrameDelay(testDataPath("zero-byte.jpg"), 0), -1);
+        EXPECT_EQ(imageIO.gifFrameDelay(gif, i), delays[i]);
+    EXPECT_EQ(imageIO.gifFrameDelay(gif, 3), -1);
+    EXPECT_EQ(imageIO.gifFrameDelay(testDataPath("zero-byte.jpg"), 0), -1);
 
     for (int i : {0, 2, 1}) {
-        ie.setImageIndex(i);
+        imageIO.setImageIndex(i);
         QImage frame;
-        ASSERT_TRUE(ie.loadFile(frame, gif, false, true)) << i;
+        ASSERT_TRUE(imageIO.loadFile(frame, gif, false, true)) << i;
         EXPECT_EQ(frame.size(), QSize(20, 10));
         if (i == 0) { // a grey ramp from left to right
             EXPECT_LT(qGray(frame.pixel(1, 5)), 40);
@@ -269,47 +270,47 @@ TEST(IEFunctions, StepsThroughGifFramesWithTheirDelays)
             EXPECT_TRUE(near(frame.pixel(10, 5), i == 1 ? qRgb(0, 255, 0) : qRgb(0, 0, 255), 8)) << i;
         }
     }
-    ie.setImageIndex(3);
+    imageIO.setImageIndex(3);
     QImage frame;
-    EXPECT_FALSE(ie.loadFile(frame, gif, false, true));
+    EXPECT_FALSE(imageIO.loadFile(frame, gif, false, true));
 
     QTemporaryDir dir;
     for (const char* broken : {"zero-byte.jpg", "not-an-image.jpg"}) {
         const QString copy = dir.filePath(QString(broken) + ".gif");
         QFile::copy(testDataPath(broken), copy);
-        EXPECT_EQ(ie.gifFrameCount(copy), 0) << broken;
+        EXPECT_EQ(imageIO.gifFrameCount(copy), 0) << broken;
     }
     QByteArray cut = readFile(gif);
     cut.chop(4); // the trailer and the end of the last frame
     writeFile(dir.filePath("cut.gif"), cut);
-    EXPECT_EQ(ie.gifFrameCount(dir.filePath("cut.gif")), 2);
+    EXPECT_EQ(imageIO.gifFrameCount(dir.filePath("cut.gif")), 2);
 }
 
 TEST(IEFunctions, OpensTiffPages)
 {
-    ImageIO ie;
-    EXPECT_EQ(ie.tiffPageCount(testDataPath("multipage.tif")), 3);
-    EXPECT_EQ(ie.tiffPageCount(testDataPath("rgb.tif")), 1);
-    EXPECT_EQ(ie.tiffPageCount(testDataPath("zero-byte.jpg")), 0);
-    EXPECT_EQ(ie.tiffPageCount(testDataPath("orient1.jpg")), 0);
+    ImageIO imageIO;
+    EXPECT_EQ(imageIO.tiffPageCount(testDataPath("multipage.tif")), 3);
+    EXPECT_EQ(imageIO.tiffPageCount(testDataPath("rgb.tif")), 1);
+    EXPECT_EQ(imageIO.tiffPageCount(testDataPath("zero-byte.jpg")), 0);
+    EXPECT_EQ(imageIO.tiffPageCount(testDataPath("orient1.jpg")), 0);
     const QSize sizes[] = {{20, 10}, {30, 15}, {40, 20}};
     for (int page : {2, 0, 1}) {
-        ie.setImageIndex(page);
+        imageIO.setImageIndex(page);
         QImage image;
-        ASSERT_TRUE(ie.loadFile(image, testDataPath("multipage.tif"), false, true)) << page;
+        ASSERT_TRUE(imageIO.loadFile(image, testDataPath("multipage.tif"), false, true)) << page;
         EXPECT_EQ(image.size(), sizes[page]) << page;
     }
 }
 
 TEST(IEFunctions, DevelopsCameraRaw)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     QImage image;
-    ASSERT_TRUE(ie.loadFile(image, testDataPath("linear-raw.dng"), false, true, 24, 12))
-        << ie.lastError().toStdString();
+    ASSERT_TRUE(imageIO.loadFile(image, testDataPath("linear-raw.dng"), false, true, 24, 12))
+        << imageIO.lastError().toStdString();
     EXPECT_EQ(image.size(), QSize(24, 12));
     ImageProperties p;
-    ie.getLoadedProperties(p);
+    imageIO.getLoadedProperties(p);
     EXPECT_EQ(p.FileType, ImageFileType::RAW);
     EXPECT_EQ(p.Scale, 2);
     EXPECT_EQ(QSize(p.Width, p.Height), QSize(48, 24));
@@ -317,30 +318,30 @@ TEST(IEFunctions, DevelopsCameraRaw)
 
 TEST(IEFunctions, ReportsProgressAndHonoursAnAbort)
 {
-    ImageIO ie;
+    ImageIO imageIO;
     QList<int> progress;
     int ends = 0;
     bool abortAtStart = false;
-    QObject::connect(&ie, &ImageIO::onProgress, [&](int per) {
+    QObject::connect(&imageIO, &ImageIO::onProgress, [&](int per) {
         progress << per;
-        if (abortAtStart) ie.Abort();
+        if (abortAtStart) imageIO.Abort();
     });
-    QObject::connect(&ie, &ImageIO::onProgressEnd, [&] { ++ends; });
+    QObject::connect(&imageIO, &ImageIO::onProgressEnd, [&] { ++ends; });
     QImage image;
-    ASSERT_TRUE(ie.loadFile(image, testDataPath("orient1.jpg"), true, true));
+    ASSERT_TRUE(imageIO.loadFile(image, testDataPath("orient1.jpg"), true, true));
     EXPECT_EQ(progress, QList<int>({0, 100}));
     EXPECT_EQ(ends, 1);
 
     progress.clear();
     abortAtStart = true;
     QImage untouched;
-    EXPECT_FALSE(ie.loadFile(untouched, testDataPath("orient1.jpg"), true, true));
-    EXPECT_EQ(ie.lastError(), "Invalid Image");
+    EXPECT_FALSE(imageIO.loadFile(untouched, testDataPath("orient1.jpg"), true, true));
+    EXPECT_EQ(imageIO.lastError(), "Invalid Image");
     EXPECT_TRUE(untouched.isNull());
     EXPECT_EQ(ends, 2);
     // An abort is spent by the load it stopped.
     abortAtStart = false;
-    EXPECT_TRUE(ie.loadFile(untouched, testDataPath("orient1.jpg"), false, true));
+    EXPECT_TRUE(imageIO.loadFile(untouched, testDataPath("orient1.jpg"), false, true));
 }
 
 TEST(IEFunctions, ColorTextNamesTheDepth)
@@ -358,7 +359,7 @@ TEST(IEFunctions, ColorTextNamesTheDepth)
 TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
 {
     if (!ImageMagickDecoder::available()) GTEST_SKIP() << "built without the imagemagick decoder";
-    ImageIO ie;
+    ImageIO imageIO;
     ASSERT_TRUE(ImageFormats::pluginInstalled());
     struct Case
     {
@@ -368,16 +369,16 @@ TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
     for (const Case& c :
          {Case{"sample.pcx", ImageFileType::PCX}, Case{"sample.sgi", ImageFileType::ImageMagick}}) {
         QImage image;
-        ASSERT_TRUE(ie.loadFile(image, testDataPath(c.file), false, true))
-            << c.file << ie.lastError().toStdString();
+        ASSERT_TRUE(imageIO.loadFile(image, testDataPath(c.file), false, true))
+            << c.file << imageIO.lastError().toStdString();
         expectReference(image, c.file);
         ImageProperties p;
-        ASSERT_TRUE(ie.getImageProperties(testDataPath(c.file), p)) << c.file;
+        ASSERT_TRUE(imageIO.getImageProperties(testDataPath(c.file), p)) << c.file;
         EXPECT_EQ(p.FileType, c.type) << c.file;
         EXPECT_EQ(QSize(p.Width, p.Height), QSize(64, 32)) << c.file;
-        ASSERT_TRUE(ie.loadFile(image, testDataPath(c.file), false, true, 16, 8)) << c.file;
+        ASSERT_TRUE(imageIO.loadFile(image, testDataPath(c.file), false, true, 16, 8)) << c.file;
         EXPECT_EQ(image.size(), QSize(16, 8)) << c.file;
-        ie.getLoadedProperties(p);
+        imageIO.getLoadedProperties(p);
         EXPECT_EQ(p.Scale, 4) << c.file;
     }
     // Content that is not what the extension names is never handed to another ImageMagick coder.
@@ -385,8 +386,9 @@ TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
     QFile::copy(testDataPath("not-an-image.jpg"), dir.filePath("fake.sgi"));
     QFile::copy(testDataPath("orient1.jpg"), dir.filePath("jpeg.pcx"));
     QImage image;
-    EXPECT_FALSE(ie.loadFile(image, dir.filePath("fake.sgi"), false, true));
+    EXPECT_FALSE(imageIO.loadFile(image, dir.filePath("fake.sgi"), false, true));
     // A picture under a wrong name still loads by its content.
-    ASSERT_TRUE(ie.loadFile(image, dir.filePath("jpeg.pcx"), false, true)) << ie.lastError().toStdString();
+    ASSERT_TRUE(imageIO.loadFile(image, dir.filePath("jpeg.pcx"), false, true))
+        << imageIO.lastError().toStdString();
     expectReference(image, "jpeg.pcx");
 }

@@ -26,7 +26,7 @@ TEST(ImageSaver, SavesInTheFormatOfTheExtension)
 {
     QTemporaryDir dir;
     ImageSaver saver;
-    ImageIO ie;
+    ImageIO imageIO;
     const QImage picture = pattern(40, 30);
     struct Case
     {
@@ -42,7 +42,7 @@ TEST(ImageSaver, SavesInTheFormatOfTheExtension)
         const QString file = dir.filePath(c.name);
         ASSERT_TRUE(saver.saveFile(picture, file, 80)) << c.name << saver.lastError().toStdString();
         ImageProperties p;
-        ASSERT_TRUE(ie.getImageProperties(file, p)) << c.name;
+        ASSERT_TRUE(imageIO.getImageProperties(file, p)) << c.name;
         EXPECT_EQ(p.FileType, c.type) << c.name;
         EXPECT_EQ(QSize(p.Width, p.Height), QSize(40, 30)) << c.name;
     }

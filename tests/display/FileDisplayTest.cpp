@@ -48,7 +48,7 @@ struct Rig
     FakeHome home;
     KivroSettings settings;
     SlideshowState state;
-    FileTable table{"memMode3"};
+    FileTable table{"folderTable"};
     FileListController controller;
     IdleHost host;
     NoTimer step, gif;
@@ -201,16 +201,16 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     settings.SlideshowMode = "1000";
     settings.TransEnabled = false;
     SlideshowState state;
-    FileTable table{"memMode3"};
+    FileTable table{"folderTable"};
     table.open();
     FileListController controller;
     controller.model()->setTable(&table);
     struct GifHost : IdleHost
     {
-        ImageIO ie;
+        ImageIO imageIO;
         FileDisplay* display = nullptr;
         QString file;
-        int gifFrameDelay(int i) override { return ie.gifFrameDelay(file, i); }
+        int gifFrameDelay(int i) override { return imageIO.gifFrameDelay(file, i); }
         bool showGifFrame(int i) override { return display->showGifFrame(i); }
     } host;
     NoTimer step, gif;
@@ -219,12 +219,12 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     QList<int> indexes;
     FileDisplay display{
         settings, state, controller, scheduler, [&indexes](const FileDisplay::LoadRequest& r) {
-            ImageIO ie;
-            ie.setImageIndex(r.imageIndex);
+            ImageIO imageIO;
+            imageIO.setImageIndex(r.imageIndex);
             indexes << r.imageIndex;
             FileDisplay::Loaded out;
-            out.ok = ie.loadFile(out.image, r.file, false, true, r.box.width(), r.box.height());
-            if (r.countFrames) out.frameCount = ie.gifFrameCount(r.file);
+            out.ok = imageIO.loadFile(out.image, r.file, false, true, r.box.width(), r.box.height());
+            if (r.countFrames) out.frameCount = imageIO.gifFrameCount(r.file);
             return out;
         }};
     display.setTarget(&target);

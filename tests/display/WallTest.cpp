@@ -352,7 +352,7 @@ TEST(FrameCatalogue, ShippedFramesAndTexturesAreUsable)
     frames.setFramesFolder(program + "Frames/");
     const QStringList names = frames.frameFiles();
     EXPECT_GE(names.size(), 6);
-    ImageIO ie;
+    ImageIO imageIO;
     PictureOperations operations;
     for (const QString& name : names) {
         bool ok = false;
@@ -365,6 +365,6 @@ TEST(FrameCatalogue, ShippedFramesAndTexturesAreUsable)
     }
     for (const char* name : {"Texture.jpg", "Light Wood.jpg", "Yellow Shaded Stripes.jpg"}) {
         QImage texture;
-        EXPECT_TRUE(ie.loadFile(texture, program + "Wallpaper/" + name, false, false)) << name;
+        EXPECT_TRUE(imageIO.loadFile(texture, program + "Wallpaper/" + name, false, false)) << name;
     }
 }

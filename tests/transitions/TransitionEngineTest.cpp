@@ -189,7 +189,7 @@ TEST_F(Layer, RequestsAbortAndACloseRequestClosesTheScreenSaver)
     EXPECT_EQ(closes, 1); // only the close request closes
     visible = false;
     requests.requestClose();
-    layer.ieTransEnd(nullptr);
+    layer.onTransitionEnd(nullptr);
     EXPECT_EQ(closes, 1); // not when the window is not shown
 }
 

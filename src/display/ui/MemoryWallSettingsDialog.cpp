@@ -37,10 +37,10 @@ MemoryWallSettingsDialog::MemoryWallSettingsDialog(KivroSettings& settings, Fram
     lblFrames = new QLabel(QStringLiteral("Frames will be selected at random from:"), this);
     cbxFrames = new QListWidget(this);
     lblPreview = new QLabel(QStringLiteral("Preview of frame:"), this);
-    ieFramePreview = new QLabel(this);
-    ieFramePreview->setFixedSize(200, 200);
-    ieFramePreview->setAlignment(Qt::AlignCenter);
-    ieFramePreview->setFrameShape(QFrame::StyledPanel);
+    framePreview = new QLabel(this);
+    framePreview->setFixedSize(200, 200);
+    framePreview->setAlignment(Qt::AlignCenter);
+    framePreview->setFrameShape(QFrame::StyledPanel);
     edtMemoryWallBGFile = new QLineEdit(this);
     edtMemoryWallBGFile->setReadOnly(true);
     chkMemoryWallBGImage = new QCheckBox(QStringLiteral("Use texture file for wallpaper"), this);
@@ -96,7 +96,7 @@ void MemoryWallSettingsDialog::layoutControls()
 {
     auto* preview = new QVBoxLayout;
     preview->addWidget(lblPreview);
-    preview->addWidget(ieFramePreview);
+    preview->addWidget(framePreview);
     preview->addStretch();
     auto* list = new QVBoxLayout;
     list->addWidget(lblFrames);
@@ -180,13 +180,14 @@ void MemoryWallSettingsDialog::showEvent(QShowEvent* event)
 
 void MemoryWallSettingsDialog::cbxFramesClick(QListWidgetItem* row)
 {
-    ieFramePreview->clear();
+    framePreview->clear();
     if (!row) return;
-    ImageIO ie;
+    ImageIO imageIO;
     QImage frame;
-    if (!ie.loadFile(frame, frames_.framesFolder() + row->data(FileRole).toString(), false, false)) return;
-    ieFramePreview->setPixmap(QPixmap::fromImage(
-        frame.scaled(ieFramePreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    if (!imageIO.loadFile(frame, frames_.framesFolder() + row->data(FileRole).toString(), false, false))
+        return;
+    framePreview->setPixmap(QPixmap::fromImage(
+        frame.scaled(framePreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 QStringList MemoryWallSettingsDialog::checkedFrames() const

@@ -40,7 +40,7 @@ public:
     QLabel* lblFrames = nullptr;
     QListWidget* cbxFrames = nullptr;
     QLabel* lblPreview = nullptr;
-    QLabel* ieFramePreview = nullptr;
+    QLabel* framePreview = nullptr;
     QLineEdit* edtMemoryWallBGFile = nullptr;
     QCheckBox* chkMemoryWallBGImage = nullptr;
     QPushButton* btnBrowse = nullptr;

@@ -129,10 +129,10 @@ void ScreenSaverWindow::buildMenu()
         ->setObjectName("pukPrevious");
     popSS_->addAction("Next File", this, [this] { imgPreviousClick(false, false); })
         ->setObjectName("NextFile1");
-    pukPause_ = popSS_->addAction("Pause Playback", this, &ScreenSaverWindow::imgPauseClick);
-    pukPause_->setObjectName("pukPause");
-    pukPlay_ = popSS_->addAction("Continue Playing", this, &ScreenSaverWindow::imgPlayClick);
-    pukPlay_->setObjectName("pukPlay");
+    pauseAction_ = popSS_->addAction("Pause Playback", this, &ScreenSaverWindow::imgPauseClick);
+    pauseAction_->setObjectName("pukPause");
+    playAction_ = popSS_->addAction("Continue Playing", this, &ScreenSaverWindow::imgPlayClick);
+    playAction_->setObjectName("pukPlay");
     popSS_->addSeparator();
     popSS_->addAction("Set as Wallpaper", this, &ScreenSaverWindow::pkSetasWallpaperClick)
         ->setObjectName("pkSetasWallpaper");
@@ -144,8 +144,8 @@ void ScreenSaverWindow::buildMenu()
     connect(popSS_, &QMenu::aboutToShow, this, [this] {
         session_.state().setMenuOpen(true);
         updateRules();
-        pukPlay_->setVisible(imgPlay_->isVisibleTo(pnlToolbar_));
-        pukPause_->setVisible(imgPause_->isVisibleTo(pnlToolbar_));
+        playAction_->setVisible(imgPlay_->isVisibleTo(pnlToolbar_));
+        pauseAction_->setVisible(imgPause_->isVisibleTo(pnlToolbar_));
     });
 }
 

@@ -88,8 +88,8 @@ private:
     QToolButton* imgConfig_ = nullptr;
     QToolButton* imgExit_ = nullptr;
     QMenu* popSS_ = nullptr;
-    QAction* pukPlay_ = nullptr;
-    QAction* pukPause_ = nullptr;
+    QAction* playAction_ = nullptr;
+    QAction* pauseAction_ = nullptr;
     QTimer commenceTimer;
     QString topText_, bottomText_;
     bool muted = false;

@@ -40,7 +40,7 @@ SlideshowOptionsDialog::SlideshowOptionsDialog(KivroSettings& settings, QWidget*
     trkSpeed = new QSlider(Qt::Horizontal, this);
     edtDuration = new QLineEdit(this);
     lblPreview = new QLabel(QStringLiteral("Transition Preview:"), this);
-    ieTransPreview = new TransitionPreviewView(this);
+    transitionPreview = new TransitionPreviewView(this);
     lblAdvanced = new QLabel(QStringLiteral("<a href=\"advanced\">Advanced Transition Settings</a>"), this);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -48,7 +48,7 @@ SlideshowOptionsDialog::SlideshowOptionsDialog(KivroSettings& settings, QWidget*
 
     trkSpeed->setRange(1, 20);
     edtDuration->setReadOnly(true);
-    ieTransPreview->setMinimumSize(240, 180);
+    transitionPreview->setMinimumSize(240, 180);
     btnOK->setDefault(true);
     buildList();
     layoutControls();
@@ -101,7 +101,7 @@ void SlideshowOptionsDialog::layoutControls()
     right->addWidget(lblSpeed);
     right->addLayout(speed);
     right->addWidget(lblPreview);
-    right->addWidget(ieTransPreview, 1);
+    right->addWidget(transitionPreview, 1);
     right->addWidget(lblAdvanced);
 
     auto* selectButtons = new QHBoxLayout;
@@ -155,11 +155,11 @@ void SlideshowOptionsDialog::loadSettings()
 void SlideshowOptionsDialog::updateEnabled()
 {
     const bool on = chkUseTransitions->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblSelectFrom, cbxTransitions, btnSelectAll,
-                                                      btnDeselectAll, lblSpeed, lblFast, lblSlow, trkSpeed,
-                                                      edtDuration, lblPreview, ieTransPreview, lblAdvanced})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lblSelectFrom, cbxTransitions, btnSelectAll, btnDeselectAll, lblSpeed, lblFast, lblSlow,
+             trkSpeed, edtDuration, lblPreview, transitionPreview, lblAdvanced})
         w->setEnabled(on);
-    if (!on) ieTransPreview->clear();
+    if (!on) transitionPreview->clear();
 }
 
 void SlideshowOptionsDialog::updateDuration()
@@ -220,7 +220,7 @@ void SlideshowOptionsDialog::tmrTransitionTimer()
     tmrTransition.stop();
     const QListWidgetItem* row = cbxTransitions->currentItem();
     const int effect = row ? row->data(TransitionListDelegate::EffectRole).toInt() : 0;
-    if (!ieTransPreview->isEnabled() || effect == 0) return;
+    if (!transitionPreview->isEnabled() || effect == 0) return;
     // The preview runs through the same layer as the slideshow, with the row's effect and the
     // bar's duration.
     KivroSettings previewSettings = settings_;
@@ -228,15 +228,15 @@ void SlideshowOptionsDialog::tmrTransitionTimer()
     TransitionRequests none;
     SlideshowTransitions layer(previewSettings, none, random_,
                                [] { return std::optional<DisplayMode>(DisplayMode::FullScreen); });
-    layer.prepareTransition(*ieTransPreview);
-    const bool second = ieTransPreview->tag() != 0;
-    ieTransPreview->setTag(second ? 0 : 1);
+    layer.prepareTransition(*transitionPreview);
+    const bool second = transitionPreview->tag() != 0;
+    transitionPreview->setTag(second ? 0 : 1);
     const QImage picture = QImageReader(programFolder_ + (second ? "/trans2.jpg" : "/trans1.jpg")).read();
     if (!picture.isNull()) {
-        ieTransPreview->setPicture(picture);
-        layer.runTransition(*ieTransPreview, qint16(effect), layer.chooseAlternative());
+        transitionPreview->setPicture(picture);
+        layer.runTransition(*transitionPreview, qint16(effect), layer.chooseAlternative());
     } else {
-        ieTransPreview->setRepaintSuspended(false);
+        transitionPreview->setRepaintSuspended(false);
     }
     tmrTransition.start(trkSpeed->value() * 500 + 1500);
 }

@@ -50,7 +50,7 @@ public:
     QSlider* trkSpeed = nullptr;
     QLineEdit* edtDuration = nullptr;
     QLabel* lblPreview = nullptr;
-    TransitionPreviewView* ieTransPreview = nullptr;
+    TransitionPreviewView* transitionPreview = nullptr;
     QLabel* lblAdvanced = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;

@@ -129,9 +129,9 @@ TEST_F(MemoryWallDialog, ClickingARowPreviewsTheFrame)
     addFrames();
     MemoryWallSettingsDialog dlg(settings, frames, wallpaperFolder);
     dlg.cbxFramesClick(dlg.cbxFrames->item(2)); // Oak
-    EXPECT_FALSE(dlg.ieFramePreview->pixmap().isNull());
+    EXPECT_FALSE(dlg.framePreview->pixmap().isNull());
     dlg.cbxFramesClick(dlg.cbxFrames->item(0)); // Broken: cleared
-    EXPECT_TRUE(dlg.ieFramePreview->pixmap().isNull());
+    EXPECT_TRUE(dlg.framePreview->pixmap().isNull());
 }
 
 TEST_F(MemoryWallDialog, OkNeedsAFrameAndThenTakesEverythingOver)

@@ -127,11 +127,11 @@ TEST_F(SlideshowOptions, SwitchedOffStoresAnEmptySelectionAndDisablesTheRest)
     dlg.btnSelectAll->click();
     EXPECT_EQ(dlg.checkedEffects().size(), 247);
     dlg.chkUseTransitions->setChecked(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{dlg.cbxTransitions, dlg.btnSelectAll,
-                                                      dlg.btnDeselectAll, dlg.trkSpeed, dlg.edtDuration,
-                                                      dlg.ieTransPreview, dlg.lblAdvanced, dlg.lblSelectFrom})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             dlg.cbxTransitions, dlg.btnSelectAll, dlg.btnDeselectAll, dlg.trkSpeed, dlg.edtDuration,
+             dlg.transitionPreview, dlg.lblAdvanced, dlg.lblSelectFrom})
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_TRUE(dlg.ieTransPreview->picture().isNull());
+    EXPECT_TRUE(dlg.transitionPreview->picture().isNull());
     dlg.btnOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(settings.TransSelection.isEmpty());
@@ -215,15 +215,15 @@ TEST_F(SlideshowOptions, PreviewAlternatesTheTwoSamplePictures)
     dlg.cbxTransitions->setCurrentItem(dlg.rowOf(117));
     dlg.trkSpeed->setValue(2);
     dlg.tmrTransitionTimer();
-    EXPECT_EQ(dlg.ieTransPreview->tag(), 1);
-    EXPECT_EQ(dlg.ieTransPreview->picture().size(), QSize(480, 360)); // trans1.jpg
-    EXPECT_TRUE(dlg.ieTransPreview->transitionEngine().isRunning());
-    EXPECT_EQ(dlg.ieTransPreview->transitionEngine().effect(), 117);
+    EXPECT_EQ(dlg.transitionPreview->tag(), 1);
+    EXPECT_EQ(dlg.transitionPreview->picture().size(), QSize(480, 360)); // trans1.jpg
+    EXPECT_TRUE(dlg.transitionPreview->transitionEngine().isRunning());
+    EXPECT_EQ(dlg.transitionPreview->transitionEngine().effect(), 117);
     EXPECT_EQ(dlg.tmrTransition.interval(), 2500);
-    const QImage first = dlg.ieTransPreview->picture();
+    const QImage first = dlg.transitionPreview->picture();
     dlg.tmrTransitionTimer();
-    EXPECT_EQ(dlg.ieTransPreview->tag(), 0);
-    EXPECT_NE(dlg.ieTransPreview->picture(), first); // trans2.jpg
+    EXPECT_EQ(dlg.transitionPreview->tag(), 0);
+    EXPECT_NE(dlg.transitionPreview->picture(), first); // trans2.jpg
     // A heading row, or missing pictures, leave the preview as it is.
     dlg.cbxTransitions->setCurrentRow(0);
     dlg.tmrTransitionTimer();

@@ -13,10 +13,10 @@
 #include "model/KivroSettings.h"
 
 // A data module over a private HOME with a folder of real files and scripted message boxes.
-class TdmFixture : public ::testing::Test
+class FileTablesFixture : public ::testing::Test
 {
 protected:
-    TdmFixture()
+    FileTablesFixture()
     {
         settings.formats.ImageFormat = "*.jpg;*.jpeg;*.png;*.pspimage;";
         settings.formats.VideoFormat = "*.mp4;";
@@ -25,9 +25,9 @@ protected:
         pics = home.file("pics");
         QDir().mkpath(pics);
         QDir().mkpath(home.file("data"));
-        db = std::make_unique<FileTables>(formats, settings, messages);
-        db->setDataFolder(home.file("data"));
-        QObject::connect(db.get(), &FileTables::bookmarkFileChanged, [this](bool c) { changes << c; });
+        tables = std::make_unique<FileTables>(formats, settings, messages);
+        tables->setDataFolder(home.file("data"));
+        QObject::connect(tables.get(), &FileTables::bookmarkFileChanged, [this](bool c) { changes << c; });
     }
 
     QString make(const QString& name, const QByteArray& content = "x")
@@ -65,14 +65,14 @@ protected:
     void addFavorites(const QStringList& fileNames)
     {
         for (const QString& n : fileNames)
-            ASSERT_TRUE(db->addToFavorites(record(make(n)), -1, true));
+            ASSERT_TRUE(tables->addToFavorites(record(make(n)), -1, true));
     }
 
     FakeHome home;
     KivroSettings settings;
     FormatCatalogue formats{settings.formats};
     ScriptedMessages messages;
-    std::unique_ptr<FileTables> db;
+    std::unique_ptr<FileTables> tables;
     QString pics;
     QList<bool> changes; // bookmarkFileChanged signals, in order
 };
