@@ -55,7 +55,7 @@ void DisplayEngine::wire()
     };
     display.gotoFile = [this](const QString& fullName) {
         int key = tables.getKeyOfFile(fullName);
-        if (key < 0 && currentMode_ == 3) {
+        if (key < 0 && currentMode_ == SourceMode::Folder) {
             setDirectory(settings.LastDir);
             key = tables.getKeyOfFile(fullName);
         }
@@ -145,9 +145,9 @@ void DisplayEngine::loadFavoritesLists(const QString&)
     favorites.readKnownLists();
 }
 
-void DisplayEngine::selectSourceMode(int mode, int filePosition)
+void DisplayEngine::selectSourceMode(SourceMode mode, int filePosition)
 {
-    setMode(mode == 3 ? 3 : 4);
+    setMode(mode == SourceMode::Folder ? SourceMode::Folder : SourceMode::Favorites);
     controller.firstFile(true);
     const int index = SlideshowScheduler::resumeIndex(filePosition, runMode_, controller.slideshowMethod());
     if (index > 0) controller.gotoIndex(index);
@@ -174,18 +174,18 @@ void DisplayEngine::mainFormDimensions(KivroSettings& s)
     if (onCaptureWindowBounds) onCaptureWindowBounds(s);
 }
 
-void DisplayEngine::setMode(int mode)
+void DisplayEngine::setMode(SourceMode mode)
 {
     // The folder table's sort is kept across a stay in the favorites, which show in list order.
-    if (currentMode_ != 0 && currentMode_ != 4) gridState.captureSort(settings);
-    if (mode == 4)
+    if (currentMode_ == SourceMode::Folder) gridState.captureSort(settings);
+    if (mode == SourceMode::Favorites)
         gridState.removeSort();
     else
         gridState.restoreSort(settings);
     currentMode_ = mode;
     tables.setCurrentMode(mode);
     controller.model()->setTable(tables.getTable(mode));
-    if (mode == 3) {
+    if (mode == SourceMode::Folder) {
         if (scannedFolder_ != settings.LastDir || tables.folderTable.isEmpty())
             setDirectory(settings.LastDir);
     } else {
@@ -197,7 +197,7 @@ void DisplayEngine::setDirectory(const QString& folder)
 {
     // The refill numbers the rows anew, so the position of an unchanged folder is kept by the
     // focused file's name rather than its key.
-    const bool keepPosition = folder == scannedFolder_ && currentMode_ == 3;
+    const bool keepPosition = folder == scannedFolder_ && currentMode_ == SourceMode::Folder;
     const QString focused = keepPosition ? controller.focusedFullFilename() : QString();
     controller.beginUpdate();
     tables.clearTable(tables.folderTable);

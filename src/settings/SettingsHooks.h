@@ -42,7 +42,7 @@ public:
     virtual void setDescriptionsFile([[maybe_unused]] const QString& file) {}
     virtual void applyThumbnailQuality([[maybe_unused]] bool high) {}
     virtual void applyFileDisplayMode([[maybe_unused]] int mode) {}
-    virtual void selectSourceMode([[maybe_unused]] int mode, [[maybe_unused]] int filePosition) {}
+    virtual void selectSourceMode([[maybe_unused]] SourceMode mode, [[maybe_unused]] int filePosition) {}
 
     // Saving.
     virtual void mainFormDimensions([[maybe_unused]] KivroSettings& settings) {}

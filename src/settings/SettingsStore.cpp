@@ -192,7 +192,7 @@ void SettingsStore::askAboutLumenvale()
                            "Internet.  Do you want Kivro to use this folder as your image source?")) {
         s_.LastDir = s_.LMVLOutputPath;
         s_.SubFolders = false;
-        s_.Mode = 3;
+        s_.Mode = SourceMode::Folder;
         lumenvaleChosen_ = true;
     }
     s_.AskedAboutLMVL = true;
@@ -247,7 +247,7 @@ void SettingsStore::prepareDataFiles()
 bool SettingsStore::writeReg()
 {
     hooks_->mainFormDimensions(s_);
-    if (s_.Mode != 4) hooks_->captureSort(s_);
+    if (s_.Mode != SourceMode::Favorites) hooks_->captureSort(s_);
     const QString pickedFolder = hooks_->openPictureDialogFolder();
     if (!pickedFolder.isEmpty()) s_.OpenImageFolder = StandardFolders::withSlash(pickedFolder);
 
