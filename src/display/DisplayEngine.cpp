@@ -348,7 +348,7 @@ void DisplayEngine::onIdle()
     // is busy, so a quick succession of requests ends with the last one shown.
     if (!state.playing() && state.requestPending() && !display.isBusy()) {
         state.takePendingRequest();
-        display.loadFile(QString(), 1);
+        display.loadFile(QString(), LoadMode::Show);
     }
 }
 
@@ -365,7 +365,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
         if (controller.moveByKey(Qt::Key(key)))
             taskBeep();
         else
-            display.loadFile(QString(), 1);
+            display.loadFile(QString(), LoadMode::Show);
         return true;
     }
     if (modifiers & Qt::ShiftModifier) return false;
@@ -381,7 +381,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
         if (state.loading())
             display.requestAbortLoad();
         else
-            display.loadFile(QString(), 1);
+            display.loadFile(QString(), LoadMode::Show);
         return true;
     case Qt::Key_F5:
         setDirectory(settings.LastDir);
@@ -392,7 +392,8 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
     if (!state.playing()) return false;
     if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
         const bool previous = key == Qt::Key_Left || key == Qt::Key_Up;
-        if (!(previous ? controller.playPrevious() : controller.playNext())) display.loadFile(QString(), 1);
+        if (!(previous ? controller.playPrevious() : controller.playNext()))
+            display.loadFile(QString(), LoadMode::Show);
         return true;
     }
     if (key == Qt::Key_Comma || key == Qt::Key_Period) {

@@ -97,7 +97,10 @@ public:
     void clearGrouping() override { controller.clearGrouping(); }
     bool playNext() override { return controller.playNext(); }
     bool playPrevious() override { return controller.playPrevious(); }
-    bool loadFile(const QString& fileName, int mode) override { return display.loadFile(fileName, mode); }
+    bool loadFile(const QString& fileName, LoadMode mode) override
+    {
+        return display.loadFile(fileName, mode);
+    }
     bool isBusy() override { return display.isBusy(); }
     ViewKind viewKind() override { return display.viewKind(); }
     void requestAbortLoad() override { display.requestAbortLoad(); }

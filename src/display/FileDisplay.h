@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "model/FileRecord.h"
+#include "display/LoadMode.h"
 #include "display/PictureFit.h"
 #include "display/SlideshowState.h"
 #include "model/KivroSettings.h"
@@ -51,7 +52,7 @@ public:
     void setTarget(PictureTarget* target) { target_ = target; }
     PictureTarget* target() const { return target_; }
 
-    bool loadFile(const QString& fileName, int mode);
+    bool loadFile(const QString& fileName, LoadMode mode);
     bool isBusy() const;
     ViewKind viewKind() const { return ViewKind::Picture; } // no media, text or web view yet
     void unloadDisplayedImage();

@@ -77,7 +77,7 @@ void ConfigurationWindow::ensureSetup()
     loadSettingsToControls();
     setModeCaption();
     if (engine_.runMode() == RunMode::Configure)
-        engine_.display.loadFile(QString(), 1); // the focused file in the preview
+        engine_.display.loadFile(QString(), LoadMode::Show); // the focused file in the preview
 }
 
 void ConfigurationWindow::buildPages()
