@@ -135,7 +135,7 @@ void DisplayEngine::setup(const SettingsEnvironment& environment)
     favorites.setSettingsApplied(true);
 }
 
-void DisplayEngine::applyFileDisplayMode(int mode)
+void DisplayEngine::applyFileDisplayMode(std::optional<ThumbnailPreset> mode)
 {
     controller.setFileDisplayMode(mode);
 }

@@ -119,7 +119,7 @@ public:
     void resetWallTileState() override;
 
     // SettingsHooks
-    void applyFileDisplayMode(int mode) override;
+    void applyFileDisplayMode(std::optional<ThumbnailPreset> mode) override;
     void selectSourceMode(SourceMode mode, int filePosition) override;
     void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
     void useCacheFolder(const QString& folder) override { ImageDimensionsCache.setCacheDirectory(folder); }

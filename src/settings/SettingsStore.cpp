@@ -111,7 +111,8 @@ bool SettingsStore::setup()
     prepareDataFiles();
     if (allListsEmpty(s_.formats)) rebuildExtensionLists();
     hooks_->applyThumbnailQuality(s_.ThumbQualityHigh && env_.screenDepth >= 16);
-    hooks_->applyFileDisplayMode(s_.fileDisplayMode);
+    if (isStoredFileDisplayMode(s_.fileDisplayMode))
+        hooks_->applyFileDisplayMode(fileDisplayModeFromStored(s_.fileDisplayMode));
     hooks_->selectSourceMode(s_.Mode, s_.FilePosition);
     return true;
 }
