@@ -68,7 +68,7 @@ struct Session
         for (const FileRow& r : makeRows(n))
             table.append(r);
         controller.model()->setTable(&table);
-        controller.setFileDisplayMode(0);
+        controller.setFileDisplayMode(ThumbnailPreset::Details);
         controller.firstFile(true);
         std::mt19937 engine(1);
         controller.setRandomGenerator(
@@ -102,7 +102,7 @@ void BM_Refill(benchmark::State& state)
     FileTable table("memMode3");
     FileListController controller;
     controller.model()->setTable(&table);
-    controller.setFileDisplayMode(0);
+    controller.setFileDisplayMode(ThumbnailPreset::Details);
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();

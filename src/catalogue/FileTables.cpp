@@ -170,9 +170,20 @@ void FileTables::closeTables()
     open_ = false;
 }
 
-FileTable* FileTables::getTable(int mode)
+FileTable* FileTables::getTable(SourceMode mode)
 {
-    return mode == 3 ? &folderTable : mode == 4 ? &favoritesTable : nullptr;
+    return const_cast<FileTable*>(std::as_const(*this).getTable(mode));
+}
+
+const FileTable* FileTables::getTable(SourceMode mode) const
+{
+    switch (mode) {
+    case SourceMode::Folder:
+        return &folderTable;
+    case SourceMode::Favorites:
+        return &favoritesTable;
+    }
+    return nullptr; // a stored number that names no source
 }
 
 bool FileTables::clearTable(FileTable& table)
@@ -276,9 +287,9 @@ int FileTables::getKeyOfFile(const QString& fullName) const
     return getKeyOfFile(currentMode_, fullName);
 }
 
-int FileTables::getKeyOfFile(int mode, const QString& fullName) const
+int FileTables::getKeyOfFile(std::optional<SourceMode> mode, const QString& fullName) const
 {
-    const FileTable* t = mode == 3 ? &folderTable : mode == 4 ? &favoritesTable : nullptr;
+    const FileTable* t = mode ? getTable(*mode) : nullptr;
     if (!t) return -1;
     const QString name = namePart(fullName);
     const QString folder = normaliseFolder(folderPart(fullName));
@@ -298,7 +309,7 @@ bool FileTables::removeFavorite(int key)
     return true;
 }
 
-bool FileTables::updateEntry(int mode, int key, const QString& newFolder, const QString& newName)
+bool FileTables::updateEntry(SourceMode mode, int key, const QString& newFolder, const QString& newName)
 {
     FileTable* table = getTable(mode);
     if (!table) {
@@ -390,7 +401,7 @@ int FileTables::removeMissingFavorites()
 
 void FileTables::setTableFilter(bool filtered, const QString& filterText, bool refreshGrid)
 {
-    FileTable* t = getTable(currentMode_);
+    FileTable* t = currentMode_ ? getTable(*currentMode_) : nullptr;
     if (!t || !t->isOpen()) return;
     if (refreshGrid) freeze();
     if (!filterText.isEmpty()) t->setFilterText(filterText);
@@ -400,7 +411,7 @@ void FileTables::setTableFilter(bool filtered, const QString& filterText, bool r
 
 bool FileTables::isTableFiltered() const
 {
-    const FileTable* t = currentMode_ == 3 ? &folderTable : currentMode_ == 4 ? &favoritesTable : nullptr;
+    const FileTable* t = currentMode_ ? getTable(*currentMode_) : nullptr;
     return t && t->isFiltered();
 }
 
@@ -491,13 +502,13 @@ bool FileTables::loadFavoritesFile(const QString& fileName, bool merge)
         if (configurationMode_ && !isDefaultList(fileName))
             messages_.warn("An error was encoutered loading the file, " + fileName +
                            ".  Please ensure that it is still available!");
-        release(currentMode_ == 4);
+        release(currentMode_ == SourceMode::Favorites);
         return false;
     }
     Q_EMIT bookmarkFileChanged(false);
     for (const QString& line : std::as_const(lines))
         addFavoritesLine(line, true, merge);
-    release(currentMode_ == 4);
+    release(currentMode_ == SourceMode::Favorites);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "model/FileTable.h"
 #include "model/FileRecord.h"
+#include "model/SourceMode.h"
 
 class FormatCatalogue;
 class MessageService;
@@ -59,8 +60,9 @@ public:
     // Whether a file lies on a CD-ROM or removable drive (such rows survive "Update").
     std::function<bool(const QString& fullName)> isOnRemovableDrive;
 
-    void setCurrentMode(int mode) { currentMode_ = mode; }
-    int currentMode() const { return currentMode_; }
+    // None until the engine picks a source.
+    void setCurrentMode(std::optional<SourceMode> mode) { currentMode_ = mode; }
+    std::optional<SourceMode> currentMode() const { return currentMode_; }
     void setConfigurationMode(bool on) { configurationMode_ = on; }
     void setDataFolder(const QString& folder);
     const QString& dataFolder() const { return dataFolder_; }
@@ -68,7 +70,8 @@ public:
 
     void openTables();
     void closeTables();
-    FileTable* getTable(int mode);
+    FileTable* getTable(SourceMode mode);
+    const FileTable* getTable(SourceMode mode) const;
     bool clearTable(FileTable& table);
 
     // Gives the new row's keyId.
@@ -84,10 +87,10 @@ public:
     bool locateKey(FileTable& table, int key);
     bool locateFile(FileTable& table, const QString& fullName);
     int getKeyOfFile(const QString& fullName) const;
-    int getKeyOfFile(int mode, const QString& fullName) const;
+    int getKeyOfFile(std::optional<SourceMode> mode, const QString& fullName) const;
     bool deleteKey(FileTable& table, int key);
     bool removeFavorite(int key);
-    bool updateEntry(int mode, int key, const QString& newFolder, const QString& newName);
+    bool updateEntry(SourceMode mode, int key, const QString& newFolder, const QString& newName);
     QString getFavoriteFullName() const;
     QString fullNameOf(const FileRow& row) const;
     bool moveFavorite(bool up);
@@ -138,7 +141,7 @@ private:
     MessageService& messages_;
     bool open_ = false;
     std::optional<bool> hiddenAllowed_;
-    int currentMode_ = 0;
+    std::optional<SourceMode> currentMode_;
     bool configurationMode_ = false;
     QString dataFolder_;
     FocusMemory focus_;

@@ -13,9 +13,9 @@ FileListController::FileListController(QObject* parent)
 
 FileListController::~FileListController() = default;
 
-void FileListController::setFileDisplayMode(int mode)
+void FileListController::setFileDisplayMode(std::optional<ThumbnailPreset> mode)
 {
-    if (mode == views_.mode() || !FileViews::isMode(mode)) return;
+    if (mode == views_.mode()) return;
     Q_EMIT beforeFileDisplayModeChange(mode);
     views_.apply(mode);
     Q_EMIT afterDisplayModeChange(mode);

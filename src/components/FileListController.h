@@ -40,9 +40,9 @@ public:
     void setAttachedThumbnailGrid(ThumbnailView* thumbs) { views_.setThumbnailGrid(thumbs); }
     ThumbnailView* attachedThumbnailGrid() const { return views_.thumbnailGrid(); }
 
-    // View and mode (the values of FileViews::mode()).
-    int fileDisplayMode() const { return views_.mode(); }
-    void setFileDisplayMode(int mode);
+    // View and mode; none until one is chosen.
+    std::optional<ThumbnailPreset> fileDisplayMode() const { return views_.mode(); }
+    void setFileDisplayMode(std::optional<ThumbnailPreset> mode);
     void cycleFileDisplayMode() { setFileDisplayMode(FileViews::nextInCycle(views_.mode())); }
     View activeView() const { return views_.activeView(); }
     void focusActiveView() { views_.focusActiveView(); }
@@ -142,8 +142,8 @@ public:
     }
 
 Q_SIGNALS:
-    void beforeFileDisplayModeChange(int newMode);
-    void afterDisplayModeChange(int newMode);
+    void beforeFileDisplayModeChange(std::optional<ThumbnailPreset> newMode);
+    void afterDisplayModeChange(std::optional<ThumbnailPreset> newMode);
 
 private:
     FileTableModel* model_;

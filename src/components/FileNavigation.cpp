@@ -60,7 +60,7 @@ Fallible<bool> FileNavigation::gotoKeyIdOrFail(int id)
 
 int FileNavigation::currentIndex() const
 {
-    if (views_.mode() < 0 || model_.rowsCount() == 0) return -1;
+    if (!views_.mode() || model_.rowsCount() == 0) return -1;
     const QModelIndex f = selection_.focusedNode();
     if (model_.groupColumnCount() > 0) return model_.fileRowsBefore(f);
     return model_.absoluteIndex(f);
@@ -68,7 +68,7 @@ int FileNavigation::currentIndex() const
 
 void FileNavigation::gotoIndex(int i)
 {
-    if (views_.mode() < 0 || model_.rowsCount() == 0 || i < 0) return;
+    if (!views_.mode() || model_.rowsCount() == 0 || i < 0) return;
     if (i == 0 && model_.absoluteIndex(selection_.focusedFileNode()) == 0) return;
     const QModelIndex row = stepRows(model_.firstRow(), i - 1);
     focusRow(row);

@@ -10,22 +10,36 @@ FileViews::FileViews(FileTableModel& model, const FileSelection& selection)
 {
 }
 
-int FileViews::nextInCycle(int mode)
+ThumbnailPreset FileViews::nextInCycle(std::optional<ThumbnailPreset> mode)
 {
-    // Mode 5 is reached only by choosing it; the cycle goes back to the list from there too.
-    return mode == 2 || mode == 4 || mode >= 5 ? 0 : mode + 1;
+    using enum ThumbnailPreset;
+    if (!mode) return Details;
+    switch (*mode) {
+    case Details:
+        return FileNames;
+    case FileNames:
+        return SmallThumbs;
+    case Thumbnails:
+        return BigThumbs;
+    // The film strip is reached only by choosing it; the cycle goes back to the list from there too.
+    case SmallThumbs:
+    case BigThumbs:
+    case FilmStrip:
+        break;
+    }
+    return Details;
 }
 
-void FileViews::apply(int mode)
+void FileViews::apply(std::optional<ThumbnailPreset> mode)
 {
-    const bool bracket = thumbs_ && mode_ > 0 && mode > 0;
+    const bool bracket = thumbs_ && isThumbnailMode(mode_) && isThumbnailMode(mode);
     if (bracket) thumbs_->beginUpdate();
     clearGrouping(); // grouping never reaches the thumbnail view
     mode_ = mode;
     if (grid_ && thumbs_) {
-        if (mode == 0) {
+        if (mode == ThumbnailPreset::Details) {
             thumbs_->setShown(false);
-        } else if (mode > 0) {
+        } else if (isThumbnailMode(mode)) {
             setThumbnailLayout();
             thumbs_->redrawCurrentCell();
             if (!thumbs_->isShown()) {
@@ -41,34 +55,36 @@ void FileViews::apply(int mode)
 
 void FileViews::setThumbnailLayout()
 {
-    switch (mode_) {
-    case 1:
+    if (!mode_) return;
+    switch (*mode_) {
+    case ThumbnailPreset::FileNames:
         thumbs_->setThumbnailDisplay(ThumbnailSize::IconOnly);
         break;
-    case 2:
+    case ThumbnailPreset::SmallThumbs:
         thumbs_->setThumbnailDisplay(ThumbnailSize::Half);
         thumbs_->setThumbnailPosition(TextPlacement::Beside);
         thumbs_->setTextDisplay(showFilenameWithSmallThumbs_ ? CellText::Details : CellText::None);
         break;
-    case 3:
-    case 4:
-        thumbs_->setThumbnailDisplay(mode_ == 3 ? ThumbnailSize::Full : ThumbnailSize::Double);
+    case ThumbnailPreset::Thumbnails:
+    case ThumbnailPreset::BigThumbs:
+        thumbs_->setThumbnailDisplay(mode_ == ThumbnailPreset::Thumbnails ? ThumbnailSize::Full
+                                                                          : ThumbnailSize::Double);
         thumbs_->setThumbnailPosition(TextPlacement::Below);
         thumbs_->setTextDisplay(showDetailsWithThumbnails_ ? CellText::Details : CellText::FileName);
         break;
-    case 5:
+    case ThumbnailPreset::FilmStrip:
         thumbs_->setThumbnailDisplay(ThumbnailSize::Image);
         thumbs_->setThumbnailPosition(TextPlacement::Below);
         thumbs_->setTextDisplay(CellText::Details);
         break;
-    default:
+    case ThumbnailPreset::Details:
         break;
     }
 }
 
 ThumbnailView* FileViews::activeThumbnails() const
 {
-    return mode_ > 0 ? thumbs_ : nullptr;
+    return isThumbnailMode(mode_) ? thumbs_ : nullptr;
 }
 
 void FileViews::setShowFilenameWithSmallThumbs(bool on)
@@ -87,7 +103,7 @@ void FileViews::setShowDetailsWithThumbnails(bool on)
 
 FileViews::View FileViews::activeView() const
 {
-    return mode_ != 0 ? View::ThumbnailGrid : View::DataGrid;
+    return mode_ != ThumbnailPreset::Details ? View::ThumbnailGrid : View::DataGrid;
 }
 
 void FileViews::focusActiveView()
@@ -101,7 +117,7 @@ void FileViews::focusActiveView()
 
 void FileViews::clearGrouping()
 {
-    if (mode_ == 0) model_.clearGrouping();
+    if (mode_ == ThumbnailPreset::Details) model_.clearGrouping();
 }
 
 void FileViews::repaint()
@@ -116,7 +132,7 @@ void FileViews::makeCurrentVisible()
 {
     if (ThumbnailView* thumbs = activeThumbnails())
         thumbs->makeCurrentVisible();
-    else if (mode_ == 0 && grid_)
+    else if (mode_ == ThumbnailPreset::Details && grid_)
         grid_->makeRowVisible(selection_.focusedNode());
 }
 
@@ -128,7 +144,7 @@ void FileViews::makeRowVisible(const QModelIndex& row)
 int FileViews::keyIdAt(int x, int y) const
 {
     if (ThumbnailView* thumbs = activeThumbnails()) return thumbs->keyIdAt(x, y);
-    if (mode_ == 0 && grid_) return grid_->keyIdAt(x, y);
+    if (mode_ == ThumbnailPreset::Details && grid_) return grid_->keyIdAt(x, y);
     return -1;
 }
 

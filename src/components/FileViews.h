@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QModelIndex>
+
+#include "model/ThumbnailPreset.h"
 
 class DataGridView;
 class FileSelection;
@@ -25,13 +29,11 @@ public:
     void setThumbnailGrid(ThumbnailView* thumbs) { thumbs_ = thumbs; }
     ThumbnailView* thumbnailGrid() const { return thumbs_; }
 
-    // -1 not chosen, 0 "Full Details", 1 "Filenames", 2 "Small Thumbs", 3 "Thumbnails",
-    // 4 "Large Thumbnails", 5 "Huge Thumbnails".
-    int mode() const { return mode_; }
-    static bool isMode(int mode) { return mode >= -1 && mode <= 5; }
-    static int nextInCycle(int mode);
+    // None until one is chosen.
+    std::optional<ThumbnailPreset> mode() const { return mode_; }
+    static ThumbnailPreset nextInCycle(std::optional<ThumbnailPreset> mode);
     // Lays out and shows the view of the mode.
-    void apply(int mode);
+    void apply(std::optional<ThumbnailPreset> mode);
     // The thumbnail grid while it shows the list; null otherwise.
     ThumbnailView* activeThumbnails() const;
 
@@ -56,7 +58,12 @@ private:
     const FileSelection& selection_;
     DataGridView* grid_ = nullptr;
     ThumbnailView* thumbs_ = nullptr;
-    int mode_ = -1;
+    static bool isThumbnailMode(std::optional<ThumbnailPreset> mode)
+    {
+        return mode && *mode != ThumbnailPreset::Details;
+    }
+
+    std::optional<ThumbnailPreset> mode_;
     bool showFilenameWithSmallThumbs_ = true;
     bool showDetailsWithThumbnails_ = false;
 };

@@ -56,7 +56,7 @@ void DisplayEngine::wire()
     };
     display.gotoFile = [this](const QString& fullName) {
         int key = tables.getKeyOfFile(fullName);
-        if (key < 0 && currentMode_ == 3) {
+        if (key < 0 && currentMode_ == SourceMode::Folder) {
             setDirectory(settings.LastDir);
             key = tables.getKeyOfFile(fullName);
         }
@@ -136,7 +136,7 @@ void DisplayEngine::setup(const SettingsEnvironment& environment)
     favorites.setSettingsApplied(true);
 }
 
-void DisplayEngine::applyFileDisplayMode(int mode)
+void DisplayEngine::applyFileDisplayMode(std::optional<ThumbnailPreset> mode)
 {
     controller.setFileDisplayMode(mode);
 }
@@ -146,9 +146,9 @@ void DisplayEngine::loadFavoritesLists(const QString&)
     favorites.readKnownLists();
 }
 
-void DisplayEngine::selectSourceMode(int mode, int filePosition)
+void DisplayEngine::selectSourceMode(SourceMode mode, int filePosition)
 {
-    setMode(mode == 3 ? 3 : 4);
+    setMode(mode == SourceMode::Folder ? SourceMode::Folder : SourceMode::Favorites);
     controller.firstFile(true);
     const int index = SlideshowScheduler::resumeIndex(filePosition, runMode_, controller.slideshowMethod());
     if (index > 0) controller.gotoIndex(index);
@@ -175,18 +175,18 @@ void DisplayEngine::mainFormDimensions(KivroSettings& s)
     if (onCaptureWindowBounds) onCaptureWindowBounds(s);
 }
 
-void DisplayEngine::setMode(int mode)
+void DisplayEngine::setMode(SourceMode mode)
 {
     // The folder table's sort is kept across a stay in the favorites, which show in list order.
-    if (currentMode_ != 0 && currentMode_ != 4) gridState.captureSort(settings);
-    if (mode == 4)
+    if (currentMode_ == SourceMode::Folder) gridState.captureSort(settings);
+    if (mode == SourceMode::Favorites)
         gridState.removeSort();
     else
         gridState.restoreSort(settings);
     currentMode_ = mode;
     tables.setCurrentMode(mode);
     controller.model()->setTable(tables.getTable(mode));
-    if (mode == 3) {
+    if (mode == SourceMode::Folder) {
         if (scannedFolder_ != settings.LastDir || tables.folderTable.isEmpty())
             setDirectory(settings.LastDir);
     } else {
@@ -198,7 +198,7 @@ void DisplayEngine::setDirectory(const QString& folder)
 {
     // The refill numbers the rows anew, so the position of an unchanged folder is kept by the
     // focused file's name rather than its key.
-    const bool keepPosition = folder == scannedFolder_ && currentMode_ == 3;
+    const bool keepPosition = folder == scannedFolder_ && currentMode_ == SourceMode::Folder;
     const QString focused = keepPosition ? controller.focusedFullFilename() : QString();
     controller.beginUpdate();
     tables.clearTable(tables.folderTable);
@@ -350,7 +350,7 @@ void DisplayEngine::onIdle()
     // is busy, so a quick succession of requests ends with the last one shown.
     if (!state.playing() && state.requestPending() && !display.isBusy()) {
         state.takePendingRequest();
-        display.loadFile(QString(), 1);
+        display.loadFile(QString(), LoadMode::Show);
     }
 }
 
@@ -367,7 +367,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
         if (controller.moveByKey(Qt::Key(key)))
             taskBeep();
         else
-            display.loadFile(QString(), 1);
+            display.loadFile(QString(), LoadMode::Show);
         return true;
     }
     if (modifiers & Qt::ShiftModifier) return false;
@@ -383,7 +383,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
         if (state.loading())
             display.requestAbortLoad();
         else
-            display.loadFile(QString(), 1);
+            display.loadFile(QString(), LoadMode::Show);
         return true;
     case Qt::Key_F5:
         setDirectory(settings.LastDir);
@@ -394,7 +394,8 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
     if (!state.playing()) return false;
     if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
         const bool previous = key == Qt::Key_Left || key == Qt::Key_Up;
-        if (!(previous ? controller.playPrevious() : controller.playNext())) display.loadFile(QString(), 1);
+        if (!(previous ? controller.playPrevious() : controller.playNext()))
+            display.loadFile(QString(), LoadMode::Show);
         return true;
     }
     if (key == Qt::Key_Comma || key == Qt::Key_Period) {

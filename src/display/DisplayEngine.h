@@ -56,7 +56,7 @@ public:
 
     void setTarget(PictureTarget* target) { display.setTarget(target); }
     // The file table of a mode bound to the controller; the folder table refilled when needed.
-    void setMode(int mode);
+    void setMode(SourceMode mode);
     void setDirectory(const QString& folder);
     // The idle moment: the scheduler's pacing and pending display requests.
     void onIdle();
@@ -97,7 +97,10 @@ public:
     void clearGrouping() override { controller.clearGrouping(); }
     bool playNext() override { return controller.playNext(); }
     bool playPrevious() override { return controller.playPrevious(); }
-    bool loadFile(const QString& fileName, int mode) override { return display.loadFile(fileName, mode); }
+    bool loadFile(const QString& fileName, LoadMode mode) override
+    {
+        return display.loadFile(fileName, mode);
+    }
     bool isBusy() override { return display.isBusy(); }
     ViewKind viewKind() override { return display.viewKind(); }
     void requestAbortLoad() override { display.requestAbortLoad(); }
@@ -116,8 +119,8 @@ public:
     void resetWallTileState() override;
 
     // SettingsHooks
-    void applyFileDisplayMode(int mode) override;
-    void selectSourceMode(int mode, int filePosition) override;
+    void applyFileDisplayMode(std::optional<ThumbnailPreset> mode) override;
+    void selectSourceMode(SourceMode mode, int filePosition) override;
     void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
     void useCacheFolder(const QString& folder) override { ImageDimensionsCache.setCacheDirectory(folder); }
     void loadFavoritesLists(const QString& dataFolder) override;
@@ -151,7 +154,7 @@ private:
     RandomSource& random_;
     RunMode runMode_;
     bool setUp_ = false;
-    int currentMode_ = 0;
+    std::optional<SourceMode> currentMode_; // none until the settings pick one
     QString scannedFolder_;
     QMetaObject::Connection idleHook_;
 };

@@ -96,9 +96,10 @@ bool FileDisplay::isTiff(const QString& name) const
     return n.endsWith(".tiff") || n.endsWith(".tif") || n.endsWith(".xif");
 }
 
-bool FileDisplay::loadFile(const QString& fileName, int mode)
+bool FileDisplay::loadFile(const QString& fileName, LoadMode mode)
 {
-    if (mode == 1 && showPreview && !showPreview() && !state_.sessionRunning()) mode = 0;
+    if (mode == LoadMode::Show && showPreview && !showPreview() && !state_.sessionRunning())
+        mode = LoadMode::MakeCurrent;
     if (isBusy()) {
         if (controller_.focusedKeyId() == currentFile_.keyId && fileName.isEmpty()) return false;
         if (state_.loading() && !state_.playing())
@@ -109,7 +110,7 @@ bool FileDisplay::loadFile(const QString& fileName, int mode)
     }
     if (!setCurrentFile(fileName)) return false;
     if (currentFile_.fullFilename.isEmpty()) return false;
-    const bool show = mode != 0 && mode != -1;
+    const bool show = mode == LoadMode::Show;
     return showFile(show, show);
 }
 

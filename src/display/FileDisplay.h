@@ -10,6 +10,7 @@
 
 #include "model/Fallible.h"
 #include "model/FileRecord.h"
+#include "display/LoadMode.h"
 #include "display/PictureFit.h"
 #include "display/SlideshowState.h"
 #include "model/KivroSettings.h"
@@ -52,7 +53,7 @@ public:
     void setTarget(PictureTarget* target) { target_ = target; }
     PictureTarget* target() const { return target_; }
 
-    bool loadFile(const QString& fileName, int mode);
+    bool loadFile(const QString& fileName, LoadMode mode);
     bool isBusy() const;
     ViewKind viewKind() const { return ViewKind::Picture; } // no media, text or web view yet
     void unloadDisplayedImage();

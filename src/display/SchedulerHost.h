@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "model/RunMode.h"
+#include "display/LoadMode.h"
 #include "model/ViewKind.h"
 
 // What the slideshow scheduler asks of the rest of the program: the controller's play order, the
@@ -21,7 +22,7 @@ public:
     virtual bool playPrevious() = 0; // true when its start was reached
 
     // The file display.
-    virtual bool loadFile(const QString& fileName, int mode) = 0;
+    virtual bool loadFile(const QString& fileName, LoadMode mode) = 0;
     virtual bool isBusy() = 0;
     virtual ViewKind viewKind() = 0; // the view showing the current file
     virtual void requestAbortLoad() = 0;

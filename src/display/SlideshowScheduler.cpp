@@ -93,7 +93,7 @@ void SlideshowScheduler::activateSlideshow(bool active)
     host_.clearWarningAndCaptions();
     host_.stopBgMusic();
     host_.deletePopFile();
-    if (multishow) host_.loadFile(QString(), 0);
+    if (multishow) host_.loadFile(QString(), LoadMode::MakeCurrent);
 }
 
 void SlideshowScheduler::onSlideshowTimer()
@@ -111,7 +111,7 @@ void SlideshowScheduler::onSlideshowTimer()
     if (request != SlideshowState::Step::None) state_.skipNextTransition();
     if (settings_.RandomWallpaper && state_.fileShownOnce() && host_.runMode() == RunMode::ScreenSaver)
         host_.changeWallpaper();
-    host_.loadFile(QString(), 1);
+    host_.loadFile(QString(), LoadMode::Show);
 }
 
 void SlideshowScheduler::onIdle()
@@ -152,7 +152,7 @@ void SlideshowScheduler::userStep(bool previous)
     if (reachedEnd)
         host_.beep();
     else
-        host_.loadFile(QString(), 1);
+        host_.loadFile(QString(), LoadMode::Show);
 }
 
 void SlideshowScheduler::startGifAnimation(int frameCount)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "model/DisplayMode.h"
+#include "model/SourceMode.h"
 
 // The five playable kinds' extension lists and switches, and the one setting the ignore rule
 // reads; the file-type classification works on this part of the settings alone.
@@ -33,7 +34,7 @@ struct KivroSettings
 {
     KivroSettings();
 
-    int Mode{};
+    SourceMode Mode{};
     QString LastDir;
     bool SubFolders{};
     FormatSettings formats;

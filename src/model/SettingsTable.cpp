@@ -12,7 +12,7 @@ using enum SettingRule;
 const std::vector<SettingDefinition>& SettingsTable::rows()
 {
     static const std::vector<SettingDefinition> table = {
-        {"Mode", &K::Mode, 3, SourceFolder},
+        {"Mode", &K::Mode, SourceMode::Folder, SourceFolder},
         {"LastDir", &K::LastDir, "", SourceFolder},
         {"SubFolders", &K::SubFolders, false, SourceFolder},
         {"ImageOn", &F::ImageOn, true},

@@ -79,10 +79,11 @@ enum class ProgramValue
     Zero,
 };
 
-using SettingFieldRef = std::variant<SettingField<KivroSettings, bool>, SettingField<KivroSettings, int>,
-                                     SettingField<KivroSettings, QString>,
-                                     SettingField<KivroSettings, QColor>, SettingField<FormatSettings, bool>,
-                                     SettingField<FormatSettings, QString>, FontStyleFields, ProgramValue>;
+using SettingFieldRef =
+    std::variant<SettingField<KivroSettings, bool>, SettingField<KivroSettings, int>,
+                 SettingField<KivroSettings, SourceMode>, SettingField<KivroSettings, QString>,
+                 SettingField<KivroSettings, QColor>, SettingField<FormatSettings, bool>,
+                 SettingField<FormatSettings, QString>, FontStyleFields, ProgramValue>;
 
 // One stored setting: its value name, the field that holds it with its default, when it is read
 // and its special rules.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 #include <QColor>
 #include <QString>
@@ -19,6 +20,19 @@ public:
     // Decimal with an optional sign, or hexadecimal after "$" or "0x".
     static std::optional<int> parseInt(const QString& text);
     static int readInt(const QString& text, int def) { return parseInt(text).value_or(def); }
+
+    // A scoped enumeration is stored as the number its enumerator carries; a stored number that
+    // names none is kept as it is, so that writing it back changes nothing.
+    template <typename E>
+    requires std::is_enum_v<E>
+    static QString codeText(E value) { return intText(static_cast<int>(value)); }
+    template <typename E>
+    requires std::is_enum_v<E>
+    static std::optional<E> parseCode(const QString& text)
+    {
+        const std::optional<int> v = parseInt(text);
+        return v ? std::optional<E>(static_cast<E>(*v)) : std::nullopt;
+    }
 
     static QString colourText(const QColor& colour);
     static std::optional<QColor> parseColour(const QString& text);

@@ -6,6 +6,7 @@
 
 #include "model/GridLayout.h"
 #include "model/KivroSettings.h"
+#include "model/ThumbnailPreset.h"
 
 // What loading and saving the settings need from the configuration window. Every step does
 // nothing by default, so a run without that window (or a test) overrides only what it has.
@@ -41,8 +42,8 @@ public:
     virtual void loadFavoritesLists([[maybe_unused]] const QString& dataFolder) {}
     virtual void setDescriptionsFile([[maybe_unused]] const QString& file) {}
     virtual void applyThumbnailQuality([[maybe_unused]] bool high) {}
-    virtual void applyFileDisplayMode([[maybe_unused]] int mode) {}
-    virtual void selectSourceMode([[maybe_unused]] int mode, [[maybe_unused]] int filePosition) {}
+    virtual void applyFileDisplayMode([[maybe_unused]] std::optional<ThumbnailPreset> mode) {}
+    virtual void selectSourceMode([[maybe_unused]] SourceMode mode, [[maybe_unused]] int filePosition) {}
 
     // Saving.
     virtual void mainFormDimensions([[maybe_unused]] KivroSettings& settings) {}

@@ -111,7 +111,8 @@ bool SettingsStore::setup()
     prepareDataFiles();
     if (allListsEmpty(s_.formats)) rebuildExtensionLists();
     hooks_->applyThumbnailQuality(s_.ThumbQualityHigh && env_.screenDepth >= 16);
-    hooks_->applyFileDisplayMode(s_.fileDisplayMode);
+    if (isStoredFileDisplayMode(s_.fileDisplayMode))
+        hooks_->applyFileDisplayMode(fileDisplayModeFromStored(s_.fileDisplayMode));
     hooks_->selectSourceMode(s_.Mode, s_.FilePosition);
     return true;
 }
@@ -192,7 +193,7 @@ void SettingsStore::askAboutLumenvale()
                            "Internet.  Do you want Kivro to use this folder as your image source?")) {
         s_.LastDir = s_.LMVLOutputPath;
         s_.SubFolders = false;
-        s_.Mode = 3;
+        s_.Mode = SourceMode::Folder;
         lumenvaleChosen_ = true;
     }
     s_.AskedAboutLMVL = true;
@@ -247,7 +248,7 @@ void SettingsStore::prepareDataFiles()
 bool SettingsStore::writeReg()
 {
     hooks_->mainFormDimensions(s_);
-    if (s_.Mode != 4) hooks_->captureSort(s_);
+    if (s_.Mode != SourceMode::Favorites) hooks_->captureSort(s_);
     const QString pickedFolder = hooks_->openPictureDialogFolder();
     if (!pickedFolder.isEmpty()) s_.OpenImageFolder = StandardFolders::withSlash(pickedFolder);
 

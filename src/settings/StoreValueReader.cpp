@@ -21,6 +21,15 @@ bool readValue(const QString& text, int& field, int def, SettingRules rules)
     return v.has_value();
 }
 
+template <typename E>
+requires std::is_enum_v<E>
+bool readValue(const QString& text, E& field, E, SettingRules)
+{
+    const std::optional<E> v = SettingsCodec::parseCode<E>(text);
+    if (v) field = *v;
+    return v.has_value();
+}
+
 bool readValue(const QString& text, QColor& field, const QColor&, SettingRules)
 {
     const std::optional<QColor> v = SettingsCodec::parseColour(text);

@@ -21,6 +21,9 @@ public:
     void put(const char* name, const char* value) { put(name, QString::fromLatin1(value)); }
     void put(const char* name, bool value) { put(name, SettingsCodec::boolText(value)); }
     void put(const char* name, int value) { put(name, SettingsCodec::intText(value)); }
+    template <typename E>
+    requires std::is_enum_v<E>
+    void put(const char* name, E value) { put(name, SettingsCodec::codeText(value)); }
     void put(const char* name, const QColor& value) { put(name, SettingsCodec::colourText(value)); }
     // One setting of the table, by its rules.
     void put(const SettingDefinition& setting, const KivroSettings& settings, const QString& programPath);

@@ -225,7 +225,7 @@ TEST_F(FileTablesFixture, MovingKeepsKeysWithPositionsAndBeepsAtTheEnds)
     EXPECT_EQ(names(tables->favoritesTable), (QStringList{"b.mp4", "a.jpg", "c.jpg"}));
     EXPECT_EQ(tables->favoritesTable.currentIndex(), 0);
     // The hashed look-up follows the moved values.
-    EXPECT_EQ(tables->getKeyOfFile(4, pics + "/b.mp4"), before[0]);
+    EXPECT_EQ(tables->getKeyOfFile(SourceMode::Favorites, pics + "/b.mp4"), before[0]);
     EXPECT_EQ(freezes, 3);
     EXPECT_EQ(releases, 3);
 }
@@ -247,24 +247,24 @@ TEST_F(FileTablesFixture, RenameOntoAnotherRowRemovesThatRow)
     tables->addFile(tables->folderTable, "/elsewhere/c.jpg", true);
     const int keyA = tables->folderTable.at(0).keyId;
 
-    EXPECT_TRUE(tables->updateEntry(3, keyA, QString(), "b.jpg"));
+    EXPECT_TRUE(tables->updateEntry(SourceMode::Folder, keyA, QString(), "b.jpg"));
     EXPECT_EQ(names(tables->folderTable), (QStringList{"b.jpg", "c.jpg"}));
     EXPECT_EQ(tables->folderTable.at(0).keyId, keyA);
 
     // Renaming onto itself fails and changes nothing.
-    EXPECT_FALSE(tables->updateEntry(3, keyA, pics, "b.jpg"));
+    EXPECT_FALSE(tables->updateEntry(SourceMode::Folder, keyA, pics, "b.jpg"));
     // Only the same folder counts: c.jpg in another folder survives.
-    EXPECT_TRUE(tables->updateEntry(3, keyA, QString(), "c.jpg"));
+    EXPECT_TRUE(tables->updateEntry(SourceMode::Folder, keyA, QString(), "c.jpg"));
     EXPECT_EQ(names(tables->folderTable), (QStringList{"c.jpg", "c.jpg"}));
-    EXPECT_TRUE(tables->updateEntry(3, keyA, "/moved/", QString()));
+    EXPECT_TRUE(tables->updateEntry(SourceMode::Folder, keyA, "/moved/", QString()));
     EXPECT_EQ(tables->folderTable.at(0).path, "/moved");
-    EXPECT_FALSE(tables->updateEntry(3, 4242, QString(), "x.jpg"));
+    EXPECT_FALSE(tables->updateEntry(SourceMode::Folder, 4242, QString(), "x.jpg"));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(FileTablesFixture, RenameInUnknownModeSaysSo)
 {
-    EXPECT_FALSE(tables->updateEntry(5, 1, "/a", "b.jpg"));
+    EXPECT_FALSE(tables->updateEntry(static_cast<SourceMode>(5), 1, "/a", "b.jpg"));
     ASSERT_EQ(messages.texts(), QStringList{"Error no table!"});
     EXPECT_EQ(messages.shown[0].icon, MessageService::Warning);
     EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons(MessageService::Ok));
@@ -317,12 +317,12 @@ TEST_F(FileTablesFixture, LocateAndKeyLookUp)
     EXPECT_FALSE(tables->locateFile(tables->folderTable, "/r/a.jpg"));
 
     EXPECT_EQ(tables->getKeyOfFile("/q/b.jpg"), -1); // no mode yet
-    tables->setCurrentMode(3);
+    tables->setCurrentMode(SourceMode::Folder);
     EXPECT_EQ(tables->getKeyOfFile("/q/b.jpg"), tables->folderTable.at(2).keyId);
     EXPECT_EQ(tables->getKeyOfFile("/q/c.jpg"), -1);
-    tables->setCurrentMode(4);
+    tables->setCurrentMode(SourceMode::Favorites);
     EXPECT_EQ(tables->getKeyOfFile("/q/b.jpg"), -1);
-    EXPECT_EQ(tables->getTable(2), nullptr);
+    EXPECT_EQ(tables->getTable(static_cast<SourceMode>(2)), nullptr);
 }
 
 TEST_F(FileTablesFixture, RecordFilterByKindText)
@@ -337,7 +337,7 @@ TEST_F(FileTablesFixture, RecordFilterByKindText)
                 out << tables->folderTable.at(i).filename;
         return out;
     };
-    tables->setCurrentMode(3);
+    tables->setCurrentMode(SourceMode::Folder);
     int releases = 0;
     tables->releaseController = [&](bool) { ++releases; };
     tables->setTableFilter(true, "FRNFileType = 3", true);
@@ -352,7 +352,7 @@ TEST_F(FileTablesFixture, RecordFilterByKindText)
     EXPECT_FALSE(tables->isTableFiltered());
     EXPECT_EQ(tables->folderTable.filterText(), "FRNFileType = x"); // kept for the next switch-on
     EXPECT_EQ(accepted().size(), 3);
-    tables->setCurrentMode(0);
+    tables->setCurrentMode(std::nullopt);
     EXPECT_FALSE(tables->isTableFiltered());
 }
 

@@ -87,7 +87,7 @@ protected:
     void SetUp() override
     {
         controller.model()->setTable(&table);
-        controller.setFileDisplayMode(0);
+        controller.setFileDisplayMode(ThumbnailPreset::Details);
     }
     int focusedKey() const { return controller.focusedKeyId(); }
     // Key of the row at a display position.

@@ -69,7 +69,7 @@ TEST_F(ControllerNavigation, MovesInAThumbnailModeRedrawTheGridsCells)
     controller.setAttachedDataGrid(&grid);
     fill(10);
     controller.gotoKeyId(keyAt(3));
-    controller.setFileDisplayMode(3);
+    controller.setFileDisplayMode(ThumbnailPreset::Thumbnails);
     thumbs.calls.clear();
     controller.moveByKey(Qt::Key_Right);
     EXPECT_EQ(focusedPosition(), 4);
@@ -157,7 +157,7 @@ TEST_F(ControllerGrouped, CurrentIndexCountsFileRowsBeforeTheFocusedRow)
 
 TEST_F(ControllerGrouped, GroupingLeavesWhenTheThumbnailsCome)
 {
-    controller.setFileDisplayMode(1);
+    controller.setFileDisplayMode(ThumbnailPreset::FileNames);
     EXPECT_EQ(controller.model()->groupColumnCount(), 0);
     controller.model()->setGroupColumns({FileTableModel::PathColumn});
     controller.clearGrouping(); // only in "Full Details"
@@ -176,7 +176,7 @@ TEST_F(ControllerNavigation, CurrentIndexRoundTripsThroughGotoIndex)
     EXPECT_EQ(controller.currentIndex(), 9);
     controller.gotoIndex(-1); // ignored
     EXPECT_EQ(controller.currentIndex(), 9);
-    controller.setFileDisplayMode(-1);
+    controller.setFileDisplayMode(std::nullopt);
     EXPECT_EQ(controller.currentIndex(), -1);
 }
 

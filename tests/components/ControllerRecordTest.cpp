@@ -6,10 +6,13 @@ namespace {
 
 // ---- Display modes ---------------------------------------------------------------------------
 
+using Preset = std::optional<ThumbnailPreset>;
+using enum ThumbnailPreset;
+
 struct CycleCase
 {
-    int from;
-    int to;
+    Preset from;
+    Preset to;
 };
 
 class ControllerCycle : public ControllerFixture, public ::testing::WithParamInterface<CycleCase>
@@ -24,32 +27,47 @@ TEST_P(ControllerCycle, CyclesToTheNextMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ControllerCycle,
-                         ::testing::Values(CycleCase{-1, 0}, CycleCase{0, 1}, CycleCase{1, 2},
-                                           CycleCase{2, 0}, CycleCase{3, 4}, CycleCase{4, 0},
-                                           CycleCase{5, 0}));
+                         ::testing::Values(CycleCase{std::nullopt, Details}, CycleCase{Details, FileNames},
+                                           CycleCase{FileNames, SmallThumbs}, CycleCase{SmallThumbs, Details},
+                                           CycleCase{Thumbnails, BigThumbs}, CycleCase{BigThumbs, Details},
+                                           CycleCase{FilmStrip, Details}));
+
+// The stored numbers of the modes, and the numbers that are none.
+TEST(FileDisplayModeCodec, StoredNumbersNameTheModes)
+{
+    const std::vector<std::pair<int, Preset>> modes = {{-1, std::nullopt}, {0, Details},    {1, FileNames},
+                                                       {2, SmallThumbs},   {3, Thumbnails}, {4, BigThumbs},
+                                                       {5, FilmStrip}};
+    for (const auto& [number, preset] : modes) {
+        EXPECT_TRUE(isStoredFileDisplayMode(number)) << number;
+        EXPECT_EQ(fileDisplayModeFromStored(number), preset) << number;
+        EXPECT_EQ(storedFileDisplayMode(preset), number) << number;
+    }
+    for (int number : {-2, 6, 9})
+        EXPECT_FALSE(isStoredFileDisplayMode(number)) << number;
+}
 
 TEST_F(ControllerFixture, ModeChangeIsAnnouncedBeforeAndAfter)
 {
     QSignalSpy before(&controller, &FileListController::beforeFileDisplayModeChange);
     QSignalSpy after(&controller, &FileListController::afterDisplayModeChange);
-    int modeSeenBefore = -2;
+    std::optional<Preset> modeSeenBefore;
     QObject::connect(&controller, &FileListController::beforeFileDisplayModeChange, &controller,
                      [&] { modeSeenBefore = controller.fileDisplayMode(); });
-    controller.setFileDisplayMode(3);
-    controller.setFileDisplayMode(3); // unchanged: nothing
-    controller.setFileDisplayMode(9); // no such mode
+    controller.setFileDisplayMode(Thumbnails);
+    controller.setFileDisplayMode(Thumbnails); // unchanged: nothing
     ASSERT_EQ(before.count(), 1);
-    EXPECT_EQ(before.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(before.at(0).at(0).value<Preset>(), Thumbnails);
     EXPECT_EQ(after.count(), 1);
-    EXPECT_EQ(modeSeenBefore, 0);
+    EXPECT_EQ(modeSeenBefore, Preset(Details));
     EXPECT_EQ(controller.activeView(), FileListController::View::ThumbnailGrid);
-    controller.setFileDisplayMode(0);
+    controller.setFileDisplayMode(Details);
     EXPECT_EQ(controller.activeView(), FileListController::View::DataGrid);
 }
 
 struct LayoutCase
 {
-    int mode;
+    ThumbnailPreset mode;
     bool filenameWithSmall;
     bool detailsWithThumbs;
     int display;
@@ -80,18 +98,19 @@ TEST_P(ControllerLayout, ThumbnailModesSetTheGridsLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ControllerLayout,
-                         ::testing::Values(LayoutCase{1, true, true, int(ThumbnailSize::IconOnly), 99, 99},
-                                           LayoutCase{2, true, false, int(ThumbnailSize::Half),
+                         ::testing::Values(LayoutCase{FileNames, true, true, int(ThumbnailSize::IconOnly), 99,
+                                                      99},
+                                           LayoutCase{SmallThumbs, true, false, int(ThumbnailSize::Half),
                                                       int(TextPlacement::Beside), int(CellText::Details)},
-                                           LayoutCase{2, false, false, int(ThumbnailSize::Half),
+                                           LayoutCase{SmallThumbs, false, false, int(ThumbnailSize::Half),
                                                       int(TextPlacement::Beside), int(CellText::None)},
-                                           LayoutCase{3, true, false, int(ThumbnailSize::Full),
+                                           LayoutCase{Thumbnails, true, false, int(ThumbnailSize::Full),
                                                       int(TextPlacement::Below), int(CellText::FileName)},
-                                           LayoutCase{3, true, true, int(ThumbnailSize::Full),
+                                           LayoutCase{Thumbnails, true, true, int(ThumbnailSize::Full),
                                                       int(TextPlacement::Below), int(CellText::Details)},
-                                           LayoutCase{4, true, false, int(ThumbnailSize::Double),
+                                           LayoutCase{BigThumbs, true, false, int(ThumbnailSize::Double),
                                                       int(TextPlacement::Below), int(CellText::FileName)},
-                                           LayoutCase{5, false, false, int(ThumbnailSize::Image),
+                                           LayoutCase{FilmStrip, false, false, int(ThumbnailSize::Image),
                                                       int(TextPlacement::Below), int(CellText::Details)}));
 
 TEST_F(ControllerFixture, ThumbnailGridShowsHidesAndBracketsModeChanges)
@@ -100,19 +119,19 @@ TEST_F(ControllerFixture, ThumbnailGridShowsHidesAndBracketsModeChanges)
     RecordingGrid grid;
     controller.setAttachedThumbnailGrid(&thumbs);
     controller.setAttachedDataGrid(&grid);
-    controller.setFileDisplayMode(3);
+    controller.setFileDisplayMode(Thumbnails);
     EXPECT_EQ(thumbs.calls, QStringList({"redrawCurrent", "scrollBars", "repaint", "show", "makeVisible"}));
     thumbs.calls.clear();
-    controller.setFileDisplayMode(4); // thumbnails to thumbnails: one update bracket around it
+    controller.setFileDisplayMode(BigThumbs); // thumbnails to thumbnails: one update bracket around it
     EXPECT_EQ(thumbs.calls, QStringList({"begin", "redrawCurrent", "makeVisible", "end+redraw"}));
     thumbs.calls.clear();
     controller.setShowDetailsWithThumbnails(true); // re-applies the mode
     EXPECT_EQ(thumbs.text, int(CellText::Details));
-    controller.setFileDisplayMode(0);
+    controller.setFileDisplayMode(Details);
     EXPECT_FALSE(thumbs.shown);
     EXPECT_EQ(thumbs.openBrackets, 0);
     EXPECT_EQ(controller.keyIdAt(1, 1), 55); // the list's row
-    controller.setFileDisplayMode(2);
+    controller.setFileDisplayMode(SmallThumbs);
     EXPECT_EQ(controller.keyIdAt(1, 1), 77); // the thumbnail's cell
     EXPECT_TRUE(controller.gridAutoWidth());
     controller.setGridAutoWidth(false);

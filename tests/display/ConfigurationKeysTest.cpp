@@ -37,7 +37,7 @@ struct KeysRig
         engine->settings.formats.ImageFormat = "*.png;";
         engine->settings.TransEnabled = false;
         engine->setTarget(&target);
-        engine->setMode(3);
+        engine->setMode(SourceMode::Folder);
         engine->controller.firstFile(true);
     }
     ~KeysRig() { MessageService::install(nullptr); }

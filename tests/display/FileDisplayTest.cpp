@@ -34,7 +34,7 @@ struct IdleHost : SchedulerHost
     void clearGrouping() override {}
     bool playNext() override { return false; }
     bool playPrevious() override { return false; }
-    bool loadFile(const QString&, int) override { return true; }
+    bool loadFile(const QString&, LoadMode) override { return true; }
     bool isBusy() override { return false; }
     ViewKind viewKind() override { return ViewKind::Picture; }
     void requestAbortLoad() override {}
@@ -97,7 +97,7 @@ struct Rig
     bool show(int key)
     {
         controller.gotoKeyId(key);
-        return display.loadFile(QString(), 1);
+        return display.loadFile(QString(), LoadMode::Show);
     }
     void waitIdle()
     {
@@ -169,14 +169,14 @@ TEST(FileDisplay, RequestsWhileBusyBecomePendingOrAbortTheLoad)
     rig.show(a);
     ASSERT_TRUE(rig.state.loading());
     rig.controller.gotoKeyId(b);
-    EXPECT_FALSE(rig.display.loadFile(QString(), 1));
+    EXPECT_FALSE(rig.display.loadFile(QString(), LoadMode::Show));
     EXPECT_TRUE(rig.state.requestPending());
     EXPECT_FALSE(rig.state.loading());
     rig.waitIdle();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(rig.target.shown.isNull()); // the aborted picture never reached the view
-    EXPECT_TRUE(rig.display.loadFile(QString(), 1));
+    EXPECT_TRUE(rig.display.loadFile(QString(), LoadMode::Show));
     rig.waitIdle();
     EXPECT_EQ(rig.target.shown.pixelColor(1, 1), QColor(Qt::blue));
 
@@ -188,7 +188,7 @@ TEST(FileDisplay, RequestsWhileBusyBecomePendingOrAbortTheLoad)
     show.state.setSessionRunning(true);
     show.show(c);
     show.controller.gotoKeyId(d);
-    show.display.loadFile(QString(), 1);
+    show.display.loadFile(QString(), LoadMode::Show);
     EXPECT_TRUE(show.state.requestPending());
     EXPECT_TRUE(show.state.loading());
     show.waitIdle();
@@ -237,7 +237,7 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
     controller.gotoKeyId(table.append(row));
     state.setPlaying(true);
     state.setSessionRunning(true);
-    display.loadFile(QString(), 1);
+    display.loadFile(QString(), LoadMode::Show);
     QElapsedTimer t;
     t.start();
     while (state.loading() && t.elapsed() < 5000)

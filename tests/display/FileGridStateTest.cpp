@@ -117,9 +117,9 @@ TEST_F(FileGridStateRig, FolderSortIsKeptAcrossTheFavoritesAndTheStore)
         auto engine = started();
         FileTableModel& model = *engine->controller.model();
         model.sort(FileTableModel::FileSizeColumn, Qt::DescendingOrder);
-        engine->setMode(4);
+        engine->setMode(SourceMode::Favorites);
         EXPECT_EQ(model.sortColumn(), -1); // favorites show in list order
-        engine->setMode(3);
+        engine->setMode(SourceMode::Folder);
         EXPECT_EQ(model.sortColumn(), FileTableModel::FileSizeColumn);
         EXPECT_EQ(model.sortOrder(), Qt::DescendingOrder);
         ASSERT_TRUE(engine->store.writeReg());

@@ -63,7 +63,7 @@ Choices choicesWithSeed(quint32 seed)
         s.AllowAlternativeTransitions = true;
         s.PileOfPixMaxRotate = 30;
         s.PileOfPixMaxBAndW = 50;
-        engine.setMode(3);
+        engine.setMode(SourceMode::Folder);
         EXPECT_EQ(engine.controller.recordCount(), 8);
 
         engine.controller.setSlideshowMethod(2);

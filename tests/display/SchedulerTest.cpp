@@ -31,9 +31,9 @@ struct FakeHost : SchedulerHost
         ++previouses;
         return endReached;
     }
-    bool loadFile(const QString&, int mode) override
+    bool loadFile(const QString&, LoadMode mode) override
     {
-        loads += mode == 1;
+        loads += mode == LoadMode::Show;
         return true;
     }
     bool isBusy() override { return busy; }

@@ -38,7 +38,7 @@ struct RecordingHooks : SettingsHooks
     }
     void applyThumbnailQuality(bool high) override { thumbQuality = high; }
     void setThumbnailFormats(const QString& masks) override { thumbnailFormats = masks; }
-    void selectSourceMode(int, int) override { calls << "selectSourceMode"; }
+    void selectSourceMode(SourceMode, int) override { calls << "selectSourceMode"; }
     QString openPictureDialogFolder() override { return pictureDialogFolder; }
 };
 

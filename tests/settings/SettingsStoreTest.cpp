@@ -67,7 +67,7 @@ void expectStoreFile(const SettingsRig& rig, const char* fixture)
 KivroSettings everythingChanged(const SettingsRig& rig)
 {
     KivroSettings s;
-    s.Mode = 4;
+    s.Mode = SourceMode::Favorites;
     s.LastDir = rig.home.file("Photos/");
     s.SubFolders = true;
     s.formats.ImageFormat = "*.jpg;";
@@ -243,7 +243,7 @@ TEST(SettingsStore, StoreRulesForSingleValues)
         {"ImageOn", "maybe", [](auto& s) { return s.formats.ImageOn; }},
         {"ImageOn", "false", [](auto& s) { return !s.formats.ImageOn; }},
         {"TransDuration", "12abc", [](auto& s) { return s.TransDuration == 1500; }},
-        {"Mode", "7", [](auto& s) { return s.Mode == 7; }},
+        {"Mode", "7", [](auto& s) { return s.Mode == static_cast<SourceMode>(7); }},
         {"WordTransitionText", "", [](auto& s) { return s.WordTransitionText == ":)"; }},
     };
     for (const Case& c : cases) {
@@ -653,7 +653,7 @@ TEST(SettingsStore, LumenvaleFolderIsOfferedOnce)
         EXPECT_EQ(rig.messages.shown[0].icon, MessageService::Confirmation);
         const bool yes = answer == MessageService::Yes;
         EXPECT_EQ(rig.settings.LastDir, yes ? output : photos);
-        EXPECT_EQ(rig.settings.Mode, yes ? 3 : 4);
+        EXPECT_EQ(rig.settings.Mode, yes ? SourceMode::Folder : SourceMode::Favorites);
         EXPECT_EQ(rig.settings.SubFolders, !yes);
         EXPECT_EQ(rig.hooks.dirTreePath, yes ? output : QString());
         EXPECT_EQ(rig.stored("AskedAboutLMVL"), "-1");

@@ -20,24 +20,32 @@ Nudged nudge(const SettingDefinition& setting, const KivroSettings& from, const 
     KivroSettings& s = n.settings;
     std::visit(
         Overloaded{[&](const FontStyleFields& f) {
-                       s.*f.italic = !(s.*f.italic);
-                       n.text = SettingsCodec::fontStyleText({s.*f.bold, s.*f.italic, s.*f.underline});
+        s.*f.italic = !(s.*f.italic);
+        n.text = SettingsCodec::fontStyleText({s.*f.bold, s.*f.italic, s.*f.underline});
                    },
                    [](ProgramValue) {},
                    [&]<typename Owner>(const SettingField<Owner, bool>& f) {
-                       f.in(s) = !f.in(s);
-                       n.text = SettingsCodec::boolText(f.in(s));
+        f.in(s) = !f.in(s);
+        n.text = SettingsCodec::boolText(f.in(s));
                    },
                    [&]<typename Owner>(const SettingField<Owner, int>& f) {
-                       n.text = SettingsCodec::intText(++f.in(s));
+        n.text = SettingsCodec::intText(++f.in(s));
                    },
-                   [&]<typename Owner>(const SettingField<Owner, QString>& f) { n.text = f.in(s) = folder; },
-                   [&]<typename Owner>(const SettingField<Owner, QColor>& f) {
-                       f.in(s) = f.in(s) == QColor(1, 2, 3) ? QColor(4, 5, 6) : QColor(1, 2, 3);
-                       n.text = SettingsCodec::colourText(f.in(s));
-                   }},
+                   [&]<typename Owner, typename E>(const SettingField<Owner, E>& f)
+                       requires std::is_enum_v<E>
+                   {
+                       f.in(s) = static_cast<E>(static_cast<int>(f.in(s)) + 1);
+                       n.text = SettingsCodec::codeText(f.in(s));
+}
+, [&]<typename Owner>(const SettingField<Owner, QString>& f) { n.text = f.in(s) = folder; },
+    [&]<typename Owner>(const SettingField<Owner, QColor>& f) {
+        f.in(s) = f.in(s) == QColor(1, 2, 3) ? QColor(4, 5, 6) : QColor(1, 2, 3);
+        n.text = SettingsCodec::colourText(f.in(s));
+    }
+} // namespace
+,
         setting.field);
-    return n;
+return n;
 }
 
 bool hasField(const SettingDefinition& setting)

@@ -77,7 +77,7 @@ void ConfigurationWindow::ensureSetup()
     loadSettingsToControls();
     setModeCaption();
     if (engine_.runMode() == RunMode::Configure)
-        engine_.display.loadFile(QString(), 1); // the focused file in the preview
+        engine_.display.loadFile(QString(), LoadMode::Show); // the focused file in the preview
 }
 
 void ConfigurationWindow::buildPages()
@@ -209,7 +209,7 @@ void ConfigurationWindow::applyControlsToSettings()
     s.LastDir = edtFolder_->text();
     s.SubFolders = chkSubfolders_->isChecked();
     s.ShowPreview = chkShowPreview_->isChecked();
-    if (folderChanged && s.Mode == 3) engine_.setDirectory(s.LastDir);
+    if (folderChanged && s.Mode == SourceMode::Folder) engine_.setDirectory(s.LastDir);
     lblStatus_->setText(QString("%1 files").arg(engine_.controller.recordCount()));
     setModeCaption();
 }
@@ -217,7 +217,7 @@ void ConfigurationWindow::applyControlsToSettings()
 void ConfigurationWindow::setModeCaption()
 {
     const KivroSettings& s = engine_.settings;
-    QString caption = s.Mode == 3
+    QString caption = s.Mode == SourceMode::Folder
                           ? "Kivro - Folder: " + s.LastDir
                           : "Kivro - Favorites List: " +
                                 QFileInfo(engine_.favorites.getCurrentBookmarkListFilename()).fileName();
