@@ -37,8 +37,7 @@ void BM_ShowOnScreen(benchmark::State& state)
 {
     ImageIO imageIO;
     for (auto _ : state) {
-        QImage image;
-        imageIO.loadFile(image, photo(), false, true, kScreen.width(), kScreen.height());
+        const QImage image = imageIO.loadFile(photo(), false, true, kScreen.width(), kScreen.height()).value;
         // What the view then does at "Normal" zoom quality: a linear fit into the screen.
         QImage shown = image.scaled(kScreen, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(shown.bits());

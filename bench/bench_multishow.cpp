@@ -44,8 +44,8 @@ void BM_CellPicture(benchmark::State& state)
 {
     ImageIO imageIO;
     for (auto _ : state) {
-        QImage image;
-        imageIO.loadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
+        const QImage image =
+            imageIO.loadFile(photo(), false, true, 2 * cell().width(), 2 * cell().height()).value;
         QImage sprite = MultiShowCellPicture::make(image, cell(), true);
         benchmark::DoNotOptimize(sprite.bits());
     }
@@ -57,8 +57,8 @@ void BM_CellPicture(benchmark::State& state)
 void BM_FitAndShadow(benchmark::State& state)
 {
     ImageIO imageIO;
-    QImage image;
-    imageIO.loadFile(image, photo(), false, true, 2 * cell().width(), 2 * cell().height());
+    const QImage image =
+        imageIO.loadFile(photo(), false, true, 2 * cell().width(), 2 * cell().height()).value;
     for (auto _ : state) {
         QImage sprite = MultiShowCellPicture::make(image, cell(), true);
         benchmark::DoNotOptimize(sprite.bits());

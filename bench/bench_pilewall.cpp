@@ -70,8 +70,7 @@ void decodeAt(benchmark::State& state, const QSize& box)
 {
     ImageIO imageIO;
     for (auto _ : state) {
-        QImage image;
-        imageIO.loadFile(image, photo(), false, true, box.width(), box.height());
+        const QImage image = imageIO.loadFile(photo(), false, true, box.width(), box.height()).value;
         benchmark::DoNotOptimize(image.bits());
     }
 }

@@ -121,84 +121,77 @@ ImageIO::ImageIO(QObject* parent) : QObject(parent)
     ImageFormats::registerPlugins();
 }
 
-bool ImageIO::fail(const QString& text)
-{
-    lastError_ = text;
-    Q_EMIT onErrorLog(text);
-    return false;
-}
-
 bool ImageIO::isFalseExtension(const QString& fileName) const
 {
     return !FalseExtensionformats.isEmpty() && ImageFormats::inMaskList(fileName, FalseExtensionformats);
 }
 
-bool ImageIO::loadFile(QImage& bitmap, const QString& fileName, bool progress, bool autoOrient, int width,
-                       int height)
+Fallible<QImage> ImageIO::loadFile(const QString& fileName, bool progress, bool autoOrient, int width,
+                                   int height)
 {
-    return load(bitmap, fileName, Route::ByExtension, progress, autoOrient, QSize(width, height));
+    return load(fileName, Route::ByExtension, progress, autoOrient, QSize(width, height));
 }
 
-bool ImageIO::loadByContent(QImage& bitmap, const QString& fileName, bool autoOrient, int width, int height)
+Fallible<QImage> ImageIO::loadByContent(const QString& fileName, bool autoOrient, int width, int height)
 {
-    return load(bitmap, fileName, Route::ByContent, false, autoOrient, QSize(width, height));
+    return load(fileName, Route::ByContent, false, autoOrient, QSize(width, height));
 }
 
-bool ImageIO::load(QImage& bitmap, const QString& fileName, Route route, bool progress, bool autoOrient,
-                   const QSize& box)
+Fallible<QImage> ImageIO::load(const QString& fileName, Route route, bool progress, bool autoOrient,
+                               const QSize& box)
 {
     abort_ = false;
-    lastError_.clear();
     loaded_ = ImageProperties();
     if (progress) Q_EMIT onProgress(0); // a handler may ask for an abort here
-    QImage picture;
-    bool ok = !abort_ && decode(picture, fileName, route, autoOrient, box);
-    if (abort_ || (ok && picture.isNull())) {
-        ok = fail(QStringLiteral("Invalid Image"));
+    Fallible<QImage> result;
+    if (!abort_) result = decode(fileName, route, autoOrient, box);
+    if (abort_ || (result && result.value.isNull())) {
+        result = fail<QImage>(QStringLiteral("Invalid Image"));
         loaded_ = ImageProperties();
     }
-    if (ok) bitmap = picture;
     if (progress) {
-        if (ok) Q_EMIT onProgress(100);
+        if (result) Q_EMIT onProgress(100);
         Q_EMIT onProgressEnd();
     }
-    return ok;
+    return result;
 }
 
-bool ImageIO::decode(QImage& bitmap, const QString& fileName, Route route, bool autoOrient, const QSize& box)
+Fallible<QImage> ImageIO::decode(const QString& fileName, Route route, bool autoOrient, const QSize& box)
 {
-    if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Error loading ") + fileName);
+    if (!QFileInfo(fileName).isFile()) return fail<QImage>(QStringLiteral("Error loading ") + fileName);
+    QString namedError; // the named decoder's complaint says more than Qt's
     if (route == Route::ByExtension && !isFalseExtension(fileName)) {
         const QString ext = ImageFormats::upperExtension(fileName);
-        if (ImageFormats::isRawExtension(fileName) && decodeRaw(bitmap, fileName, autoOrient, box))
-            return true;
-        if (!ImageFormats::qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
-            decodeWithMagick(bitmap, fileName, box))
-            return true;
+        if (ImageFormats::isRawExtension(fileName)) {
+            Fallible<QImage> raw = decodeRaw(fileName, autoOrient, box);
+            if (raw) return raw;
+            namedError = raw.error;
+        }
+        if (!ImageFormats::qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext)) {
+            Fallible<QImage> magick = decodeWithMagick(fileName, box);
+            if (magick) return magick;
+            namedError = magick.error;
+        }
     }
     // By content: Qt's readers look at the bytes, whatever the name says.
-    const QString firstError = lastError_;
-    if (decodeWithQt(bitmap, fileName, autoOrient, box)) {
-        lastError_.clear();
-        return true;
-    }
-    if (!firstError.isEmpty()) lastError_ = firstError; // the named decoder's complaint says more
+    Fallible<QImage> byQt = decodeWithQt(fileName, autoOrient, box);
+    if (byQt) return byQt;
     if (route == Route::ByContent || isFalseExtension(fileName)) {
-        if (RawDecoder::readInfo(fileName)) return decodeRaw(bitmap, fileName, autoOrient, box);
+        if (RawDecoder::readInfo(fileName)) return decodeRaw(fileName, autoOrient, box);
     }
-    return false;
+    return namedError.isEmpty() ? byQt : Fallible<QImage>::failure(namedError);
 }
 
-bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box)
+Fallible<QImage> ImageIO::decodeWithQt(const QString& fileName, bool autoOrient, const QSize& box)
 {
     const QByteArray format = formatByContent(fileName);
-    if (format.isEmpty()) return fail(QStringLiteral("Unknown image type"));
+    if (format.isEmpty()) return fail<QImage>(QStringLiteral("Unknown image type"));
     QImageReader reader(fileName, format);
     reader.setAutoTransform(false); // orientation comes from exiv2, the same for every format
     const bool jumped = imageIndex_ > 0 && reader.jumpToImage(imageIndex_);
     if (imageIndex_ > 0 && !jumped && !reader.supportsAnimation())
-        return fail(QStringLiteral("Load Error: no picture ") + QString::number(imageIndex_) + " in " +
-                    fileName);
+        return fail<QImage>(QStringLiteral("Load Error: no picture ") + QString::number(imageIndex_) +
+                            " in " + fileName);
     const QByteArray head = headOf(fileName);
     const ImageFileType fileType = fileTypeOfQtFormat(format, head);
     const int orientation = mayCarryExif(fileType) ? orientationOf(fileName) : 0;
@@ -210,89 +203,87 @@ bool ImageIO::decodeWithQt(QImage& bitmap, const QString& fileName, bool autoOri
     // JPEG is reduced while decoding; other formats are decoded whole, then reduced.
     const QSize allocated = fileType == ImageFileType::JPEG ? decoded : stored;
     if (stored.isValid() && !PictureGeometry::fitsDecodeLimit(allocated))
-        return fail(QStringLiteral("Load Error: ") + QString::number(stored.width()) + "x" +
-                    QString::number(stored.height()) + " is too large");
+        return fail<QImage>(QStringLiteral("Load Error: ") + QString::number(stored.width()) + "x" +
+                            QString::number(stored.height()) + " is too large");
     if (reduction > 1) reader.setScaledSize(decoded);
 
     const QImage image = imageIndex_ > 0 && !jumped ? readFrame(reader, imageIndex_) : reader.read();
     if (image.isNull())
-        return fail((fileType == ImageFileType::JPEG ? QStringLiteral("JPEG Load Error: ")
-                                                     : QStringLiteral("Load Error: ")) +
-                    reader.errorString());
-    bitmap = autoOrient && orientation > 1 ? PictureGeometry::oriented(image, orientation) : image;
+        return fail<QImage>((fileType == ImageFileType::JPEG ? QStringLiteral("JPEG Load Error: ")
+                                                             : QStringLiteral("Load Error: ")) +
+                            reader.errorString());
     int bits = ImageHeaderReader::storedBitsPerPixel(head);
     if (bits == 0)
         bits = bitsOfQtFormat(reader.imageFormat() != QImage::Format_Invalid ? reader.imageFormat()
                                                                              : image.format());
     const QSize size = stored.isValid() ? stored : image.size() * reduction;
     describe(loaded_, fileType, size, bits, reduction, orientation);
-    return true;
+    return Fallible<QImage>::success(
+        autoOrient && orientation > 1 ? PictureGeometry::oriented(image, orientation) : image);
 }
 
-bool ImageIO::decodeRaw(QImage& bitmap, const QString& fileName, bool autoOrient, const QSize& box)
+Fallible<QImage> ImageIO::decodeRaw(const QString& fileName, bool autoOrient, const QSize& box)
 {
     const Fallible<RawInfo> info = RawDecoder::readInfo(fileName);
-    if (!info) return fail(info.error);
+    if (!info) return fail<QImage>(info.error);
     Fallible<DecodedPicture> decoded = RawDecoder::decode(fileName, box, autoOrient, AutoSetBestRawDisplay);
-    if (!decoded) return fail(decoded.error);
-    bitmap = std::move(decoded.value.image);
+    if (!decoded) return fail<QImage>(decoded.error);
     describe(loaded_, ImageFileType::RAW, info.value.Size, 24, decoded.value.reduction,
              info.value.Orientation);
-    return true;
+    return Fallible<QImage>::success(std::move(decoded.value.image));
 }
 
-bool ImageIO::decodeWithMagick(QImage& bitmap, const QString& fileName, const QSize& box)
+Fallible<QImage> ImageIO::decodeWithMagick(const QString& fileName, const QSize& box)
 {
     const Fallible<ImageMagickDecoder::Info> info = ImageMagickDecoder::readInfo(fileName);
-    if (!info) return fail(info.error);
+    if (!info) return fail<QImage>(info.error);
     Fallible<DecodedPicture> decoded = ImageMagickDecoder::decode(fileName, box);
-    if (!decoded) return fail(decoded.error);
-    bitmap = std::move(decoded.value.image);
+    if (!decoded) return fail<QImage>(decoded.error);
     describe(loaded_,
              ImageFormats::upperExtension(fileName) == ".PCX" ? ImageFileType::PCX
                                                               : ImageFileType::ImageMagick,
              info.value.size, info.value.bitsPerPixel, decoded.value.reduction, 0);
-    return true;
+    return Fallible<QImage>::success(std::move(decoded.value.image));
 }
 
-bool ImageIO::getImageProperties(const QString& fileName, ImageProperties& properties)
+Fallible<ImageProperties> ImageIO::getImageProperties(const QString& fileName)
 {
-    properties = ImageProperties();
-    lastError_.clear();
-    if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("Get Params Error: ") + fileName);
+    ImageProperties properties;
+    if (!QFileInfo(fileName).isFile())
+        return fail<ImageProperties>(QStringLiteral("Get Params Error: ") + fileName);
     const QString ext = ImageFormats::upperExtension(fileName);
     if (ImageFormats::isRawExtension(fileName)) {
         if (const Fallible<RawInfo> info = RawDecoder::readInfo(fileName)) {
             describe(properties, ImageFileType::RAW, info.value.Size, 24, 1, info.value.Orientation);
-            return true;
+            return Fallible<ImageProperties>::success(properties);
         }
     } else if (!ImageFormats::qtReadsExtension(ext) && ImageMagickDecoder::readsExtension(ext) &&
                !isFalseExtension(fileName)) {
         const Fallible<ImageMagickDecoder::Info> info = ImageMagickDecoder::readInfo(fileName);
-        if (!info) return fail(info.error);
+        if (!info) return fail<ImageProperties>(info.error);
         describe(properties, ext == ".PCX" ? ImageFileType::PCX : ImageFileType::ImageMagick, info.value.size,
                  info.value.bitsPerPixel, 1, 0);
-        return true;
+        return Fallible<ImageProperties>::success(properties);
     }
     const QByteArray format = formatByContent(fileName);
-    if (format.isEmpty()) return fail(QStringLiteral("Unknown File type error: ") + fileName);
+    if (format.isEmpty())
+        return fail<ImageProperties>(QStringLiteral("Unknown File type error: ") + fileName);
     QImageReader reader(fileName, format);
     reader.setAutoTransform(false);
     const QByteArray head = headOf(fileName);
     const ImageFileType fileType = fileTypeOfQtFormat(format, head);
     const QSize size = reader.size();
-    if (!size.isValid()) return fail(QStringLiteral("Get Params Error: ") + fileName);
+    if (!size.isValid()) return fail<ImageProperties>(QStringLiteral("Get Params Error: ") + fileName);
     int bits = ImageHeaderReader::storedBitsPerPixel(head);
     if (bits == 0) bits = bitsOfQtFormat(reader.imageFormat());
     describe(properties, fileType, size, bits, 1, mayCarryExif(fileType) ? orientationOf(fileName) : 0);
-    return true;
+    return Fallible<ImageProperties>::success(properties);
 }
 
 bool ImageIO::getCameraData(const QString& fileName, CameraData& data)
 {
     const Fallible<CameraData> read = ExifReader::load(fileName);
     data = read.value;
-    if (!read) lastError_ = read.error;
     return read && data.HasExif;
 }
 

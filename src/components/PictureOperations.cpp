@@ -26,11 +26,10 @@ bool PictureOperations::tileBitmap(QImage& target, const QImage& source)
 
 bool PictureOperations::applyFrame(QImage& bitmap, const QString& frameFile, int borderWidth)
 {
-    QImage frame;
     ImageIO loader;
-    if (!loader.loadFile(frame, frameFile, false, false, 0, 0))
-        return fail(QStringLiteral("Frame Load Error"));
-    frame = frame.convertToFormat(QImage::Format_RGB32);
+    const Fallible<QImage> loaded = loader.loadFile(frameFile, false, false, 0, 0);
+    if (!loaded) return fail(QStringLiteral("Frame Load Error"));
+    const QImage frame = loaded.value.convertToFormat(QImage::Format_RGB32);
     if (bitmap.isNull()) return fail(QStringLiteral("Frame Load Error"));
     bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
 

@@ -26,10 +26,8 @@ bool CanvasBackground::loadTexture(const QString& file, QImage& texture)
     texture = QImage();
     if (file.isEmpty()) return false;
     ImageIO imageIO; // per call: textures are loaded on the composing thread
-    if (!imageIO.loadFile(texture, file, false, false) || texture.width() == 0 || texture.height() == 0) {
-        texture = QImage();
-        return false;
-    }
-    texture = texture.convertToFormat(QImage::Format_RGB32);
+    const Fallible<QImage> loaded = imageIO.loadFile(file, false, false);
+    if (!loaded || loaded.value.width() == 0 || loaded.value.height() == 0) return false;
+    texture = loaded.value.convertToFormat(QImage::Format_RGB32);
     return true;
 }

@@ -225,8 +225,11 @@ FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& r
     FileDisplay::Loaded out;
     const int w = request.box.isEmpty() ? 0 : request.box.width();
     const int h = request.box.isEmpty() ? 0 : request.box.height();
-    out.ok = request.byContent ? helper.loadByContent(out.image, request.file, request.autoOrient, w, h)
-                               : helper.loadFile(out.image, request.file, false, request.autoOrient, w, h);
+    Fallible<QImage> loaded = request.byContent
+                                  ? helper.loadByContent(request.file, request.autoOrient, w, h)
+                                  : helper.loadFile(request.file, false, request.autoOrient, w, h);
+    out.ok = loaded.ok();
+    out.image = std::move(loaded.value);
     if (out.ok) {
         ImageProperties props;
         helper.getLoadedProperties(props);
@@ -285,8 +288,9 @@ QString DisplayEngine::getImageDimensions(const QString& fileName, bool useCache
         const QString cached = ImageDimensionsCache.getValue(key);
         if (!cached.isEmpty()) return cached;
     }
-    ImageProperties p;
-    if (!imageIO.getImageProperties(fileName, p) || p.Width == 0 || p.Height == 0) return {};
+    const Fallible<ImageProperties> read = imageIO.getImageProperties(fileName);
+    const ImageProperties& p = read.value;
+    if (!read || p.Width == 0 || p.Height == 0) return {};
     const QString text = QString("%1x%2x%3bit").arg(p.Width).arg(p.Height).arg(p.BitsPerPixel);
     ImageDimensionsCache.setValue(key, text);
     return text;

@@ -20,13 +20,11 @@ Fallible<QImage> PhotoComposer::loadPhoto(const Params& params)
     ImageIO imageIO;
     const int w = qMax(1, params.largest.width());
     const int h = qMax(1, params.largest.height());
-    QImage photo;
-    const bool ok = params.byContent ? imageIO.loadByContent(photo, params.photo, params.autoOrient, w, h)
-                                     : imageIO.loadFile(photo, params.photo, false, params.autoOrient, w, h);
-    if (!ok || photo.isNull())
-        return Fallible<QImage>::failure(imageIO.lastError().isEmpty() ? QStringLiteral("Load Error")
-                                                                       : imageIO.lastError());
-    return Fallible<QImage>::success(photo.convertToFormat(QImage::Format_RGB32));
+    Fallible<QImage> photo = params.byContent
+                                 ? imageIO.loadByContent(params.photo, params.autoOrient, w, h)
+                                 : imageIO.loadFile(params.photo, false, params.autoOrient, w, h);
+    if (!photo) return photo;
+    return Fallible<QImage>::success(photo.value.convertToFormat(QImage::Format_RGB32));
 }
 
 Fallible<PhotoComposer::Composition> PhotoComposer::compose(const QImage& canvas, const Params& params) const

@@ -86,9 +86,9 @@ bool PhotoPile::takePile(QImage& canvas)
     }
     // Changed behind our back: whatever picture is there now is the pile.
     ImageIO imageIO;
-    QImage loaded;
-    if (!imageIO.loadFile(loaded, file, false, false) || loaded.isNull()) return false;
-    canvas = loaded.convertToFormat(QImage::Format_RGB32);
+    const Fallible<QImage> loaded = imageIO.loadFile(file, false, false);
+    if (!loaded || loaded.value.isNull()) return false;
+    canvas = loaded.value.convertToFormat(QImage::Format_RGB32);
     return true;
 }
 

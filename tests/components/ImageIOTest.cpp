@@ -52,21 +52,22 @@ TEST(IEFunctions, AppliesEveryCameraOrientation)
     ImageIO imageIO;
     for (int n = 1; n <= 8; ++n) {
         const QString file = testDataPath(QString("orient%1.jpg").arg(n));
-        QImage image;
-        ASSERT_TRUE(imageIO.loadFile(image, file, false, true)) << n << imageIO.lastError().toStdString();
-        expectReference(image, "orient" + std::to_string(n));
+        const Fallible<QImage> image = imageIO.loadFile(file, false, true);
+        ASSERT_TRUE(image) << n << image.error.toStdString();
+        expectReference(image.value, "orient" + std::to_string(n));
         // Reduced loads are turned the same way.
-        ASSERT_TRUE(imageIO.loadFile(image, file, false, true, 32, 16)) << n;
-        EXPECT_EQ(image.size(), QSize(32, 16)) << n;
+        const Fallible<QImage> reduced = imageIO.loadFile(file, false, true, 32, 16);
+        ASSERT_TRUE(reduced) << n;
+        EXPECT_EQ(reduced.value.size(), QSize(32, 16)) << n;
     }
 }
 
 TEST(IEFunctions, LeavesStoredPixelsAloneWithoutAutoOrient)
 {
     ImageIO imageIO;
-    QImage image;
-    ASSERT_TRUE(imageIO.loadFile(image, testDataPath("orient6.jpg"), false, false));
-    EXPECT_EQ(image.size(), QSize(32, 64));
+    const Fallible<QImage> image = imageIO.loadFile(testDataPath("orient6.jpg"), false, false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image.value.size(), QSize(32, 64));
     ImageProperties p;
     imageIO.getLoadedProperties(p);
     EXPECT_EQ(p.Width, 32);
@@ -92,11 +93,10 @@ TEST(IEFunctions, LoadsPicturesByContentWhateverTheirExtension)
         ImageIO imageIO;
         if (c.falseExtensionList) imageIO.FalseExtensionformats = "*.FRN;*.JFF;*.THM;";
         for (bool byContent : {false, true}) {
-            QImage image;
-            const bool ok = byContent ? imageIO.loadByContent(image, testDataPath(c.file))
-                                      : imageIO.loadFile(image, testDataPath(c.file), false, true);
-            ASSERT_TRUE(ok) << c.file << " " << imageIO.lastError().toStdString();
-            expectReference(image, c.file);
+            const Fallible<QImage> image = byContent ? imageIO.loadByContent(testDataPath(c.file))
+                                                     : imageIO.loadFile(testDataPath(c.file), false, true);
+            ASSERT_TRUE(image) << c.file << " " << image.error.toStdString();
+            expectReference(image.value, c.file);
             ImageProperties p;
             imageIO.getLoadedProperties(p);
             EXPECT_EQ(p.FileType, c.fileType) << c.file;
@@ -127,8 +127,9 @@ TEST(IEFunctions, LoadsReducedByPowersOfTwoAndReportsTheScale)
     ImageIO imageIO;
     for (const QString& file : {jpeg, png}) {
         for (const Case& c : cases) {
-            QImage image;
-            ASSERT_TRUE(imageIO.loadFile(image, file, false, true, c.w, c.h)) << c.w;
+            const Fallible<QImage> loaded = imageIO.loadFile(file, false, true, c.w, c.h);
+            ASSERT_TRUE(loaded) << c.w;
+            const QImage& image = loaded.value;
             EXPECT_EQ(image.size(), c.loaded) << file.toStdString() << " box " << c.w << "x" << c.h;
             ImageProperties p;
             imageIO.getLoadedProperties(p);
@@ -174,9 +175,9 @@ TEST(IEFunctions, ReadsPropertiesWithoutDecoding)
     };
     ImageIO imageIO;
     for (const Case& c : cases) {
-        ImageProperties p;
-        ASSERT_TRUE(imageIO.getImageProperties(testDataPath(c.file), p))
-            << c.file << imageIO.lastError().toStdString();
+        const Fallible<ImageProperties> read = imageIO.getImageProperties(testDataPath(c.file));
+        ASSERT_TRUE(read) << c.file << read.error.toStdString();
+        const ImageProperties& p = read.value;
         EXPECT_EQ(p.FileType, c.type) << c.file;
         EXPECT_EQ(p.FormatName, c.name) << c.file;
         EXPECT_EQ(QSize(p.Width, p.Height), QSize(c.w, c.h)) << c.file;
@@ -196,10 +197,11 @@ TEST(IEFunctions, BrokenFilesFailCleanly)
     QObject::connect(&imageIO, &ImageIO::onErrorLog, [&](const QString& text) { logged << text; });
     const long before = maxResidentKiB();
     for (const char* file : files) {
-        QImage image = pattern(5, 5); // a failed load leaves the caller's picture alone
-        EXPECT_FALSE(imageIO.loadFile(image, testDataPath(file), false, true)) << file;
-        EXPECT_EQ(image.size(), QSize(5, 5)) << file;
-        EXPECT_FALSE(imageIO.lastError().isEmpty()) << file;
+        const Fallible<QImage> image = imageIO.loadFile(testDataPath(file), false, true);
+        EXPECT_FALSE(image) << file;
+        EXPECT_TRUE(image.value.isNull()) << file;
+        EXPECT_FALSE(image.error.isEmpty()) << file;
+        EXPECT_EQ(logged.value(logged.size() - 1), image.error) << file;
         ImageProperties p;
         imageIO.getLoadedProperties(p);
         EXPECT_EQ(p.Width, 0) << file;
@@ -209,28 +211,28 @@ TEST(IEFunctions, BrokenFilesFailCleanly)
     EXPECT_LT(maxResidentKiB() - before, 200 * 1024);
     EXPECT_EQ(logged.size(), std::size(files));
     for (const char* file : {"zero-byte.jpg", "not-an-image.jpg", "no-such-file.jpg"}) {
-        ImageProperties p;
-        EXPECT_FALSE(imageIO.getImageProperties(testDataPath(file), p)) << file;
-        EXPECT_EQ(p.Width, 0) << file;
+        const Fallible<ImageProperties> read = imageIO.getImageProperties(testDataPath(file));
+        EXPECT_FALSE(read) << file;
+        EXPECT_FALSE(read.error.isEmpty()) << file;
+        EXPECT_EQ(read.value.Width, 0) << file;
     }
 }
 
 TEST(IEFunctions, TruncatedAndCorruptFilesNeverCrash)
 {
     ImageIO imageIO;
-    // A JPEG cut off inside its headers is refused; the caller's picture is left as it was.
-    QImage cut(4, 4, QImage::Format_RGB32);
-    cut.fill(Qt::green);
-    ImageProperties p;
-    EXPECT_FALSE(imageIO.loadFile(cut, testDataPath("truncated.jpg"), false, true));
-    EXPECT_EQ(cut.size(), QSize(4, 4));
-    EXPECT_EQ(cut.pixelColor(0, 0), QColor(Qt::green));
-    EXPECT_FALSE(imageIO.getImageProperties(testDataPath("truncated.jpg"), p));
-    EXPECT_EQ(p.Width, 0);
+    // A JPEG cut off inside its headers is refused with its error text and no picture.
+    const Fallible<QImage> cut = imageIO.loadFile(testDataPath("truncated.jpg"), false, true);
+    EXPECT_FALSE(cut);
+    EXPECT_FALSE(cut.error.isEmpty());
+    EXPECT_TRUE(cut.value.isNull());
+    const Fallible<ImageProperties> p = imageIO.getImageProperties(testDataPath("truncated.jpg"));
+    EXPECT_FALSE(p);
+    EXPECT_EQ(p.value.Width, 0);
     // A broken EXIF block costs the camera data, not the picture.
-    QImage image;
-    ASSERT_TRUE(imageIO.loadFile(image, testDataPath("corrupt-exif.jpg"), false, true));
-    EXPECT_EQ(image.size(), QSize(48, 32));
+    const Fallible<QImage> image = imageIO.loadFile(testDataPath("corrupt-exif.jpg"), false, true);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image.value.size(), QSize(48, 32));
     CameraData data;
     EXPECT_FALSE(imageIO.getCameraData(testDataPath("corrupt-exif.jpg"), data));
 }
@@ -260,8 +262,9 @@ TEST(IEFunctions, StepsThroughGifFramesWithTheirDelays)
 
     for (int i : {0, 2, 1}) {
         imageIO.setImageIndex(i);
-        QImage frame;
-        ASSERT_TRUE(imageIO.loadFile(frame, gif, false, true)) << i;
+        const Fallible<QImage> loaded = imageIO.loadFile(gif, false, true);
+        ASSERT_TRUE(loaded) << i;
+        const QImage& frame = loaded.value;
         EXPECT_EQ(frame.size(), QSize(20, 10));
         if (i == 0) { // a grey ramp from left to right
             EXPECT_LT(qGray(frame.pixel(1, 5)), 40);
@@ -271,8 +274,7 @@ TEST(IEFunctions, StepsThroughGifFramesWithTheirDelays)
         }
     }
     imageIO.setImageIndex(3);
-    QImage frame;
-    EXPECT_FALSE(imageIO.loadFile(frame, gif, false, true));
+    EXPECT_FALSE(imageIO.loadFile(gif, false, true));
 
     QTemporaryDir dir;
     for (const char* broken : {"zero-byte.jpg", "not-an-image.jpg"}) {
@@ -296,19 +298,18 @@ TEST(IEFunctions, OpensTiffPages)
     const QSize sizes[] = {{20, 10}, {30, 15}, {40, 20}};
     for (int page : {2, 0, 1}) {
         imageIO.setImageIndex(page);
-        QImage image;
-        ASSERT_TRUE(imageIO.loadFile(image, testDataPath("multipage.tif"), false, true)) << page;
-        EXPECT_EQ(image.size(), sizes[page]) << page;
+        const Fallible<QImage> image = imageIO.loadFile(testDataPath("multipage.tif"), false, true);
+        ASSERT_TRUE(image) << page;
+        EXPECT_EQ(image.value.size(), sizes[page]) << page;
     }
 }
 
 TEST(IEFunctions, DevelopsCameraRaw)
 {
     ImageIO imageIO;
-    QImage image;
-    ASSERT_TRUE(imageIO.loadFile(image, testDataPath("linear-raw.dng"), false, true, 24, 12))
-        << imageIO.lastError().toStdString();
-    EXPECT_EQ(image.size(), QSize(24, 12));
+    const Fallible<QImage> image = imageIO.loadFile(testDataPath("linear-raw.dng"), false, true, 24, 12);
+    ASSERT_TRUE(image) << image.error.toStdString();
+    EXPECT_EQ(image.value.size(), QSize(24, 12));
     ImageProperties p;
     imageIO.getLoadedProperties(p);
     EXPECT_EQ(p.FileType, ImageFileType::RAW);
@@ -327,21 +328,20 @@ TEST(IEFunctions, ReportsProgressAndHonoursAnAbort)
         if (abortAtStart) imageIO.Abort();
     });
     QObject::connect(&imageIO, &ImageIO::onProgressEnd, [&] { ++ends; });
-    QImage image;
-    ASSERT_TRUE(imageIO.loadFile(image, testDataPath("orient1.jpg"), true, true));
+    ASSERT_TRUE(imageIO.loadFile(testDataPath("orient1.jpg"), true, true));
     EXPECT_EQ(progress, QList<int>({0, 100}));
     EXPECT_EQ(ends, 1);
 
     progress.clear();
     abortAtStart = true;
-    QImage untouched;
-    EXPECT_FALSE(imageIO.loadFile(untouched, testDataPath("orient1.jpg"), true, true));
-    EXPECT_EQ(imageIO.lastError(), "Invalid Image");
-    EXPECT_TRUE(untouched.isNull());
+    const Fallible<QImage> aborted = imageIO.loadFile(testDataPath("orient1.jpg"), true, true);
+    EXPECT_FALSE(aborted);
+    EXPECT_EQ(aborted.error, "Invalid Image");
+    EXPECT_TRUE(aborted.value.isNull());
     EXPECT_EQ(ends, 2);
     // An abort is spent by the load it stopped.
     abortAtStart = false;
-    EXPECT_TRUE(imageIO.loadFile(untouched, testDataPath("orient1.jpg"), false, true));
+    EXPECT_TRUE(imageIO.loadFile(testDataPath("orient1.jpg"), false, true));
 }
 
 TEST(IEFunctions, ColorTextNamesTheDepth)
@@ -368,16 +368,17 @@ TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
     };
     for (const Case& c :
          {Case{"sample.pcx", ImageFileType::PCX}, Case{"sample.sgi", ImageFileType::ImageMagick}}) {
-        QImage image;
-        ASSERT_TRUE(imageIO.loadFile(image, testDataPath(c.file), false, true))
-            << c.file << imageIO.lastError().toStdString();
-        expectReference(image, c.file);
+        const Fallible<QImage> image = imageIO.loadFile(testDataPath(c.file), false, true);
+        ASSERT_TRUE(image) << c.file << image.error.toStdString();
+        expectReference(image.value, c.file);
+        const Fallible<ImageProperties> read = imageIO.getImageProperties(testDataPath(c.file));
+        ASSERT_TRUE(read) << c.file;
+        EXPECT_EQ(read.value.FileType, c.type) << c.file;
+        EXPECT_EQ(QSize(read.value.Width, read.value.Height), QSize(64, 32)) << c.file;
+        const Fallible<QImage> reduced = imageIO.loadFile(testDataPath(c.file), false, true, 16, 8);
+        ASSERT_TRUE(reduced) << c.file;
+        EXPECT_EQ(reduced.value.size(), QSize(16, 8)) << c.file;
         ImageProperties p;
-        ASSERT_TRUE(imageIO.getImageProperties(testDataPath(c.file), p)) << c.file;
-        EXPECT_EQ(p.FileType, c.type) << c.file;
-        EXPECT_EQ(QSize(p.Width, p.Height), QSize(64, 32)) << c.file;
-        ASSERT_TRUE(imageIO.loadFile(image, testDataPath(c.file), false, true, 16, 8)) << c.file;
-        EXPECT_EQ(image.size(), QSize(16, 8)) << c.file;
         imageIO.getLoadedProperties(p);
         EXPECT_EQ(p.Scale, 4) << c.file;
     }
@@ -385,10 +386,9 @@ TEST(IEFunctions, FurtherFormatsThroughTheImageMagickPlugin)
     QTemporaryDir dir;
     QFile::copy(testDataPath("not-an-image.jpg"), dir.filePath("fake.sgi"));
     QFile::copy(testDataPath("orient1.jpg"), dir.filePath("jpeg.pcx"));
-    QImage image;
-    EXPECT_FALSE(imageIO.loadFile(image, dir.filePath("fake.sgi"), false, true));
+    EXPECT_FALSE(imageIO.loadFile(dir.filePath("fake.sgi"), false, true));
     // A picture under a wrong name still loads by its content.
-    ASSERT_TRUE(imageIO.loadFile(image, dir.filePath("jpeg.pcx"), false, true))
-        << imageIO.lastError().toStdString();
-    expectReference(image, "jpeg.pcx");
+    const Fallible<QImage> image = imageIO.loadFile(dir.filePath("jpeg.pcx"), false, true);
+    ASSERT_TRUE(image) << image.error.toStdString();
+    expectReference(image.value, "jpeg.pcx");
 }

@@ -41,8 +41,9 @@ TEST(ImageSaver, SavesInTheFormatOfTheExtension)
     for (const Case& c : saved) {
         const QString file = dir.filePath(c.name);
         ASSERT_TRUE(saver.saveFile(picture, file, 80)) << c.name << saver.lastError().toStdString();
-        ImageProperties p;
-        ASSERT_TRUE(imageIO.getImageProperties(file, p)) << c.name;
+        const Fallible<ImageProperties> read = imageIO.getImageProperties(file);
+        ASSERT_TRUE(read) << c.name;
+        const ImageProperties& p = read.value;
         EXPECT_EQ(p.FileType, c.type) << c.name;
         EXPECT_EQ(QSize(p.Width, p.Height), QSize(40, 30)) << c.name;
     }

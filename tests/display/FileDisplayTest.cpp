@@ -223,7 +223,9 @@ TEST(FileDisplay, AnimatedGifStartsAtFrameZeroAndAnimates)
             imageIO.setImageIndex(r.imageIndex);
             indexes << r.imageIndex;
             FileDisplay::Loaded out;
-            out.ok = imageIO.loadFile(out.image, r.file, false, true, r.box.width(), r.box.height());
+            Fallible<QImage> loaded = imageIO.loadFile(r.file, false, true, r.box.width(), r.box.height());
+            out.ok = loaded.ok();
+            out.image = std::move(loaded.value);
             if (r.countFrames) out.frameCount = imageIO.gifFrameCount(r.file);
             return out;
         }};

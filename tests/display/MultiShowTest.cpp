@@ -23,7 +23,9 @@ FileDisplay::Loaded loadWithHelper(const FileDisplay::LoadRequest& request)
     FileDisplay::Loaded out;
     const int w = request.box.isEmpty() ? 0 : request.box.width();
     const int h = request.box.isEmpty() ? 0 : request.box.height();
-    out.ok = helper.loadFile(out.image, request.file, false, request.autoOrient, w, h);
+    Fallible<QImage> loaded = helper.loadFile(request.file, false, request.autoOrient, w, h);
+    out.ok = loaded.ok();
+    out.image = std::move(loaded.value);
     return out;
 }
 

@@ -364,7 +364,6 @@ TEST(FrameCatalogue, ShippedFramesAndTexturesAreUsable)
         EXPECT_LE(QFileInfo(program + "Frames/" + name).size(), 150 * 1024);
     }
     for (const char* name : {"Texture.jpg", "Light Wood.jpg", "Yellow Shaded Stripes.jpg"}) {
-        QImage texture;
-        EXPECT_TRUE(imageIO.loadFile(texture, program + "Wallpaper/" + name, false, false)) << name;
+        EXPECT_TRUE(imageIO.loadFile(program + "Wallpaper/" + name, false, false)) << name;
     }
 }

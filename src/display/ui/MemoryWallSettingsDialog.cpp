@@ -183,11 +183,11 @@ void MemoryWallSettingsDialog::cbxFramesClick(QListWidgetItem* row)
     framePreview->clear();
     if (!row) return;
     ImageIO imageIO;
-    QImage frame;
-    if (!imageIO.loadFile(frame, frames_.framesFolder() + row->data(FileRole).toString(), false, false))
-        return;
+    const Fallible<QImage> frame =
+        imageIO.loadFile(frames_.framesFolder() + row->data(FileRole).toString(), false, false);
+    if (!frame) return;
     framePreview->setPixmap(QPixmap::fromImage(
-        frame.scaled(framePreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        frame.value.scaled(framePreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 QStringList MemoryWallSettingsDialog::checkedFrames() const
