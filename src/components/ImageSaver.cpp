@@ -10,15 +10,15 @@
 
 #include "components/ImageFormats.h"
 
-bool ImageSaver::fail(const QString& text)
+namespace {
+Fallible<void> fail(const QString& text)
 {
-    lastError_ = text;
-    return false;
+    return Fallible<void>::failure(text);
 }
+} // namespace
 
-bool ImageSaver::saveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality)
+Fallible<void> ImageSaver::saveFile(const QImage& bitmap, const QString& fileName, int JPEGQuality) const
 {
-    lastError_.clear();
     QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (ImageFormats::isJpegExtension(fileName))
         format = "jpeg";
@@ -49,5 +49,5 @@ bool ImageSaver::saveFile(const QImage& bitmap, const QString& fileName, int JPE
         QFile saved(fileName);
         if (saved.open(QIODevice::ReadWrite)) saved.setFileTime(oldTime, QFileDevice::FileModificationTime);
     }
-    return true;
+    return Fallible<void>::success();
 }

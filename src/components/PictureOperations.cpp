@@ -5,33 +5,36 @@
 
 #include "components/ImageIO.h"
 
-bool PictureOperations::fail(const QString& text)
+namespace {
+Fallible<QImage> fail(const QString& text)
 {
-    lastError_ = text;
-    return false;
+    return Fallible<QImage>::failure(text);
 }
+} // namespace
 
-bool PictureOperations::tileBitmap(QImage& target, const QImage& source)
+Fallible<QImage> PictureOperations::tileBitmap(QImage target, const QImage& source)
 {
     if (source.isNull() || source.width() == 0 || source.height() == 0)
         return fail(QStringLiteral("Invalid Source Bitmap"));
-    if (target.isNull()) return true;
+    if (target.isNull()) return Fallible<QImage>::success(target);
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (int y = 0; y < target.height(); y += source.height())
         for (int x = 0; x < target.width(); x += source.width())
             painter.drawImage(x, y, source);
-    return true;
+    painter.end();
+    return Fallible<QImage>::success(target);
 }
 
-bool PictureOperations::applyFrame(QImage& bitmap, const QString& frameFile, int borderWidth)
+Fallible<QImage> PictureOperations::applyFrame(const QImage& picture, const QString& frameFile,
+                                               int borderWidth)
 {
     ImageIO loader;
     const Fallible<QImage> loaded = loader.loadFile(frameFile, false, false, 0, 0);
     if (!loaded) return fail(QStringLiteral("Frame Load Error"));
     const QImage frame = loaded.value.convertToFormat(QImage::Format_RGB32);
-    if (bitmap.isNull()) return fail(QStringLiteral("Frame Load Error"));
-    bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull()) return fail(QStringLiteral("Frame Load Error"));
+    const QImage bitmap = picture.convertToFormat(QImage::Format_RGB32);
 
     int b = borderWidth;
     if (b < 1) {
@@ -69,9 +72,10 @@ bool PictureOperations::applyFrame(QImage& bitmap, const QString& frameFile, int
     };
     for (const Piece& edge : edges) {
         if (edge.to.isEmpty()) continue;
-        QImage tiled(edge.to.size(), QImage::Format_RGB32);
-        if (!tileBitmap(tiled, frame.copy(edge.from))) return false;
-        painter.drawImage(edge.to.topLeft(), tiled);
+        const Fallible<QImage> tiled =
+            tileBitmap(QImage(edge.to.size(), QImage::Format_RGB32), frame.copy(edge.from));
+        if (!tiled) return tiled;
+        painter.drawImage(edge.to.topLeft(), tiled.value);
     }
     const QPoint corners[][2] = {{{0, 0}, {0, 0}},
                                  {{fw - b, 0}, {pw - b, 0}},
@@ -80,6 +84,5 @@ bool PictureOperations::applyFrame(QImage& bitmap, const QString& frameFile, int
     for (const auto& corner : corners)
         painter.drawImage(corner[1], frame, QRect(corner[0], QSize(b, b)));
     painter.end();
-    bitmap = framed;
-    return true;
+    return Fallible<QImage>::success(framed);
 }

@@ -40,9 +40,9 @@ Fallible<PhotoComposer::Composition> PhotoComposer::compose(const QImage& canvas
     if (params.border == PhotoBorder) {
         picture = addPrintBorder(picture);
     } else if (!params.border.isEmpty()) {
-        PictureOperations operations;
-        if (!operations.applyFrame(picture, params.border, params.frameBorder))
-            return Result::failure(operations.lastError());
+        Fallible<QImage> framed = PictureOperations::applyFrame(picture, params.border, params.frameBorder);
+        if (!framed) return Result::failure(framed.error);
+        picture = std::move(framed.value);
     }
     if (params.angle != 0) picture = rotateWithKeyedCorners(picture, params.angle);
 

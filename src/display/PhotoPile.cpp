@@ -66,9 +66,10 @@ QImage PhotoPile::startCanvas(int width, int height) const
     QImage texture;
     if (!settings_.PileOfPixBGFile.isEmpty() &&
         CanvasBackground::loadTexture(settings_.PileOfPixBGFile, texture)) {
-        QImage canvas(width, height, QImage::Format_RGB32); // the tiling covers all of it
-        PictureOperations().tileBitmap(canvas, texture);
-        return canvas;
+        // The tiling covers all of the canvas.
+        const Fallible<QImage> tiled =
+            PictureOperations::tileBitmap(QImage(width, height, QImage::Format_RGB32), texture);
+        if (tiled) return tiled.value;
     }
     // No texture, or one that will not load: the background colours.
     return CanvasBackground::coloured(QSize(width, height), settings_.BackgroundColour,

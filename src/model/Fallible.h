@@ -18,6 +18,17 @@ template <class T> struct Fallible
     explicit operator bool() const { return ok(); }
 };
 
+// The outcome of an action that yields nothing but may fail.
+template <> struct Fallible<void>
+{
+    QString error;
+
+    static Fallible success() { return Fallible{}; }
+    static Fallible failure(QString message) { return Fallible{std::move(message)}; }
+    bool ok() const { return error.isEmpty(); }
+    explicit operator bool() const { return ok(); }
+};
+
 // A decoded picture and how far it was reduced while decoding (stored width / loaded width).
 struct DecodedPicture
 {

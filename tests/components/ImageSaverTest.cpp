@@ -40,7 +40,8 @@ TEST(ImageSaver, SavesInTheFormatOfTheExtension)
                           {"a.tif", ImageFileType::TIFF}};
     for (const Case& c : saved) {
         const QString file = dir.filePath(c.name);
-        ASSERT_TRUE(saver.saveFile(picture, file, 80)) << c.name << saver.lastError().toStdString();
+        const Fallible<void> saved = saver.saveFile(picture, file, 80);
+        ASSERT_TRUE(saved) << c.name << saved.error.toStdString();
         const Fallible<ImageProperties> read = imageIO.getImageProperties(file);
         ASSERT_TRUE(read) << c.name;
         const ImageProperties& p = read.value;
@@ -53,14 +54,16 @@ TEST(ImageSaver, SavesInTheFormatOfTheExtension)
     EXPECT_LT(QFileInfo(dir.filePath("q20.jpg")).size(), QFileInfo(dir.filePath("q95.jpg")).size());
 
     for (const char* name : {"a.frn", "a.xyz", "noextension"}) {
-        EXPECT_FALSE(saver.saveFile(picture, dir.filePath(name), 80)) << name;
-        EXPECT_EQ(saver.lastError(), "Save Unknown Extension Error") << name;
+        const Fallible<void> saved = saver.saveFile(picture, dir.filePath(name), 80);
+        EXPECT_FALSE(saved) << name;
+        EXPECT_EQ(saved.error, "Save Unknown Extension Error") << name;
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name;
     }
     // A failed save leaves the file that was there.
     const QByteArray old = readFile(dir.filePath("a.png"));
-    EXPECT_FALSE(saver.saveFile(QImage(), dir.filePath("a.png"), 80));
-    EXPECT_EQ(saver.lastError(), "Error saving to " + dir.filePath("a.png"));
+    const Fallible<void> noPicture = saver.saveFile(QImage(), dir.filePath("a.png"), 80);
+    EXPECT_FALSE(noPicture);
+    EXPECT_EQ(noPicture.error, "Error saving to " + dir.filePath("a.png"));
     EXPECT_EQ(readFile(dir.filePath("a.png")), old);
     EXPECT_FALSE(saver.saveFile(picture, dir.filePath("no/such/folder/a.png"), 80));
 }

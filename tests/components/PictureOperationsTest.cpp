@@ -17,28 +17,31 @@ bool near(QRgb a, QRgb b, int tolerance)
 
 TEST(PictureOperations, TilesFromTheTopLeftCorner)
 {
-    PictureOperations operations;
     QImage source(3, 2, QImage::Format_RGB32);
     for (int i = 0; i < 6; ++i)
         source.setPixel(i % 3, i / 3, qRgb(40 * i, 0, 0));
     QImage target(10, 7, QImage::Format_RGB32);
     target.fill(Qt::green);
-    ASSERT_TRUE(operations.tileBitmap(target, source));
+    const Fallible<QImage> tiled = PictureOperations::tileBitmap(target, source);
+    ASSERT_TRUE(tiled);
+    ASSERT_EQ(tiled.value.size(), QSize(10, 7));
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 10; ++x)
-            ASSERT_EQ(target.pixel(x, y), source.pixel(x % 3, y % 2)) << x << "," << y;
-    EXPECT_FALSE(operations.tileBitmap(target, QImage()));
-    EXPECT_EQ(operations.lastError(), "Invalid Source Bitmap");
-    EXPECT_FALSE(operations.tileBitmap(target, QImage(0, 5, QImage::Format_RGB32)));
+            ASSERT_EQ(tiled.value.pixel(x, y), source.pixel(x % 3, y % 2)) << x << "," << y;
+    const Fallible<QImage> noSource = PictureOperations::tileBitmap(target, QImage());
+    EXPECT_FALSE(noSource);
+    EXPECT_EQ(noSource.error, "Invalid Source Bitmap");
+    EXPECT_FALSE(PictureOperations::tileBitmap(target, QImage(0, 5, QImage::Format_RGB32)));
 }
 
 TEST(PictureOperations, FramesAPictureWithPiecesOfTheFramePicture)
 {
-    PictureOperations operations;
     const QString frame = testDataPath("frame-border-in-name - 4.png");
-    QImage picture(10, 6, QImage::Format_ARGB32);
-    picture.fill(qRgb(50, 60, 70));
-    ASSERT_TRUE(operations.applyFrame(picture, frame, 0)) << operations.lastError().toStdString();
+    QImage plain(10, 6, QImage::Format_ARGB32);
+    plain.fill(qRgb(50, 60, 70));
+    const Fallible<QImage> framed = PictureOperations::applyFrame(plain, frame, 0);
+    ASSERT_TRUE(framed) << framed.error.toStdString();
+    const QImage& picture = framed.value;
     ASSERT_EQ(picture.size(), QSize(18, 14)); // border 4 read from the name
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     const int pw = 18, ph = 14;
@@ -65,8 +68,9 @@ TEST(PictureOperations, FramesAPictureWithPiecesOfTheFramePicture)
 
     QImage other(10, 6, QImage::Format_RGB32);
     other.fill(Qt::white);
-    ASSERT_TRUE(operations.applyFrame(other, frame, 2)); // an explicit width wins over the name
-    EXPECT_EQ(other.size(), QSize(14, 10));
+    const Fallible<QImage> narrow = PictureOperations::applyFrame(other, frame, 2);
+    ASSERT_TRUE(narrow); // an explicit width wins over the name
+    EXPECT_EQ(narrow.value.size(), QSize(14, 10));
 }
 
 TEST(PictureOperations, FrameFailuresLeaveThePictureAlone)
@@ -84,13 +88,13 @@ TEST(PictureOperations, FrameFailuresLeaveThePictureAlone)
         {testDataPath("zero-byte.jpg"), 4},                // not a picture
         {testDataPath("frame-border-in-name - 4.png"), 6}, // wider than half the frame
     };
-    PictureOperations operations;
     for (const Case& c : cases) {
         QImage picture(10, 6, QImage::Format_RGB32);
         picture.fill(Qt::white);
-        EXPECT_FALSE(operations.applyFrame(picture, c.frame, c.border)) << c.frame.toStdString();
+        const Fallible<QImage> framed = PictureOperations::applyFrame(picture, c.frame, c.border);
+        EXPECT_FALSE(framed) << c.frame.toStdString();
+        EXPECT_TRUE(framed.value.isNull()) << c.frame.toStdString();
         EXPECT_EQ(picture.size(), QSize(10, 6));
-        EXPECT_TRUE(operations.lastError().startsWith("Frame Load Error"))
-            << operations.lastError().toStdString();
+        EXPECT_TRUE(framed.error.startsWith("Frame Load Error")) << framed.error.toStdString();
     }
 }

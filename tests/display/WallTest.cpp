@@ -353,14 +353,14 @@ TEST(FrameCatalogue, ShippedFramesAndTexturesAreUsable)
     const QStringList names = frames.frameFiles();
     EXPECT_GE(names.size(), 6);
     ImageIO imageIO;
-    PictureOperations operations;
     for (const QString& name : names) {
         bool ok = false;
         const int b = FrameCatalogue::borderWidth(name, &ok);
         EXPECT_TRUE(ok && b > 0) << name.toStdString();
-        QImage framed = solid({300, 200}, Red);
-        EXPECT_TRUE(operations.applyFrame(framed, program + "Frames/" + name, b)) << name.toStdString();
-        EXPECT_EQ(framed.size(), QSize(300 + 2 * b, 200 + 2 * b));
+        const Fallible<QImage> framed =
+            PictureOperations::applyFrame(solid({300, 200}, Red), program + "Frames/" + name, b);
+        EXPECT_TRUE(framed) << name.toStdString();
+        EXPECT_EQ(framed.value.size(), QSize(300 + 2 * b, 200 + 2 * b));
         EXPECT_LE(QFileInfo(program + "Frames/" + name).size(), 150 * 1024);
     }
     for (const char* name : {"Texture.jpg", "Light Wood.jpg", "Yellow Shaded Stripes.jpg"}) {
