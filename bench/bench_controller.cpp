@@ -73,7 +73,7 @@ struct Session
         std::mt19937 engine(1);
         controller.setRandomGenerator(
             [engine](int k) mutable { return std::uniform_int_distribution<int>(0, k - 1)(engine); });
-        controller.setSlideshowMethod(2);
+        controller.setSlideshowMethod(PlayOrder::Method::Random);
         controller.startPlayOrder();
     }
     FileTable table{"memMode3"};

@@ -107,8 +107,8 @@ public:
     QString nextBrowseFilename() const { return nodeFullFilename(navigation_.nextBrowseRow()); }
 
     // Play order. 0 display order, 1 reverse display order, 2 random.
-    int slideshowMethod() const { return int(order_.method()); }
-    void setSlideshowMethod(int method) { order_.setMethod(PlayOrder::Method(method)); }
+    PlayOrder::Method slideshowMethod() const { return order_.method(); }
+    void setSlideshowMethod(PlayOrder::Method method) { order_.setMethod(method); }
     bool loopSlideshow() const { return order_.loop(); }
     void setLoopSlideshow(bool on) { order_.setLoop(on); }
     void startPlayOrder() { order_.start(); }

@@ -31,6 +31,15 @@ public:
 
     PlayOrder(Source source, RandomGenerator random);
 
+    // The stored setting and back; an unknown number plays in display order.
+    static Method methodFromStored(int stored)
+    {
+        return stored == 1   ? Method::ReverseDisplayOrder
+               : stored == 2 ? Method::Random
+                             : Method::DisplayOrder;
+    }
+    static int storedValue(Method method) { return int(method); }
+
     Method method() const { return method_; }
     void setMethod(Method method);
     bool loop() const { return loop_; }

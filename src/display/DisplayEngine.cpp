@@ -132,7 +132,9 @@ void DisplayEngine::setup(const SettingsEnvironment& environment)
     store.setup();
     state.setStepsAfterDisplay(settings.AlternativeSSLoad);
     controller.setWildcardValue(settings.CDRomDrive);
-    controller.setSlideshowMethod(settings.SlideshowDirection == 2 ? 2 : 0);
+    // A session plays in display order or at random.
+    const bool random = PlayOrder::methodFromStored(settings.SlideshowDirection) == PlayOrder::Method::Random;
+    controller.setSlideshowMethod(random ? PlayOrder::Method::Random : PlayOrder::Method::DisplayOrder);
     favorites.setSettingsApplied(true);
 }
 

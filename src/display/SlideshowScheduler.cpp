@@ -199,9 +199,10 @@ void SlideshowScheduler::onGifTimer()
     setNextGifDelay();
 }
 
-int SlideshowScheduler::resumeIndex(int filePosition, RunMode runMode, int slideshowMethod)
+int SlideshowScheduler::resumeIndex(int filePosition, RunMode runMode, PlayOrder::Method slideshowMethod)
 {
-    if (filePosition > 0 && filePosition < 1000 && runMode != RunMode::Configure && slideshowMethod != 2)
+    if (filePosition > 0 && filePosition < 1000 && runMode != RunMode::Configure &&
+        slideshowMethod != PlayOrder::Method::Random)
         return filePosition;
     return -1;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "components/PlayOrder.h"
 #include "display/SchedulerHost.h"
 #include "display/SchedulerTimer.h"
 #include "display/SlideshowState.h"
@@ -53,7 +54,7 @@ public:
     bool multishowActionChecked() const { return actMultishowChecked_; }
 
     // Resuming: the index to pass to the controller's gotoIndex, or -1 to start at the first file.
-    static int resumeIndex(int filePosition, RunMode runMode, int slideshowMethod);
+    static int resumeIndex(int filePosition, RunMode runMode, PlayOrder::Method slideshowMethod);
 
     std::optional<DisplayMode> chosenDisplayMode;
     int shownCount = 0;

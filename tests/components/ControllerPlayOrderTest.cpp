@@ -67,7 +67,7 @@ TEST_F(ControllerPlayOrder, ChangedMethodRebuildsFromTheCurrentFile)
     controller.gotoKeyId(1);
     controller.startPlayOrder();
     EXPECT_EQ(playedKeys(3), QList<int>({1, 2, 3}));
-    controller.setSlideshowMethod(1);
+    controller.setSlideshowMethod(PlayOrder::Method::ReverseDisplayOrder);
     EXPECT_EQ(controller.nextPlayFilename(), QString()); // unknown until rebuilt
     EXPECT_EQ(playedKeys(3), QList<int>({3, 2, 1}));
 }
@@ -94,7 +94,7 @@ TEST_F(ControllerPlayOrder, SyncFollowsTheUsersChoice)
     controller.playNext();
     EXPECT_EQ(focusedKey(), 5);
     // A random order is not synchronised.
-    controller.setSlideshowMethod(2);
+    controller.setSlideshowMethod(PlayOrder::Method::Random);
     controller.gotoKeyId(2);
     controller.syncPlayPosition();
     EXPECT_EQ(controller.playPosition(), 4);

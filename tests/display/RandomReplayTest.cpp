@@ -66,7 +66,7 @@ Choices choicesWithSeed(quint32 seed)
         engine.setMode(SourceMode::Folder);
         EXPECT_EQ(engine.controller.recordCount(), 8);
 
-        engine.controller.setSlideshowMethod(2);
+        engine.controller.setSlideshowMethod(PlayOrder::Method::Random);
         engine.controller.startPlayOrder();
         for (int i = 0; i < 12; ++i) {
             c.playOrder << QFileInfo(engine.controller.nextPlayFilename()).fileName();

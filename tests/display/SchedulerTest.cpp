@@ -316,12 +316,18 @@ TEST(Scheduler, ResumePositionRules)
     {
         int position;
         RunMode runMode;
-        int method, index;
+        PlayOrder::Method method;
+        int index;
     };
     constexpr RunMode run = RunMode::ScreenSaver;
-    const Case cases[] = {
-        {999, run, 0, 999}, {1000, run, 0, -1}, {5, run, 2, -1}, {5, RunMode::Configure, 0, -1},
-        {0, run, 0, -1},    {-1, run, 0, -1},   {1, run, 1, 1}};
+    constexpr auto inOrder = PlayOrder::Method::DisplayOrder;
+    const Case cases[] = {{999, run, inOrder, 999},
+                          {1000, run, inOrder, -1},
+                          {5, run, PlayOrder::Method::Random, -1},
+                          {5, RunMode::Configure, inOrder, -1},
+                          {0, run, inOrder, -1},
+                          {-1, run, inOrder, -1},
+                          {1, run, PlayOrder::Method::ReverseDisplayOrder, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(SlideshowScheduler::resumeIndex(c.position, c.runMode, c.method), c.index) << c.position;
 }

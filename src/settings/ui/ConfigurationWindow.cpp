@@ -185,7 +185,7 @@ void ConfigurationWindow::loadSettingsToControls()
         modeBoxes_[i]->setChecked(s.modeEnabled(allDisplayModes[i]));
         modeSettings_[i]->setEnabled(modeBoxes_[i]->isChecked());
     }
-    chkRandom_->setChecked(s.SlideshowDirection == 2);
+    chkRandom_->setChecked(PlayOrder::methodFromStored(s.SlideshowDirection) == PlayOrder::Method::Random);
     edtFolder_->setText(s.LastDir);
     chkSubfolders_->setChecked(s.SubFolders);
     chkShowPreview_->setChecked(s.ShowPreview);
@@ -203,8 +203,10 @@ void ConfigurationWindow::applyControlsToSettings()
     for (QCheckBox* box : modeBoxes_)
         modes += box->isChecked() ? '1' : '0';
     s.SlideshowMode = modes;
-    s.SlideshowDirection = chkRandom_->isChecked() ? 2 : 0;
-    engine_.controller.setSlideshowMethod(s.SlideshowDirection);
+    const PlayOrder::Method order =
+        chkRandom_->isChecked() ? PlayOrder::Method::Random : PlayOrder::Method::DisplayOrder;
+    s.SlideshowDirection = PlayOrder::storedValue(order);
+    engine_.controller.setSlideshowMethod(order);
     const bool folderChanged = s.LastDir != edtFolder_->text() || s.SubFolders != chkSubfolders_->isChecked();
     s.LastDir = edtFolder_->text();
     s.SubFolders = chkSubfolders_->isChecked();
