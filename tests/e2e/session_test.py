@@ -200,6 +200,27 @@ class Arguments(E2ETest):
         self.assertFalse(os.path.exists(entry))
         self.assertEqual(home.read_value("FilePosition"), None)  # nothing was played
 
+    def test_tray_launcher_starts_the_screen_saver_when_the_session_is_idle(self):
+        launcher = os.path.join(os.path.dirname(os.environ.get("KIVRO_BIN", "")), "kvlaunch")
+        if not os.path.exists(launcher):
+            self.skipTest("kvlaunch not built")
+        if not have("xset"):
+            self.skipTest("xset missing")
+        home = Home(1, None)
+        self.homes.append(home)
+        self.x.run("xset", "s", "2")
+        self.x.run("xdotool", "mousemove", "500", "400")
+        tray = subprocess.Popen([launcher], env=home.env(self.x.env), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            def saver_shown():
+                return self.x.run("xdotool", "search", "--onlyvisible", "--name", "Frmscreensaver").stdout.strip()
+            self.wait_until(saver_shown, "the idle session was not handed to the screen saver", timeout=20)
+        finally:
+            tray.kill()
+            tray.wait()
+            self.x.run("xdotool", "mousemove", "600", "500")  # input ends the started session
+
     def test_uninstall_ends_a_running_tray_launcher(self):
         launcher = os.path.join(os.path.dirname(os.environ.get("KIVRO_BIN", "")), "kvlaunch")
         if not os.path.exists(launcher):
