@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
-#include <QStandardPaths>
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -16,6 +14,7 @@
 #include "platform/ui/QtMessageService.h"
 #include "session/CommandLine.h"
 #include "session/PreviewAnimation.h"
+#include "session/TrayAutostart.h"
 #include "app/Program.h"
 #include "session/ui/ScreenSaverWindow.h"
 #include "settings/DataFolders.h"
@@ -72,8 +71,9 @@ int main(int argc, char** argv)
 
     if (cmd.cmdArg1 == "/UNINSTALL") {
         // An uninstall run only takes the tray launcher out of the automatic start and ends.
-        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                      "/autostart/KivroTray.desktop");
+        // The running launcher is ended too; nothing is shown (no message service yet).
+        QCoreApplication app(argc, argv);
+        TrayAutostart(TrayAutostart::defaultLauncherPath()).setTrayToolIcon(false);
         return 0;
     }
 

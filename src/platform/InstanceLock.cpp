@@ -13,13 +13,18 @@ InstanceLock::~InstanceLock()
     release();
 }
 
-QString InstanceLock::defaultPath()
+QString InstanceLock::runtimeFolder()
 {
     // QStandardPaths would invent a runtime folder when the variable is missing; the temp
     // folder is the stated fallback.
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::tempPath();
-    return folder + "/Kivro SS Semaphore.lock";
+    return folder;
+}
+
+QString InstanceLock::defaultPath()
+{
+    return runtimeFolder() + "/Kivro SS Semaphore.lock";
 }
 
 InstanceLock::Result InstanceLock::acquire(const QString& path)

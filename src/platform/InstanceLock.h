@@ -30,6 +30,8 @@ public:
     bool isHeld() const { return fd_ >= 0; }
 
     static QString defaultPath();
+    // $XDG_RUNTIME_DIR, or the temp folder when there is none; without a trailing slash.
+    static QString runtimeFolder();
 
 private:
     int fd_ = -1;

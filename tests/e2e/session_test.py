@@ -1,12 +1,13 @@
 """The real screen saver under Xvfb, driven with real X input."""
 
 import os
+import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import COLOURS, E2ETest, close_to, have  # noqa: E402
+from harness import COLOURS, E2ETest, Home, close_to, have  # noqa: E402
 
 RED, GREEN, BLUE = COLOURS[0][1], COLOURS[1][1], COLOURS[2][1]
 LIME = GREEN
@@ -198,6 +199,52 @@ class Arguments(E2ETest):
         self.assertEqual(again.wait_exit(10), 0)
         self.assertFalse(os.path.exists(entry))
         self.assertEqual(home.read_value("FilePosition"), None)  # nothing was played
+
+    def test_tray_launcher_starts_the_screen_saver_when_the_session_is_idle(self):
+        launcher = os.path.join(os.path.dirname(os.environ.get("KIVRO_BIN", "")), "kvlaunch")
+        if not os.path.exists(launcher):
+            self.skipTest("kvlaunch not built")
+        if not have("xset"):
+            self.skipTest("xset missing")
+        home = Home(1, None)
+        self.homes.append(home)
+        self.x.run("xset", "s", "2")
+        self.x.run("xdotool", "mousemove", "500", "400")
+        tray = subprocess.Popen([launcher], env=home.env(self.x.env), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            def saver_shown():
+                return self.x.run("xdotool", "search", "--onlyvisible", "--name", "Frmscreensaver").stdout.strip()
+            self.wait_until(saver_shown, "the idle session was not handed to the screen saver", timeout=20)
+        finally:
+            tray.kill()
+            tray.wait()
+            self.x.run("xdotool", "mousemove", "600", "500")  # input ends the started session
+
+    def test_uninstall_ends_a_running_tray_launcher(self):
+        launcher = os.path.join(os.path.dirname(os.environ.get("KIVRO_BIN", "")), "kvlaunch")
+        if not os.path.exists(launcher):
+            self.skipTest("kvlaunch not built")
+        home = Home(1, None)
+        self.homes.append(home)
+        tray = subprocess.Popen([launcher], env=home.env(self.x.env), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            socket = os.path.join(home.dir, "runtime", "KivroTray.socket")
+            self.wait_until(lambda: os.path.exists(socket), "the launcher does not listen", timeout=10)
+            autostart = os.path.join(home.dir, ".config", "autostart")
+            os.makedirs(autostart, exist_ok=True)
+            with open(os.path.join(autostart, "KivroTray.desktop"), "w") as f:
+                f.write("[Desktop Entry]\nType=Application\nName=Kivro\nExec=%s\n" % launcher)
+            from harness import Kivro
+            app = Kivro(self.x, home, "/UNINSTALL")
+            self.apps.append(app)
+            self.assertEqual(app.wait_exit(10), 0)
+            self.assertEqual(tray.wait(10), 0)
+        finally:
+            if tray.poll() is None:
+                tray.kill()
+                tray.wait()
 
 
 class Captions(E2ETest):
