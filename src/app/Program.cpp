@@ -185,9 +185,9 @@ void Program::requestAbortLoad()
     engine_->display.requestAbortLoad();
 }
 
-int Program::currentIndex()
+void Program::savePlayPosition()
 {
-    return engine_->controller.currentIndex();
+    engine_->store.writeFilePosition(engine_->controller.currentIndex() + 1);
 }
 
 void Program::deletePopFile()

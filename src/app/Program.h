@@ -46,7 +46,7 @@ public:
     void onSlideshowTimer() override;
     void unloadDisplayedImage() override;
     void requestAbortLoad() override;
-    int currentIndex() override;
+    void savePlayPosition() override;
     void setScreenSaverRunning(bool running) override;
     bool getPassword() override;
     void openConfiguration() override;

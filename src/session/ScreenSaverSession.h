@@ -31,7 +31,8 @@ public:
     virtual void onSlideshowTimer() = 0;
     virtual void unloadDisplayedImage() = 0;
     virtual void requestAbortLoad() = 0;
-    virtual int currentIndex() = 0;
+    // The current file's place in the list, for the next run to resume after it.
+    virtual void savePlayPosition() = 0;
 
     // The screen saver runs: tell the desktop (and stop telling it).
     virtual void setScreenSaverRunning(bool running) = 0;

@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "display/ui/PictureView.h"
-#include "platform/Registry.h"
 #include "session/ScreenSaverSession.h"
 #include "session/ui/ToolbarIcons.h"
 
@@ -523,11 +522,7 @@ void ScreenSaverWindow::closeEvent(QCloseEvent* event)
         muted = false;
         session_.muteSound(false);
     }
-    if (session_.runMode() != RunMode::Configure) {
-        Registry reg;
-        if (reg.openKey("SOFTWARE\\Tolvan\\Kivro\\", true))
-            reg.writeString("FilePosition", QString::number(session_.currentIndex() + 1));
-    }
+    if (session_.runMode() != RunMode::Configure) session_.savePlayPosition();
     setRunning(false);
     setCursorHidden(false);
     commenceTimer.stop();
