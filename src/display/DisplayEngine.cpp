@@ -117,7 +117,7 @@ bool DisplayEngine::startFolders()
     tables.setDataFolder(folders.folder(DataFolders::DataFolder));
     pile.setTempFolder(folders.folder(DataFolders::TempFolder));
     // Without a private folder the wall is shown from memory only (the pile then fails).
-    if (!pile.pileOfPixFile().startsWith('~')) wall.setOutputFile(pile.pileOfPixFile());
+    if (pile.hasFolder()) wall.setOutputFile(pile.pileOfPixFile());
     frames.setFramesFolder(folders.folder(DataFolders::FramesFolder));
     frames.readFramesInUse(folders.folder(DataFolders::DataFolder));
     return true;

@@ -32,6 +32,12 @@ QString PhotoPile::pileOfPixFile() const
     return tempFolder_ + QStringLiteral("~pop.bmp");
 }
 
+bool PhotoPile::hasFolder() const
+{
+    std::lock_guard lock(mutex_);
+    return !tempFolder_.isEmpty();
+}
+
 int PhotoPile::pileCount() const
 {
     std::lock_guard lock(mutex_);
@@ -98,7 +104,7 @@ Fallible<PhotoComposer::Composition> PhotoPile::createPileOfPixFile(const QStrin
 {
     using Result = Fallible<PhotoComposer::Composition>;
     if (width <= 0 || height <= 0) return Result::failure(QStringLiteral("No canvas"));
-    if (pileOfPixFile().startsWith('~')) return Result::failure(QStringLiteral("No temporary folder"));
+    if (!hasFolder()) return Result::failure(QStringLiteral("No temporary folder"));
     QImage canvas;
     quint64 clears;
     QSize screen;

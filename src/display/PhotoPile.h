@@ -26,6 +26,8 @@ public:
     void setScreenSize(const QSize& size);
 
     QString pileOfPixFile() const;
+    // False when no folder could be had for the pile file.
+    bool hasFolder() const;
     // Adds one photo and writes the pile file; answers the pile as written and where the photo
     // landed. A failure leaves the pile file as it was.
     Fallible<PhotoComposer::Composition> createPileOfPixFile(const QString& photo, int width, int height,
