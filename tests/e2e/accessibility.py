@@ -69,12 +69,40 @@ class Accessible:
         return self.node.get_role_name()
 
     def children(self):
-        return [Accessible(self.node.get_child_at_index(i)) for i in range(self.node.get_child_count())]
+        try:
+            return [Accessible(self.node.get_child_at_index(i)) for i in range(self.node.get_child_count())]
+        except Exception:  # gone while we looked: a closed popup, a replaced row
+            return []
 
     def walk(self):
+        try:
+            self.role
+        except Exception:
+            return
         yield self
         for child in self.children():
             yield from child.walk()
+
+    def labels(self):
+        """The texts of the labels that name this control (the label's buddy relation)."""
+        from gi.repository import Atspi
+        names = []
+        for relation in self.node.get_relation_set() or []:
+            if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+                names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+        return [n.replace("&", "").strip() for n in names]
+
+    def find_labelled(self, role, label, timeout=5):
+        """A control found by its label's text, as a screen reader announces it (on Linux a list's
+        own name is its current item)."""
+        end = time.time() + timeout
+        while True:
+            for node in self.walk():
+                if node.role == role and node.showing() and label in node.labels():
+                    return node
+            if time.time() > end:
+                raise AssertionError(f"no {role} labelled {label!r}")
+            time.sleep(0.1)
 
     def find(self, role, name=None, timeout=5, showing=True):
         end = time.time() + timeout
@@ -103,6 +131,19 @@ class Accessible:
     def press(self):
         """The default action: press a button, toggle a check box, choose a radio button."""
         self.node.do_action(0)
+
+    def focus(self):
+        self.node.grab_focus()
+
+    def centre(self):
+        from gi.repository import Atspi
+        box = self.node.get_extents(Atspi.CoordType.SCREEN)
+        return box.x + box.width // 2, box.y + box.height // 2
+
+    def click(self, xserver):
+        """A real click in the middle of the control."""
+        x, y = self.centre()
+        xserver.run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
     def set_text(self, text):
         self.node.set_text_contents(text)

@@ -31,7 +31,12 @@ class ConfigurationWindow(E2ETest):
         return ui.find("filler", name)
 
     def wait_page(self, ui, name):
-        self.wait_until(lambda: ui.find("filler", name, timeout=0.2).showing(), f"the {name} page is not shown")
+        def shown():
+            try:
+                return ui.find("filler", name, timeout=0.2).showing()
+            except AssertionError:
+                return False
+        self.wait_until(shown, f"the {name} page is not shown")
 
     def test_cancel_writes_nothing_and_ok_writes_the_changes(self):
         home, app, ui = self.open()
@@ -90,6 +95,66 @@ class ConfigurationWindow(E2ETest):
         self.wait_page(ui, "Display")
         self.assertTrue(app.alive())
         self.assertNotEqual(home.read_value("SlideshowMode"), "0000")
+
+    def choose(self, ui, combo, keys):
+        """Opens a list with a click and picks an item with the keyboard, as a person would."""
+        combo.click(self.x)
+        time.sleep(0.3)
+        for key in keys + ["Return"]:
+            self.x.run("xdotool", "key", key)
+        time.sleep(0.2)
+
+    def atspi(self):
+        from gi.repository import Atspi
+        return Atspi
+
+    def test_other_page_values_are_stored_and_shown_again(self):
+        home, app, ui = self.open(settings={"DefaultVideoZoom": "100", "LaunchBigMMSize": "35"})
+        wid = app.window(name="Kivro")
+        self.x.run("xdotool", "windowactivate", "--sync", wid)
+        other = self.page(ui, "Other")
+        self.choose(ui, other.find_labelled("combo box", "Default Video Size:"), ["Home"])
+        skip = other.find("check box", "Skip playback of videos larger than")
+        self.assertTrue(skip.checked())
+        size = other.find("spin button", "Skip playback of videos larger than")
+        skip.press()
+        self.wait_until(lambda: not skip.checked(), "the box stayed checked")
+        self.assertEqual(size.value(), 35)  # the number is kept for the next time the box is checked
+        delay = other.find("slider", "Show each photo for:")
+        delay_text = other.find("text", "Show each photo for:")
+        for position, text in ((11, "15 sec"), (12, "20 sec"), (20, "60 sec"), (3, "3 sec")):
+            delay.set_value(position)
+            self.wait_until(lambda: delay_text.text() == text, f"position {position}: {delay_text.text()!r}")
+        ui.find("push button", "OK").press()
+        self.assertEqual(app.wait_exit(10), 0)
+        self.assertEqual(home.read_value("DefaultVideoZoom"), "50")
+        self.assertEqual(home.read_value("LaunchBigMMSize"), "0")
+        self.assertEqual(home.read_value("SlideshowDelay"), "3")
+
+        self.start_again(home)
+        ui = accessibility.application("Kivro")
+        other = self.page(ui, "Other")
+        # On Linux a list's own name is the item it shows.
+        self.assertEqual(other.find_labelled("combo box", "Default Video Size:").name, "Half Size")
+        self.assertFalse(other.find("check box", "Skip playback of videos larger than").checked())
+
+    def test_a_caption_chosen_here_shows_in_the_next_session(self):
+        home, app, ui = self.open(count=1, settings={"SSTopTextDisplayText": "0", "SSTopTextFontColor": "clYellow",
+                                                     "SSTopTextFontSize": "20"})
+        wid = app.window(name="Kivro")
+        self.x.run("xdotool", "windowactivate", "--sync", wid)
+        other = self.page(ui, "Other")
+        self.choose(ui, other.find_labelled("combo box", "Display:"), ["Down"])  # "Filename"
+        ui.find("push button", "OK").press()
+        self.assertEqual(app.wait_exit(10), 0)
+        self.assertEqual(home.read_value("SSTopTextDisplayText"), "1")
+        from harness import Kivro
+        session = Kivro(self.x, home, "/s")
+        self.apps.append(session)
+        self.assertIsNotNone(session.window())
+        self.wait_for_colour((255, 0, 0))
+        top = self.x.run("import", "-window", "root", "-crop", "1920x80+0+0", "-depth", "8", "txt:-").stdout
+        self.assertIn("#FFFF00", top.upper())  # the yellow file name in the top band
 
     def start_again(self, home):
         from harness import Kivro

@@ -23,6 +23,9 @@
 #include "settings/ui/DisplayPage.h"
 #include "settings/ui/FilesPage.h"
 #include "settings/ui/MusicPage.h"
+#include "settings/ui/OtherPage.h"
+#include "settings/ui/AdvancedOptionsDialog.h"
+#include "session/TrayAutostart.h"
 #include "transitions/ui/SlideshowOptionsDialog.h"
 
 ConfigurationWindow::ConfigurationWindow(DisplayEngine& engine, QWidget* parent)
@@ -70,7 +73,18 @@ void ConfigurationWindow::buildWindow()
     addPage(":/configuration/icons/display.svg", "Display", displayPage_);
     addPage(":/configuration/icons/files.svg", "Files", filesPage_);
     addPage(":/configuration/icons/music.svg", "Music", musicPage_);
+    otherPage_ = new OtherPage;
+    addPage(":/configuration/icons/other.svg", "Other", otherPage_);
+    otherPage_->onAdvanced = [this] { openAdvancedOptions(); };
+    otherPage_->onChangeWallpaperNow = [this](int style) {
+        if (onChangeWallpaperNow) onChangeWallpaperNow(style);
+    };
     connect(pageList_, &QListWidget::currentRowChanged, pages_, &QStackedWidget::setCurrentIndex);
+    // A screen reader selects a page's item without making it current.
+    connect(pageList_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = pageList_->selectedItems();
+        if (!selected.isEmpty()) pageList_->setCurrentItem(selected.first());
+    });
     pageList_->setCurrentRow(DisplayTab);
 
     displayPage_->onSettings = [this](int mode) { openModeSettings(mode); };
@@ -193,6 +207,8 @@ void ConfigurationWindow::loadSettingsToControls()
     filesPage_->loadSettings();
     musicPage_->setSoundExtensions(s.formats.SoundFormat);
     musicPage_->loadSettings(s);
+    otherPage_->loadSettings(s);
+    otherPage_->setTrayChecked(TrayAutostart::isSetToAutoRun());
     previewView()->setBackground(s.BackgroundColour, s.BackgroundColour2);
     previewView()->setZoomQuality(s.ImageZoomQuality);
     controlsLoaded_ = true;
@@ -208,6 +224,9 @@ bool ConfigurationWindow::applyControlsToSettings()
     }
     displayPage_->applySettings(s);
     filesPage_->applySettings();
+    otherPage_->applySettings(s);
+    engine_.controller.setSlideshowMethod(PlayOrder::methodFromStored(s.SlideshowDirection));
+    applyTrayChoice();
     engine_.favorites.saveBgMusicFile(engine_.music.entries);
     engine_.frames.writeFramesInUse(engine_.folders.folder(DataFolders::DataFolder));
     engine_.favorites.reloadBgMusicList();
@@ -225,6 +244,29 @@ void ConfigurationWindow::setModeCaption()
                           : "Kivro - Favorites List: " +
                                 QFileInfo(engine_.favorites.getCurrentBookmarkListFilename()).fileName();
     setWindowTitle(caption);
+}
+
+void ConfigurationWindow::applyTrayChoice()
+{
+    const bool wanted = otherPage_->trayChecked();
+    if (wanted == TrayAutostart::isSetToAutoRun()) return;
+    TrayAutostart tray(TrayAutostart::defaultLauncherPath());
+    // Without the launcher the box cannot stay checked.
+    if (!tray.setTrayToolIcon(wanted)) otherPage_->setTrayChecked(false);
+}
+
+void ConfigurationWindow::openAdvancedOptions()
+{
+    AdvancedOptionsDialog dialog(engine_.settings, engine_.folders, engine_.ImageDimensionsCache, this);
+    dialog.messages = &engine_.messages;
+    dialog.saveSettings = [this] {
+        applyControlsToSettings();
+        return engine_.store.writeReg();
+    };
+    dialog.expandFormatSupport = [this] { engine_.formats.setDefaultFormats(true); };
+    dialog.toolbarShown = [this] { return otherPage_->chkToolbar->isChecked(); };
+    dialog.showHelp = [this](const QString& topic) { showHelp(topic); };
+    runDialog(dialog);
 }
 
 int ConfigurationWindow::runDialog(QDialog& dialog)

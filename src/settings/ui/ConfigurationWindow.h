@@ -8,6 +8,7 @@ class DisplayEngine;
 class DisplayPage;
 class FilesPage;
 class MusicPage;
+class OtherPage;
 class PictureView;
 class QDialog;
 class QListWidget;
@@ -36,6 +37,7 @@ public:
     DisplayPage* displayPage() const { return displayPage_; }
     FilesPage* filesPage() const { return filesPage_; }
     MusicPage* musicPage() const { return musicPage_; }
+    OtherPage* otherPage() const { return otherPage_; }
     Page currentPage() const;
     void showPage(Page page);
 
@@ -51,11 +53,14 @@ public:
     int runDialog(QDialog& dialog);
     void showHelp(const QString& topic = QString());
 
+    void openAdvancedOptions();
     void btnOKClick();
     void btnCancelClick();
 
     // "Preview Screen Saver": the program shows the screen-saver window over this one.
     std::function<void()> onPreviewScreenSaver;
+    // "Change Wallpaper Now" with the style chosen on the "Other" page.
+    std::function<void(int style)> onChangeWallpaperNow;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +75,7 @@ private:
     void stepPage(int delta);
     void btnTestClick();
     void openModeSettings(int mode);
+    void applyTrayChoice();
     bool overSession() const;
 
     DisplayEngine& engine_;
@@ -78,6 +84,7 @@ private:
     DisplayPage* displayPage_ = nullptr;
     FilesPage* filesPage_ = nullptr;
     MusicPage* musicPage_ = nullptr;
+    OtherPage* otherPage_ = nullptr;
     QPushButton* btnTest_ = nullptr;
     bool confirmed_ = false;
     bool controlsLoaded_ = false;

@@ -30,7 +30,7 @@ const ModeText kModes[DisplayPage::ModeCount] = {
      "modenorm.jpg", "btnSSOptions"},
     {"&Multiple Photo Display", "rdbmultishow",
      "A grid of photos is shown (videos and other files are skipped)", "modems.jpg", "btnMSSettings"},
-    {"&Photo Pile Effect", "rdbPileOfPix", "Photos are piled upon each other in turn", "modepop.jpg",
+    {"Photo P&ile Effect", "rdbPileOfPix", "Photos are piled upon each other in turn", "modepop.jpg",
      "btnPileOfPix"},
     {"Memory &Wall Effect", "rdbMemoryWall",
      "Your pictures are displayed as framed photographs on a wall with slow panning from one to the next",
@@ -45,7 +45,7 @@ DisplayPage::DisplayPage(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setSpacing(4);
     column->setContentsMargins(0, 0, 4, 0);
-    column->addWidget(makePageHeading("  Screen Saver Display"));
+    column->addWidget(new PageHeading("  Screen Saver Display"));
     column->addWidget(new QLabel("Display one of the following modes (at random):"));
     for (int i = 0; i < ModeCount; ++i)
         column->addWidget(makeModeRow(i));

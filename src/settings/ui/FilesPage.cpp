@@ -175,9 +175,9 @@ QWidget* FilesPage::makeViewsPanel()
     fileViews->setRootIsDecorated(false);
     fileViews->setUniformRowHeights(true);
     // The table's bookkeeping columns mean nothing to a person.
-    for (int column : {FileTableModel::KeyIDColumn, FileTableModel::FileIDColumn, FileTableModel::PathIDColumn,
-                       FileTableModel::OriginalExtensionColumn, FileTableModel::FRNFileTypeColumn,
-                       FileTableModel::StorageMethodColumn})
+    for (int column : {FileTableModel::KeyIDColumn, FileTableModel::FileIDColumn,
+                       FileTableModel::PathIDColumn, FileTableModel::OriginalExtensionColumn,
+                       FileTableModel::FRNFileTypeColumn, FileTableModel::StorageMethodColumn})
         fileViews->setColumnHidden(column, true);
     column->addWidget(fileViews, 1);
     folderRow = makeFolderRow();

@@ -26,9 +26,9 @@ MusicPage::MusicPage(MusicPlaylist& playlist, QWidget* parent) : QWidget(parent)
         return QFileDialog::getOpenFileNames(this, "Add Sound File", QString(), filter);
     };
     auto* column = new QVBoxLayout(this);
-    column->addWidget(makePageHeading("  Background Music"));
+    column->addWidget(new PageHeading("  Background Music"));
 
-    chkBGMusic = new QCheckBox("&Play music while screen saver is active");
+    chkBGMusic = new QCheckBox("Play m&usic while screen saver is active");
     chkBGMusic->setObjectName("chkBGMusic");
     chkMuteSystemDuringSS = new QCheckBox("&Disable all system sounds");
     chkMuteSystemDuringSS->setObjectName("chkMuteSystemDuringSS");

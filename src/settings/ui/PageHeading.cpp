@@ -1,19 +1,29 @@
 #include "PageHeading.h"
 
-#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 
-QLabel* makePageHeading(const QString& text)
+PageHeading::PageHeading(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
-    auto* heading = new QLabel(text);
-    heading->setObjectName("pageHeading");
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.35);
-    font.setBold(true);
-    heading->setFont(font);
-    heading->setAutoFillBackground(true);
-    heading->setBackgroundRole(QPalette::Highlight);
-    heading->setForegroundRole(QPalette::HighlightedText);
-    heading->setMargin(4);
-    heading->setAccessibleName(text.trimmed());
-    return heading;
+    QFont bigger = font();
+    bigger.setBold(true);
+    bigger.setPointSizeF(bigger.pointSizeF() * 1.25);
+    setFont(bigger);
+    setAccessibleName(text.trimmed());
+    setForegroundRole(QPalette::HighlightedText);
+    const int margin = fontMetrics().height() / 3;
+    setContentsMargins(margin, margin, margin, margin);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PageHeading::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    QLinearGradient band(rect().topLeft(), rect().topRight());
+    band.setColorAt(0, palette().color(QPalette::Highlight));
+    band.setColorAt(0.6, palette().color(QPalette::Highlight).lighter(130));
+    band.setColorAt(1, palette().color(QPalette::Window));
+    painter.fillRect(rect(), band);
+    painter.end();
+    QLabel::paintEvent(event);
 }

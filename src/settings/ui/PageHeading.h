@@ -1,8 +1,15 @@
 #pragma once
 
-#include <QString>
+#include <QLabel>
 
-class QLabel;
+// The banner across the top of a configuration page: its title on a band that fades from the
+// selection colour into the window's background.
+class PageHeading : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit PageHeading(const QString& text, QWidget* parent = nullptr);
 
-// The band across the top of a configuration page that names it.
-QLabel* makePageHeading(const QString& text);
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
