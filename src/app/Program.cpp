@@ -201,7 +201,8 @@ void Program::setScreenSaverRunning(bool running)
     // preview.
     if (running) {
         engine_->setTarget(sessionTarget_.get());
-        inhibitor_.inhibit();
+        // In a daemon's window the daemon is the screen saver; it is not to be held off.
+        if (!screenSaver_->isHosted()) inhibitor_.inhibit();
     } else {
         engine_->setTarget(previewTarget_.get());
         inhibitor_.release();

@@ -120,6 +120,20 @@ X11PreviewWindow::OpenResult X11PreviewWindow::open(unsigned long windowId, cons
     return OpenResult::Opened;
 }
 
+X11PreviewWindow::OpenResult X11PreviewWindow::openRoot(const QByteArray& displayName)
+{
+    Display* display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
+    if (!display) return OpenResult::NoDisplay;
+    const Window root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    return open(root, displayName);
+}
+
+unsigned long X11PreviewWindow::windowId() const
+{
+    return x_ ? x_->window : 0;
+}
+
 X11PreviewWindow::State X11PreviewWindow::state()
 {
     if (!x_ || x_->gone) return State::Gone;
