@@ -195,6 +195,12 @@ void Program::deletePopFile()
     engine_->deletePopFile();
 }
 
+void Program::setCurrentWallpaper()
+{
+    // The session's "Set as Wallpaper" and its W key: the picture on screen, centred.
+    engine_->wallpaper.setCurrentWallpaper(int(WallpaperStyle::Center));
+}
+
 void Program::setScreenSaverRunning(bool running)
 {
     // The file display draws into the screen-saver window while a session runs, else into the

@@ -51,6 +51,7 @@ public:
     bool getPassword() override;
     void openConfiguration() override;
     void deletePopFile() override;
+    void setCurrentWallpaper() override;
 
 private:
     void wireScreenSaver();

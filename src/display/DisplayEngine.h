@@ -23,6 +23,7 @@
 #include "display/SlideshowState.h"
 #include "display/SlideshowScheduler.h"
 #include "display/SlideshowTransitions.h"
+#include "display/WallpaperChanger.h"
 #include "platform/MessageService.h"
 #include "platform/RandomSource.h"
 #include "platform/Registry.h"
@@ -89,6 +90,10 @@ public:
     PhotoPile pile;
     FrameCatalogue frames;
     MemoryWall wall;
+    // The desktop wallpaper: "Change Wallpaper Now" calls changeWallpaper(QString(), true, style);
+    // the "Set Image as Wallpaper" items and the session's "Set as Wallpaper" setCurrentWallpaper.
+    WallpaperChanger wallpaper;
+    DesktopWallpaper desktopWallpaper;
     FileGridState gridState{controller};
 
     // SchedulerHost
@@ -117,6 +122,7 @@ public:
     void deletePopFile() override;
     void setMultiShowRelayoutNeeded() override;
     void resetWallTileState() override;
+    void changeWallpaper() override;
 
     // SettingsHooks
     void applyFileDisplayMode(std::optional<ThumbnailPreset> mode) override;
@@ -150,6 +156,7 @@ private:
     void wire();
     void wireMultiShow();
     void wirePileAndWall();
+    void wireWallpaper();
 
     RandomSource& random_;
     RunMode runMode_;

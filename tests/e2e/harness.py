@@ -246,9 +246,11 @@ class Home:
 
 
 class Kivro:
-    def __init__(self, xserver, home, *args):
+    def __init__(self, xserver, home, *args, extra_env=None):
         self.x = xserver
-        self.proc = subprocess.Popen([os.environ.get("KIVRO_BIN", KIVRO), *args], env=home.env(xserver.env),
+        env = home.env(xserver.env)
+        env.update(extra_env or {})
+        self.proc = subprocess.Popen([os.environ.get("KIVRO_BIN", KIVRO), *args], env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
     def window(self, name="Frmscreensaver", timeout=10):
@@ -296,12 +298,12 @@ class E2ETest(unittest.TestCase):
             home.close()
         self.x.close()
 
-    def start(self, count=3, settings=None, args=("/s",)):
+    def start(self, count=3, settings=None, args=("/s",), extra_env=None):
         home = Home(count, settings)
         self.homes.append(home)
         # The pointer rests where the session starts; a later move is input.
         self.x.run("xdotool", "mousemove", "500", "400")
-        app = Kivro(self.x, home, *args)
+        app = Kivro(self.x, home, *args, extra_env=extra_env)
         self.apps.append(app)
         return home, app
 
