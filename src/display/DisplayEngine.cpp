@@ -124,6 +124,7 @@ bool DisplayEngine::startFolders()
     wallpaper.setFolder(folders.folder(DataFolders::WindowsFolder));
     wallpaper.setRegistryFile(registry.filePath());
     frames.readFramesInUse(folders.folder(DataFolders::DataFolder));
+    music.entries = favorites.loadBgMusicFile();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "catalogue/FavoritesLists.h"
 #include "catalogue/FileDescriptions.h"
 #include "catalogue/FormatCatalogue.h"
+#include "catalogue/MusicPlaylist.h"
 #include "catalogue/FileTables.h"
 #include "components/PersistentStringMap.h"
 #include "components/ImageIO.h"
@@ -89,6 +90,7 @@ public:
     // The photo pile and the memory wall.
     PhotoPile pile;
     FrameCatalogue frames;
+    MusicPlaylist music; // the background music
     MemoryWall wall;
     // The desktop wallpaper: "Change Wallpaper Now" calls changeWallpaper(QString(), true, style);
     // the "Set Image as Wallpaper" items and the session's "Set as Wallpaper" setCurrentWallpaper.

@@ -47,6 +47,7 @@ class XServer:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.display)
+        self.app_env = {}  # what every program started on this server gets besides its home's
         self.env.pop("WAYLAND_DISPLAY", None)
         if monitors == 2:
             half = width // 2
@@ -249,6 +250,7 @@ class Kivro:
     def __init__(self, xserver, home, *args, extra_env=None):
         self.x = xserver
         env = home.env(xserver.env)
+        env.update(xserver.app_env)
         env.update(extra_env or {})
         self.proc = subprocess.Popen([os.environ.get("KIVRO_BIN", KIVRO), *args], env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -280,6 +282,7 @@ def close_to(a, b, tol=40):
 
 class E2ETest(unittest.TestCase):
     monitors = 1
+    accessible = False  # the programs show themselves on a private accessibility bus
 
     def setUp(self):
         if not KIVRO or not os.path.exists(KIVRO):
@@ -288,6 +291,13 @@ class E2ETest(unittest.TestCase):
             if not have(tool):
                 self.skipTest(f"{tool} missing")
         self.x = XServer(monitors=self.monitors)
+        if self.accessible:
+            import accessibility
+            if not accessibility.available():
+                self.x.close()
+                self.skipTest("AT-SPI (python3-gi, gir1.2-atspi-2.0, dbus-daemon) missing")
+            accessibility.start_session_bus()
+            self.x.app_env = accessibility.app_env({}, self.x.display)
         self.homes = []
         self.apps = []
 
