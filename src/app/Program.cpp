@@ -1,6 +1,8 @@
 #include "Program.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,12 +12,14 @@
 #include "display/ui/MultiImageView.h"
 #include "display/ui/PictureView.h"
 #include "display/ui/PictureViewTarget.h"
+#include "platform/FileTypeRegistration.h"
 #include "platform/PasswordCheck.h"
 #include "session/SessionPassword.h"
 #include "session/ui/ScreenSaverTarget.h"
 #include "session/ui/ScreenSaverWindow.h"
 #include "settings/ui/ConfigurationWindow.h"
 #include "settings/ui/DataFolderDialog.h"
+#include "settings/ui/FilesPage.h"
 
 namespace {
 std::pair<CaptionPainter::Style, CaptionPainter::Style> captionStyles(const KivroSettings& s)
@@ -35,6 +39,7 @@ Program::Program(RunMode runMode, MessageService& messages)
     wireScreenSaver();
     wireMultiShow();
     wireDataFolderDialog();
+    wireDesktopIntegration();
     created_ = engine_->startFolders();
     if (!created_) engine_->messages.warn("Form creation error!: the data folder cannot be created.");
     previewTarget_ =
@@ -100,6 +105,23 @@ void Program::wireDataFolderDialog()
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.getDirectory();
     };
+}
+
+void Program::wireDesktopIntegration()
+{
+    engine_->onRegisterFavoritesFileType = [] {
+        FileTypeRegistration(QCoreApplication::applicationFilePath()).registerForUser();
+    };
+}
+
+void Program::openFavoritesList(const QString& file)
+{
+    ConfigurationWindow& window = *configuration_;
+    window.showPage(ConfigurationWindow::FilesTab);
+    window.filesPage()->setTabToMode(false);
+    engine_->favorites.openList(QFileInfo(file).absoluteFilePath());
+    window.filesPage()->fillFavoritesBox();
+    window.setModeCaption();
 }
 
 void Program::previewScreenSaver()

@@ -28,6 +28,8 @@ public:
     bool created() const { return created_; }
     DisplayEngine& engine() { return *engine_; }
     ConfigurationWindow& configurationWindow() { return *configuration_; }
+    // A Favorites List opened from the file manager: the current list of the shown window.
+    void openFavoritesList(const QString& file);
     ScreenSaverWindow& screenSaver() { return *screenSaver_; }
 
     // ScreenSaverSession
@@ -58,6 +60,7 @@ private:
     void wireMultiShow();
     void wireDataFolderDialog();
     void previewScreenSaver();
+    void wireDesktopIntegration();
 
     RandomSource random_{RandomSource::seedFromEnvironment()};
     std::unique_ptr<DisplayEngine> engine_;

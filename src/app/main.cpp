@@ -132,6 +132,7 @@ int main(int argc, char** argv)
         if (moduleHost.start(cmd) != DisplayModuleHost::Result::Playing) return 1;
     } else if (cmd.runMode == RunMode::Configure) {
         program.configurationWindow().show();
+        if (!cmd.listFile.isEmpty()) program.openFavoritesList(cmd.listFile);
     } else {
         program.screenSaver().show();
     }

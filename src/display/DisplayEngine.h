@@ -132,6 +132,10 @@ public:
     void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
     void useCacheFolder(const QString& folder) override { ImageDimensionsCache.setCacheDirectory(folder); }
     void loadFavoritesLists(const QString& dataFolder) override;
+    void registerFavoritesFileType() override
+    {
+        if (onRegisterFavoritesFileType) onRegisterFavoritesFileType();
+    }
     bool currentGridLayout(GridLayout& layout) override;
     void applyGridLayout(const GridLayout& layout) override { gridState.apply(layout); }
     void captureSort(KivroSettings& s) override { gridState.captureSort(s); }
@@ -145,6 +149,9 @@ public:
     std::function<void()> onDeletePOPFile;
     std::function<void()> onMultiShowRelayoutNeeded;
     std::function<void()> onResetWallTileState;
+
+    // The first run of a version makes Favorites List files open with the program.
+    std::function<void()> onRegisterFavoritesFileType;
 
     // Hooks the windows fill in.
     std::function<void()> onLayoutForSession;

@@ -46,6 +46,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& daem
         line.moduleWindowText = daemonWindow;
     }
     line.runMode = line.moduleWindow == ModuleWindow::None ? modeOf(line.cmdArg1) : RunMode::ScreenSaver;
+    if (line.runMode == RunMode::Configure) line.listFile = arguments.value(1);
     return line;
 }
 

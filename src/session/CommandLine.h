@@ -40,6 +40,9 @@ public:
     QString cmdArg2; // upper-cased
     ModuleWindow moduleWindow = ModuleWindow::None;
     QString moduleWindowText;
+    // In a configuration run, the second argument as given: a Favorites List to open ("/c LIST",
+    // as the desktop opens a list file with the program).
+    QString listFile;
     // "--help" and "--version", answered before anything else runs.
     bool help = false;
     bool version = false;

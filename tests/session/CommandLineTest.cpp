@@ -145,3 +145,17 @@ TEST(CommandLine, HelpAndVersionAreTheLongOptions)
         EXPECT_EQ(line.version, version) << args.join(' ').toStdString();
     }
 }
+
+TEST(CommandLine, AConfigurationRunKeepsTheListToOpenAsGiven)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{"/c", "/home/ann/Holiday List.fvt"}, "/home/ann/Holiday List.fvt"},
+        {{"-C", "relative.FVT"}, "relative.FVT"},
+        {{"/c"}, ""},
+        {{}, ""},
+        {{"/s", "/home/ann/a.fvt"}, ""},
+        {{"/p", "4711"}, ""},
+    };
+    for (const auto& [args, list] : cases)
+        EXPECT_EQ(CommandLine::parse(args).listFile, list) << args.join(' ').toStdString();
+}
