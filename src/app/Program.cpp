@@ -1,6 +1,5 @@
 #include "Program.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -12,7 +11,6 @@
 #include "display/ui/MultiImageView.h"
 #include "display/ui/PictureView.h"
 #include "display/ui/PictureViewTarget.h"
-#include "platform/FileTypeRegistration.h"
 #include "platform/PasswordCheck.h"
 #include "session/SessionPassword.h"
 #include "session/ui/ScreenSaverTarget.h"
@@ -39,7 +37,6 @@ Program::Program(RunMode runMode, MessageService& messages)
     wireScreenSaver();
     wireMultiShow();
     wireDataFolderDialog();
-    wireDesktopIntegration();
     created_ = engine_->startFolders();
     if (!created_) engine_->messages.warn("Form creation error!: the data folder cannot be created.");
     previewTarget_ =
@@ -104,13 +101,6 @@ void Program::wireDataFolderDialog()
         dialog.setDirectory(selected);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.getDirectory();
-    };
-}
-
-void Program::wireDesktopIntegration()
-{
-    engine_->onRegisterFavoritesFileType = [] {
-        FileTypeRegistration(QCoreApplication::applicationFilePath()).registerForUser();
     };
 }
 

@@ -60,7 +60,6 @@ private:
     void wireMultiShow();
     void wireDataFolderDialog();
     void previewScreenSaver();
-    void wireDesktopIntegration();
 
     RandomSource random_{RandomSource::seedFromEnvironment()};
     std::unique_ptr<DisplayEngine> engine_;

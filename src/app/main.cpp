@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QStringList>
 
+#include "platform/FileTypeRegistration.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageService.h"
 #include "platform/RandomSource.h"
@@ -18,6 +19,7 @@
 #include "session/TrayAutostart.h"
 #include "session/ui/DisplayModuleHost.h"
 #include "app/Program.h"
+#include "display/DisplayEngine.h"
 #include "session/ui/ScreenSaverWindow.h"
 #include "settings/DataFolders.h"
 #include "settings/ui/ConfigurationWindow.h"
@@ -127,6 +129,10 @@ int main(int argc, char** argv)
 
     Program program(cmd.runMode, messages);
     if (!program.created()) return 1;
+    // Favorites List files open with this program; the first run of a version sees to it.
+    program.engine().onRegisterFavoritesFileType = [] {
+        FileTypeRegistration(QCoreApplication::applicationFilePath()).registerForUser();
+    };
     DisplayModuleHost moduleHost(program.screenSaver());
     if (module) {
         if (moduleHost.start(cmd) != DisplayModuleHost::Result::Playing) return 1;

@@ -38,6 +38,12 @@ int plasmaFillMode(WallpaperStyle style)
     return style == WallpaperStyle::Tile ? 3 : style == WallpaperStyle::Center ? 6 : 0;
 }
 
+// A text as gsettings reads a value: a quoted GVariant string.
+QString gvariantString(QString text)
+{
+    return '\'' + text.replace('\\', "\\\\").replace('\'', "\\'") + '\'';
+}
+
 const char* const kXfceChannel = "xfce4-desktop";
 const char* const kXfceFallbackImage = "/backdrop/screen0/monitor0/workspace0/last-image";
 
@@ -112,11 +118,8 @@ QString DesktopWallpaper::setWithGsettings(const QString& schema, const QStringL
             if (key == fileKeys.first() && error.isEmpty()) error = read;
             continue;
         }
-        current = current.trimmed();
-        if (current.size() >= 2 && current.startsWith('\'') && current.endsWith('\''))
-            current = current.mid(1, current.size() - 2);
-        if (current == value) run("gsettings", {"set", schema, key, ""});
-        const QString written = run("gsettings", {"set", schema, key, value});
+        if (current.trimmed() == gvariantString(value)) run("gsettings", {"set", schema, key, "''"});
+        const QString written = run("gsettings", {"set", schema, key, gvariantString(value)});
         if (key == fileKeys.first() && error.isEmpty()) error = written;
     }
     return error;

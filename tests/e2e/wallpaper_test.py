@@ -69,7 +69,7 @@ class Wallpaper(E2ETest):
         self.wait_for_colour(RED)
         self.x.run("xdotool", "key", "w")
         wallpaper = os.path.join(home.dir, ".local", "share", "Tolvan", "Kivro", "KivroWP.bmp")
-        expected = f"gsettings set org.mate.background picture-filename {wallpaper}"
+        expected = f"gsettings set org.mate.background picture-filename '{wallpaper}'"
         self.wait_until(lambda: expected in calls(), "no call to gsettings")
         self.assertIn("gsettings set org.mate.background picture-options centered", calls())
         self.assertIsNone(self.root_pixmap(), "the root window was changed under a desktop")

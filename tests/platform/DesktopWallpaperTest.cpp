@@ -48,8 +48,11 @@ private:
     ScopedVariable path_, log_, state_, properties_;
 };
 
-const QString kFile = "/home/user/My Pictures/KivroWP.bmp";
-const QString kUri = "file:///home/user/My%20Pictures/KivroWP.bmp";
+const QString kFile = "/home/user/Ann's Pictures/KivroWP.bmp";
+const QString kUri = "file:///home/user/Ann's%20Pictures/KivroWP.bmp";
+// The values as gsettings reads them: quoted GVariant strings.
+const QString kFileValue = "'/home/user/Ann\\'s Pictures/KivroWP.bmp'";
+const QString kUriValue = "'file:///home/user/Ann\\'s%20Pictures/KivroWP.bmp'";
 
 QRgb rootPixel(Display* display, int x, int y)
 {
@@ -94,16 +97,16 @@ TEST(DesktopWallpaper, TheGnomeFamilyGetsTheFileAndStyleThroughItsSettingsSchema
         {D::Gnome,
          S::Center,
          {"gsettings set org.gnome.desktop.background picture-options centered",
-          "gsettings set org.gnome.desktop.background picture-uri " + kUri,
-          "gsettings set org.gnome.desktop.background picture-uri-dark " + kUri}},
+          "gsettings set org.gnome.desktop.background picture-uri " + kUriValue,
+          "gsettings set org.gnome.desktop.background picture-uri-dark " + kUriValue}},
         {D::Cinnamon,
          S::Stretch,
          {"gsettings set org.cinnamon.desktop.background picture-options stretched",
-          "gsettings set org.cinnamon.desktop.background picture-uri " + kUri}},
+          "gsettings set org.cinnamon.desktop.background picture-uri " + kUriValue}},
         {D::Mate,
          S::Tile,
          {"gsettings set org.mate.background picture-options wallpaper",
-          "gsettings set org.mate.background picture-filename " + kFile}},
+          "gsettings set org.mate.background picture-filename " + kFileValue}},
     };
     for (const Case& c : cases) {
         FakeTools tools;
@@ -122,9 +125,10 @@ TEST(DesktopWallpaper, TheSameFileAgainIsClearedFirstSoTheDesktopRereadsIt)
     EXPECT_EQ(wallpaper.set(kFile, S::Center), QString());
     tools.clearLog();
     EXPECT_EQ(wallpaper.set(kFile, S::Stretch), QString());
-    EXPECT_EQ(tools.sets(), QStringList({"gsettings set org.mate.background picture-options stretched",
-                                         "gsettings set org.mate.background picture-filename ",
-                                         "gsettings set org.mate.background picture-filename " + kFile}));
+    EXPECT_EQ(tools.sets(),
+              QStringList({"gsettings set org.mate.background picture-options stretched",
+                           "gsettings set org.mate.background picture-filename ''",
+                           "gsettings set org.mate.background picture-filename " + kFileValue}));
 }
 
 TEST(DesktopWallpaper, XfceGetsTheFileOnEveryBackdropThroughXfconf)
@@ -199,7 +203,8 @@ TEST(DesktopWallpaper, PlasmaRunsADesktopScriptOverTheSessionBus)
         EXPECT_TRUE(script.contains("evaluateScript")) << script.toStdString();
         EXPECT_TRUE(script.contains("d.writeConfig('FillMode', " + QString::number(fillMode) + ");"))
             << script.toStdString();
-        EXPECT_TRUE(script.contains("d.writeConfig('Image', '" + kUri + "');")) << script.toStdString();
+        const QString quoted = QString(kUri).replace("'", "\\'"); // in a script's string
+        EXPECT_TRUE(script.contains("d.writeConfig('Image', '" + quoted + "');")) << script.toStdString();
     }
 }
 

@@ -38,6 +38,9 @@ DisplayModuleHost::Result DisplayModuleHost::start(const CommandLine& commandLin
     if (opened != X11PreviewWindow::OpenResult::Opened) return Result::NoSuchWindow;
 
     window_.setHosted(host_.size());
+    // On the root window itself, no window manager is to frame or move us.
+    if (commandLine.moduleWindow == CommandLine::ModuleWindow::Root)
+        window_.setWindowFlag(Qt::X11BypassWindowManagerHint);
     window_.winId();
     foreign_.reset(QWindow::fromWinId(static_cast<WId>(host_.windowId())));
     window_.windowHandle()->setParent(foreign_.get());
