@@ -252,8 +252,11 @@ class Kivro:
         env = home.env(xserver.env)
         env.update(xserver.app_env)
         env.update(extra_env or {})
+        # A file, not a pipe: a program it starts detached (the tray launcher) keeps its output
+        # open, and reading a pipe would then wait for that program too.
+        self.output = tempfile.TemporaryFile(mode="w+")
         self.proc = subprocess.Popen([os.environ.get("KIVRO_BIN", KIVRO), *args], env=env,
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                                     stdout=self.output, stderr=subprocess.STDOUT, text=True)
 
     def window(self, name="Frmscreensaver", timeout=10):
         return self.x.find_window(name, timeout, self.alive)
@@ -273,7 +276,12 @@ class Kivro:
             if self.wait_exit(5) is None:
                 self.proc.kill()
                 self.proc.wait()
-        return self.proc.stdout.read() if self.proc.stdout else ""
+        if self.output.closed:
+            return ""
+        self.output.seek(0)
+        text = self.output.read()
+        self.output.close()
+        return text
 
 
 def close_to(a, b, tol=40):
