@@ -24,6 +24,7 @@
 #include "display/SlideshowState.h"
 #include "display/SlideshowScheduler.h"
 #include "display/SlideshowTransitions.h"
+#include "display/WallpaperChanger.h"
 #include "platform/MessageService.h"
 #include "platform/RandomSource.h"
 #include "platform/Registry.h"
@@ -91,6 +92,10 @@ public:
     FrameCatalogue frames;
     MusicPlaylist music; // the background music
     MemoryWall wall;
+    // The desktop wallpaper: "Change Wallpaper Now" calls changeWallpaper(QString(), true, style);
+    // the "Set Image as Wallpaper" items and the session's "Set as Wallpaper" setCurrentWallpaper.
+    WallpaperChanger wallpaper;
+    DesktopWallpaper desktopWallpaper;
     FileGridState gridState{controller};
 
     // SchedulerHost
@@ -119,6 +124,7 @@ public:
     void deletePopFile() override;
     void setMultiShowRelayoutNeeded() override;
     void resetWallTileState() override;
+    void changeWallpaper() override;
 
     // SettingsHooks
     void applyFileDisplayMode(std::optional<ThumbnailPreset> mode) override;
@@ -126,6 +132,10 @@ public:
     void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
     void useCacheFolder(const QString& folder) override { ImageDimensionsCache.setCacheDirectory(folder); }
     void loadFavoritesLists(const QString& dataFolder) override;
+    void registerFavoritesFileType() override
+    {
+        if (onRegisterFavoritesFileType) onRegisterFavoritesFileType();
+    }
     bool currentGridLayout(GridLayout& layout) override;
     void applyGridLayout(const GridLayout& layout) override { gridState.apply(layout); }
     void captureSort(KivroSettings& s) override { gridState.captureSort(s); }
@@ -140,6 +150,9 @@ public:
     std::function<void()> onMultiShowRelayoutNeeded;
     std::function<void()> onResetWallTileState;
 
+    // The first run of a version makes Favorites List files open with the program.
+    std::function<void()> onRegisterFavoritesFileType;
+
     // Hooks the windows fill in.
     std::function<void()> onLayoutForSession;
     std::function<void(bool)> onShowCursor;
@@ -152,6 +165,7 @@ private:
     void wire();
     void wireMultiShow();
     void wirePileAndWall();
+    void wireWallpaper();
 
     RandomSource& random_;
     RunMode runMode_;
