@@ -43,6 +43,9 @@ Program::Program(RunMode runMode, MessageService& messages)
         std::make_unique<PictureViewTarget>(*configuration_->previewView(), engine_->transitions);
     engine_->setTarget(previewTarget_.get());
     configuration_->onPreviewScreenSaver = [this] { previewScreenSaver(); };
+    configuration_->onChangeWallpaperNow = [this](int style) {
+        engine_->wallpaper.changeWallpaper(QString(), true, style);
+    };
 }
 
 Program::~Program()
