@@ -190,6 +190,16 @@ void Program::savePlayPosition()
     engine_->store.writeFilePosition(engine_->controller.currentIndex() + 1);
 }
 
+bool Program::pauseMedia()
+{
+    return engine_->pauseMedia();
+}
+
+bool Program::resumeMedia()
+{
+    return engine_->resumeMedia();
+}
+
 void Program::deletePopFile()
 {
     engine_->deletePopFile();

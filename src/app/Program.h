@@ -51,6 +51,8 @@ public:
     bool getPassword() override;
     void openConfiguration() override;
     void deletePopFile() override;
+    bool pauseMedia() override;
+    bool resumeMedia() override;
 
 private:
     void wireScreenSaver();

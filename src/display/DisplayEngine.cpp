@@ -88,6 +88,7 @@ void DisplayEngine::wire()
 
     wireMultiShow();
     wirePileAndWall();
+    wireNonImage();
 
     // The step timer is armed from the idle moment after a display, never while one runs.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
@@ -316,6 +317,37 @@ void DisplayEngine::setMultiShowRelayoutNeeded()
 void DisplayEngine::resetWallTileState()
 {
     if (onResetWallTileState) onResetWallTileState();
+}
+
+void DisplayEngine::wireNonImage()
+{
+    display.showNonImage = [this](const FileRecord& r, PictureTarget& target,
+                                  std::function<void(bool)> done) {
+        nonImage.show(r, target, std::move(done));
+    };
+    display.clearNonImage = [this](PictureTarget* target) { nonImage.clear(target); };
+    display.unloadNonImage = [this](PictureTarget* target) { nonImage.unload(target); };
+    mediaPanel.beep = [this] { messages.beep(); };
+    // A slideshow waits for a video or sound to end before its delay starts.
+    connect(&mediaPanel, &MediaPanel::trackEnded, this, [this] {
+        if (state.playing()) stepTimer.setEnabled(true);
+    });
+}
+
+bool DisplayEngine::pauseMedia()
+{
+    if (display.viewKind() != ViewKind::Media || mediaPanel.status() != MediaPanel::Status::Playing)
+        return false;
+    mediaPanel.pause();
+    return true;
+}
+
+bool DisplayEngine::resumeMedia()
+{
+    if (display.viewKind() != ViewKind::Media || mediaPanel.status() != MediaPanel::Status::Paused)
+        return false;
+    mediaPanel.resume();
+    return true;
 }
 
 // ---- Photo pile and memory wall ----

@@ -16,6 +16,8 @@
 #include "display/FileGridState.h"
 #include "display/MultiShow.h"
 #include "display/FrameCatalogue.h"
+#include "display/MediaPanel.h"
+#include "display/NonImageDisplay.h"
 #include "display/MemoryWall.h"
 #include "display/PhotoPile.h"
 #include "display/SchedulerHost.h"
@@ -63,6 +65,9 @@ public:
     // The configuration window's key handling for stepping through the files and the slideshow
     // inside it; true when the key was used (or swallowed).
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // P in the screen-saver window: a video or sound on screen pauses and goes on; true when it did.
+    bool pauseMedia();
+    bool resumeMedia();
     QString getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
 
     MessageService& messages;
@@ -90,6 +95,10 @@ public:
     FrameCatalogue frames;
     MemoryWall wall;
     FileGridState gridState{controller};
+    // Videos and sounds of the slideshow, and the other files that are not pictures.
+    QtSchedulerTimer mediaTimer;
+    MediaPanel mediaPanel{mediaTimer, MediaPlayer::Options{}};
+    NonImageDisplay nonImage{settings, state, mediaPanel};
 
     // SchedulerHost
     bool hasFiles() override { return controller.hasFiles(); }
@@ -150,6 +159,7 @@ private:
     void wire();
     void wireMultiShow();
     void wirePileAndWall();
+    void wireNonImage();
 
     RandomSource& random_;
     RunMode runMode_;

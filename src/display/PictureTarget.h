@@ -8,6 +8,8 @@
 
 #include "display/PictureFit.h"
 
+class MediaPanel;
+
 // The view a display draws into (the screen-saver window's picture view during a session, the
 // configuration window's preview otherwise), as the file display sees it.
 class PictureTarget
@@ -29,4 +31,9 @@ public:
     virtual void hideWarningAndCaptions() = 0;
     virtual void showWarning(const QString& text) = 0;
     virtual void afterDisplay(bool shownNormally) = 0;
+
+    // The display frame laid over the view for the files that are not pictures, made on first
+    // need: the media panel shown in it, or the frame hidden again.
+    virtual void showMediaPanel(MediaPanel& panel) = 0;
+    virtual void hideFrame() = 0;
 };

@@ -49,4 +49,12 @@ struct RecordingTarget : PictureTarget
         ++finished;
         lastNormal = normal;
     }
+    MediaPanel* media = nullptr; // the media panel while the frame shows it
+    int frameHidden = 0;
+    void showMediaPanel(MediaPanel& panel) override { media = &panel; }
+    void hideFrame() override
+    {
+        media = nullptr;
+        ++frameHidden;
+    }
 };

@@ -6,6 +6,7 @@
 
 #include "display/SlideshowTransitions.h"
 #include "transitions/TransitionEngine.h"
+#include "display/ui/MediaFrame.h"
 #include "display/ui/PictureView.h"
 
 PictureViewTarget::PictureViewTarget(PictureView& view, SlideshowTransitions& transitions)
@@ -60,4 +61,20 @@ void PictureViewTarget::runTransition(int effect, bool alternative, std::functio
 void PictureViewTarget::abandonTransition()
 {
     view_.setRepaintSuspended(false);
+}
+
+MediaFrame& PictureViewTarget::ensureFrame()
+{
+    if (!frame_) frame_ = new MediaFrame(view_);
+    return *frame_;
+}
+
+void PictureViewTarget::showMediaPanel(MediaPanel& panel)
+{
+    ensureFrame().showMediaPanel(panel);
+}
+
+void PictureViewTarget::hideFrame()
+{
+    if (frame_) frame_->hide();
 }

@@ -2,6 +2,7 @@
 
 #include "display/PictureTarget.h"
 
+class MediaFrame;
 class PictureView;
 class SlideshowTransitions;
 
@@ -24,8 +25,16 @@ public:
     void hideWarningAndCaptions() override {}
     void showWarning(const QString&) override {}
     void afterDisplay(bool) override {}
+    void showMediaPanel(MediaPanel& panel) override;
+    void hideFrame() override;
+    MediaFrame* frame() const { return frame_; }
 
 protected:
     PictureView& view_;
     SlideshowTransitions& transitions_;
+
+private:
+    MediaFrame& ensureFrame();
+
+    MediaFrame* frame_ = nullptr; // made on first need, owned by the view
 };

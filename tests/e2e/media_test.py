@@ -1,0 +1,119 @@
+"""Videos and sounds in the real screen saver under Xvfb, the sound played on a private
+PulseAudio server with a null sink.
+
+Screenshots go to $KIVRO_SHOTS when it is set (to look at them)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import E2ETest, Home, Kivro, close_to, have  # noqa: E402
+
+RED, LIME, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
+
+
+def make_video(path, colour, seconds, size="320x240"):
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                    f"color=c={colour}:size={size}:rate=25", "-t", str(seconds), "-c:v", "libx264",
+                    "-pix_fmt", "yuv420p", path], check=True)
+
+
+def make_sound(path, seconds):
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                    f"sine=frequency=440:duration={seconds}", "-c:a", "libmp3lame", path], check=True)
+
+
+class PulseServer:
+    """A private PulseAudio daemon whose default sink is a null sink."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="kivro-pulse-")
+        os.chmod(self.dir, 0o700)
+        self.socket = os.path.join(self.dir, "native")
+        self.env = dict(os.environ, PULSE_SERVER=f"unix:{self.socket}", PULSE_RUNTIME_PATH=self.dir,
+                        PULSE_STATE_PATH=self.dir, HOME=self.dir)
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        config = os.path.join(self.dir, "default.pa")
+        with open(config, "w") as f:
+            f.write(f"load-module module-native-protocol-unix auth-anonymous=1 socket={self.socket}\n"
+                    "load-module module-null-sink sink_name=kivro_null\n"
+                    "set-default-sink kivro_null\n")
+        self.proc = subprocess.Popen(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                      "--disallow-exit", "--system=false", "--use-pid-file=no", "-F", config,
+                                      "--log-target=stderr"], env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        end = time.time() + 10
+        while time.time() < end and self.pactl("info").returncode != 0:
+            time.sleep(0.1)
+
+    def pactl(self, *args):
+        return subprocess.run(["pactl", *args], env=self.env, capture_output=True, text=True, timeout=10)
+
+    def streams(self):
+        """The application names of the streams playing on the server."""
+        out = self.pactl("list", "sink-inputs").stdout
+        return [line.split("=", 1)[1].strip().strip('"') for line in out.splitlines()
+                if line.strip().startswith("application.name")]
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class MediaTest(E2ETest):
+    def setUp(self):
+        super().setUp()
+        if not have("ffmpeg"):
+            self.skipTest("ffmpeg missing")
+        self.shots = os.environ.get("KIVRO_SHOTS")
+
+    def shot(self, name):
+        if self.shots:
+            os.makedirs(self.shots, exist_ok=True)
+            self.x.screenshot(os.path.join(self.shots, name))
+
+    def launch(self, pictures, settings, extra=()):
+        """A HOME with solid-colour pictures and the given extra files, and kivro /s in it."""
+        home = Home(0, settings)
+        self.homes.append(home)
+        for name, colour in pictures:
+            subprocess.run(["convert", "-size", "640x480", f"xc:{colour}", os.path.join(home.pictures, name)],
+                           check=True)
+        for make in extra:
+            make(home.pictures)
+        self.x.run("xdotool", "mousemove", "500", "400")
+        app = Kivro(self.x, home, "/s")
+        self.apps.append(app)
+        return home, app
+
+    def test_video_plays_for_its_length_and_the_next_file_follows(self):
+        # 01-red.jpg, 01b-video.mp4 (blue, 3 s), 02-lime.jpg; one second per picture.
+        _, app = self.launch([("01-red.jpg", "red"), ("02-lime.jpg", "lime")],
+                             {"SlideshowDelay": "1", "VideoStretch": "1"},
+                             [lambda d: make_video(os.path.join(d, "01b-video.mp4"), "blue", 3)])
+        self.wait_for_colour(RED, x=700, timeout=15)
+        self.wait_for_colour(BLUE, x=700, timeout=5)
+        began = time.time()
+        self.shot("video.png")
+        # Stretched to the screen's height with its proportions kept, from the corner.
+        self.assertTrue(close_to(self.x.pixel(1400, 540), BLUE), self.x.pixel(1400, 540))
+        self.assertFalse(close_to(self.x.pixel(1600, 540), BLUE), "wider than its proportions")
+        self.wait_for_colour(LIME, x=700, timeout=10)
+        shown = time.time() - began
+        # Three seconds of video, then the one-second delay.
+        self.assertGreater(shown, 3.0)
+        self.assertLess(shown, 6.0)
+        self.assertTrue(app.alive())
+
+
+if __name__ == "__main__":
+    unittest.main()
