@@ -27,6 +27,11 @@ MediaPlayer& MediaPanel::player()
         connect(player_.get(), &MediaPlayer::openFailed, this, &MediaPanel::onOpenFailed);
         connect(player_.get(), &MediaPlayer::endOfFile, this, &MediaPanel::onEndOfFile);
         connect(player_.get(), &MediaPlayer::frameReady, this, &MediaPanel::onFrameReady);
+        connect(player_.get(), &MediaPlayer::videoSizeChanged, this, [this] {
+            if (status_ == Status::Closed) return;
+            natural_ = player_->videoSize();
+            layoutVideo();
+        });
     }
     return *player_;
 }
@@ -158,7 +163,7 @@ void MediaPanel::onTimer()
     }
     if (status_ != Status::Playing && status_ != Status::Paused) return;
     const qint64 pos = position(), len = length();
-    knownLength_ = len;
+    if (len > 0) knownLength_ = len;
     const QString span = MediaTimeText::span(pos, len, timeFormat());
     setCaption(shortName() + "\n(" + span + ")");
     switch (watch_.tick(pos, status_ == Status::Paused)) {
@@ -177,7 +182,15 @@ void MediaPanel::onTimer()
 
 void MediaPanel::onFrameReady()
 {
-    if (!player_ || videoRect_.isEmpty()) return;
+    if (!player_) return;
+    if (status_ == Status::Closed) return;
+    if (videoRect_.isEmpty()) {
+        // The player waits until its first frame has been drawn before it goes on, and tells the
+        // frame's size only then: that frame is drawn for nothing, and again once laid out.
+        QImage scratch;
+        player_->renderFrame(scratch, QSize(16, 16));
+        return;
+    }
     if (player_->renderFrame(frame_, videoRect_.size())) Q_EMIT changed();
 }
 
@@ -345,7 +358,8 @@ void MediaPanel::layoutVideo()
     }
     if (videoRect_ != before) {
         // A paused video is drawn again at its new size at once.
-        if (player_ && !videoRect_.isEmpty()) player_->renderFrame(frame_, videoRect_.size());
+        if (player_ && !videoRect_.isEmpty() && status_ != Status::Closed)
+            player_->renderFrame(frame_, videoRect_.size());
         Q_EMIT changed();
     }
 }

@@ -3,25 +3,26 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <vector>
+
 namespace {
-qint64 secondsPropertyMs(mpv_handle* h, const char* name)
-{
-    double seconds = 0;
-    if (!h || mpv_get_property(h, name, MPV_FORMAT_DOUBLE, &seconds) < 0) return 0;
-    return qint64(seconds * 1000.0 + 0.5);
-}
-
-qint64 intProperty(mpv_handle* h, const char* name)
-{
-    int64_t value = 0;
-    if (!h || mpv_get_property(h, name, MPV_FORMAT_INT64, &value) < 0) return 0;
-    return value;
-}
-
 void setOption(mpv_handle* h, const char* name, const QString& value)
 {
     mpv_set_option_string(h, name, value.toUtf8().constData());
 }
+
+// Properties read while playing come as change events and are kept here: a synchronous read
+// from this thread could wait on the player's core while the core waits for this thread to draw
+// a frame.
+enum Observed : uint64_t
+{
+    TimePos = 1,
+    Duration,
+    DisplayWidth,
+    DisplayHeight,
+    DroppedByOutput,
+    DroppedByDecoder
+};
 } // namespace
 
 struct MediaPlayer::Impl
@@ -30,8 +31,61 @@ struct MediaPlayer::Impl
     mpv_render_context* render = nullptr;
     int64_t entry = -1; // the playlist entry of the file opened last
     bool started = false;
-    bool frameWaiting = false;
+    bool paused = false;
+    double position = 0, duration = 0;
+    int64_t width = 0, height = 0, droppedByOutput = 0, droppedByDecoder = 0;
+
+    void command(std::initializer_list<const char*> args)
+    {
+        std::vector<const char*> list(args);
+        list.push_back(nullptr);
+        mpv_command_async(mpv, 0, list.data());
+    }
+    void setProperty(const char* name, const char* value)
+    {
+        mpv_node node;
+        node.format = MPV_FORMAT_STRING;
+        node.u.string = const_cast<char*>(value);
+        mpv_set_property_async(mpv, 0, name, MPV_FORMAT_NODE, &node);
+    }
+    void forgetFile()
+    {
+        position = duration = 0;
+        width = height = 0;
+    }
+    // True when the video's size changed.
+    bool observed(const mpv_event_property& p, uint64_t which);
 };
+
+bool MediaPlayer::Impl::observed(const mpv_event_property& p, uint64_t which)
+{
+    const bool has = p.format != MPV_FORMAT_NONE && p.data;
+    const double real = has && p.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(p.data) : 0;
+    const int64_t whole = has && p.format == MPV_FORMAT_INT64 ? *static_cast<int64_t*>(p.data) : 0;
+    switch (which) {
+    case TimePos:
+        if (has) position = real;
+        break;
+    case Duration:
+        duration = real;
+        break;
+    case DisplayWidth:
+        width = whole;
+        return true;
+    case DisplayHeight:
+        height = whole;
+        return true;
+    case DroppedByOutput:
+        droppedByOutput = whole;
+        break;
+    case DroppedByDecoder:
+        droppedByDecoder = whole;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
 
 MediaPlayer::MediaPlayer(const Options& options, QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>())
@@ -50,7 +104,7 @@ MediaPlayer::MediaPlayer(const Options& options, QObject* parent)
     setOption(h, "keep-open", "no");
     // A sound file's cover picture is not a video.
     setOption(h, "audio-display", "no");
-    setOption(h, "ao", options.audioOutput);
+    if (!options.audioOutput.isEmpty()) setOption(h, "ao", options.audioOutput);
     setOption(h, "audio-client-name", "Kivro");
     setOption(h, "hwdec", "auto-copy-safe");
     setOption(h, "sws-scaler", "bilinear");
@@ -61,6 +115,12 @@ MediaPlayer::MediaPlayer(const Options& options, QObject* parent)
         return;
     }
     d->mpv = h;
+    mpv_observe_property(h, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, Duration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, DisplayWidth, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(h, DisplayHeight, "dheight", MPV_FORMAT_INT64);
+    mpv_observe_property(h, DroppedByOutput, "frame-drop-count", MPV_FORMAT_INT64);
+    mpv_observe_property(h, DroppedByDecoder, "decoder-frame-drop-count", MPV_FORMAT_INT64);
     if (options.video) {
         mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
@@ -85,7 +145,7 @@ MediaPlayer::MediaPlayer(const Options& options, QObject* parent)
                     [p] {
                         if (!p->d->render) return;
                         if (mpv_render_context_update(p->d->render) & MPV_RENDER_UPDATE_FRAME) {
-                            p->d->frameWaiting = true;
+                            p->drainEvents(); // the frame's size may have come with it
                             Q_EMIT p->frameReady();
                         }
                     },
@@ -119,72 +179,63 @@ void MediaPlayer::open(const QString& file, bool startPaused)
         return;
     }
     d->started = false;
-    d->frameWaiting = false;
-    mpv_set_property_string(d->mpv, "pause", startPaused ? "yes" : "no");
+    d->forgetFile();
+    setPaused(startPaused);
     const QByteArray path = file.toUtf8();
-    const char* args[] = {"loadfile", path.constData(), "replace", nullptr};
-    mpv_command(d->mpv, args);
+    d->command({"loadfile", path.constData(), "replace"});
 }
 
 void MediaPlayer::close()
 {
     if (!d->mpv) return;
     d->started = false;
-    d->frameWaiting = false;
     d->entry = -1;
-    const char* args[] = {"stop", nullptr};
-    mpv_command(d->mpv, args);
+    d->forgetFile();
+    d->command({"stop"});
 }
 
 void MediaPlayer::setPaused(bool paused)
 {
-    if (d->mpv) mpv_set_property_string(d->mpv, "pause", paused ? "yes" : "no");
+    d->paused = paused;
+    if (d->mpv) d->setProperty("pause", paused ? "yes" : "no");
 }
 
 bool MediaPlayer::isPaused() const
 {
-    int flag = 0;
-    if (!d->mpv || mpv_get_property(d->mpv, "pause", MPV_FORMAT_FLAG, &flag) < 0) return false;
-    return flag != 0;
+    return d->paused;
 }
 
 void MediaPlayer::setLooping(bool loop)
 {
-    if (d->mpv) mpv_set_property_string(d->mpv, "loop-file", loop ? "inf" : "no");
+    if (d->mpv) d->setProperty("loop-file", loop ? "inf" : "no");
 }
 
 void MediaPlayer::seek(qint64 ms)
 {
     if (!d->mpv) return;
     const QByteArray to = QByteArray::number(double(ms) / 1000.0, 'f', 3);
-    const char* args[] = {"seek", to.constData(), "absolute", nullptr};
-    mpv_command(d->mpv, args);
+    d->command({"seek", to.constData(), "absolute"});
+    d->position = double(ms) / 1000.0;
 }
 
 qint64 MediaPlayer::positionMs() const
 {
-    return secondsPropertyMs(d->mpv, "time-pos");
+    return qint64(d->position * 1000.0 + 0.5);
 }
 
 qint64 MediaPlayer::lengthMs() const
 {
-    return secondsPropertyMs(d->mpv, "duration");
+    return qint64(d->duration * 1000.0 + 0.5);
 }
 
 QSize MediaPlayer::videoSize() const
 {
-    // The displayed size (aspect applied) once decoding began, else the container's.
-    qint64 w = intProperty(d->mpv, "dwidth"), h = intProperty(d->mpv, "dheight");
-    if (w <= 0 || h <= 0) {
-        w = intProperty(d->mpv, "current-tracks/video/demux-w");
-        h = intProperty(d->mpv, "current-tracks/video/demux-h");
-    }
-    return w > 0 && h > 0 ? QSize(int(w), int(h)) : QSize(0, 0);
+    return d->width > 0 && d->height > 0 ? QSize(int(d->width), int(d->height)) : QSize(0, 0);
 }
 
 qint64 MediaPlayer::droppedFrames() const
 {
-    return intProperty(d->mpv, "frame-drop-count") + intProperty(d->mpv, "decoder-frame-drop-count");
+    return d->droppedByOutput + d->droppedByDecoder;
 }
 
 bool MediaPlayer::renderFrame(QImage& into, const QSize& size)
@@ -199,9 +250,7 @@ bool MediaPlayer::renderFrame(QImage& into, const QSize& size)
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, into.bits()},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_render(d->render, params) < 0) return false;
-    d->frameWaiting = false;
-    return true;
+    return mpv_render_context_render(d->render, params) >= 0;
 }
 
 void MediaPlayer::drainEvents()
@@ -212,6 +261,11 @@ void MediaPlayer::drainEvents()
         switch (event->event_id) {
         case MPV_EVENT_START_FILE:
             d->entry = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
+            break;
+        case MPV_EVENT_PROPERTY_CHANGE:
+            if (d->observed(*static_cast<mpv_event_property*>(event->data), event->reply_userdata) &&
+                d->width > 0 && d->height > 0)
+                Q_EMIT videoSizeChanged();
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
             if (!d->started && d->entry >= 0) {

@@ -16,8 +16,8 @@ class MediaPlayer : public QObject
 public:
     struct Options
     {
-        QString audioOutput = QStringLiteral("auto"); // "null" plays sound nowhere (tests)
-        bool video = true;                            // false: sound only, no pictures
+        QString audioOutput; // the player's choice when empty; "null" plays sound nowhere (tests)
+        bool video = true;   // false: sound only, no pictures
     };
     // Why a file could not be opened.
     enum class Failure
@@ -51,6 +51,7 @@ Q_SIGNALS:
     void openFailed(MediaPlayer::Failure failure, const QString& detail);
     void endOfFile();
     void frameReady(); // a new frame can be drawn
+    void videoSizeChanged();
 
 private:
     void drainEvents();

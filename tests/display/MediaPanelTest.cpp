@@ -149,11 +149,19 @@ struct PlayerRig
 
     bool waitFor(QSignalSpy& spy, int ms = 8000)
     {
+        return waitUntil([&] { return !spy.isEmpty(); }, ms);
+    }
+    bool waitForFrame()
+    {
+        return waitUntil([this] { return !panel.frame().isNull(); }, 5000);
+    }
+    static bool waitUntil(const std::function<bool()>& done, int ms)
+    {
         QElapsedTimer t;
         t.start();
-        while (spy.isEmpty() && t.elapsed() < ms)
+        while (!done() && t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !spy.isEmpty();
+        return done();
     }
 };
 
@@ -167,8 +175,10 @@ TEST(MediaPanelTest, PlaysAVideoIntoItsPanelToTheEnd)
     ASSERT_TRUE(rig.waitFor(rig.opened));
     EXPECT_TRUE(rig.opened.first().at(0).toBool());
     EXPECT_EQ(rig.panel.status(), MediaPanel::Status::Playing);
+    ASSERT_TRUE(rig.waitForFrame());
     EXPECT_EQ(rig.panel.naturalSize(), QSize(320, 240));
     EXPECT_EQ(rig.panel.videoRect(), QRect(1, 1, 638, 478));
+    EXPECT_EQ(rig.panel.frame().size(), QSize(638, 478));
     QSignalSpy repaints(&rig.panel, &MediaPanel::changed);
     ASSERT_TRUE(rig.waitFor(rig.ended));
     ASSERT_FALSE(repaints.isEmpty());
@@ -184,11 +194,7 @@ TEST(MediaPanelTest, DrawsTheVideoFramesAtTheirPlace)
     rig.panel.setCenter(true);
     rig.panel.play(kData + "/red-320x240-1s.mp4");
     ASSERT_TRUE(rig.waitFor(rig.opened));
-    QElapsedTimer t;
-    t.start();
-    while (rig.panel.frame().isNull() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_FALSE(rig.panel.frame().isNull());
+    ASSERT_TRUE(rig.waitForFrame());
     EXPECT_EQ(rig.panel.frame().size(), QSize(320, 240));
     EXPECT_EQ(rig.panel.videoRect().topLeft(), QPoint(40, 30));
     const QColor c = rig.panel.frame().pixelColor(160, 120);
@@ -205,11 +211,9 @@ TEST(MediaPanelTest, PausesAndResumesASound)
     EXPECT_TRUE(rig.panel.videoRect().isEmpty());
     rig.panel.pause();
     EXPECT_EQ(rig.panel.status(), MediaPanel::Status::Paused);
+    PlayerRig::waitUntil([] { return false; }, 300); // the player's last word on the position
     const qint64 at = rig.panel.position();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 600)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    PlayerRig::waitUntil([] { return false; }, 600);
     EXPECT_EQ(rig.panel.position(), at);
     EXPECT_TRUE(rig.ended.isEmpty());
     rig.panel.play(kData + "/tone-1s.mp3"); // the same file, paused: it resumes

@@ -109,6 +109,10 @@ TEST(NonImageDisplayTest, VideoTakesTheFitOfItsZoomCode)
         video.zoom = c.code;
         rig.show(video);
         ASSERT_TRUE(rig.result.value_or(false)) << c.code;
+        QElapsedTimer t;
+        t.start();
+        while (rig.panel.frame().isNull() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(rig.panel.stretchToFit(), c.stretch) << c.code;
         EXPECT_EQ(rig.panel.shrinkToFit(), c.shrink) << c.code;
         if (!c.stretch && !c.shrink) EXPECT_EQ(rig.panel.zoom(), c.zoom) << c.code;

@@ -55,10 +55,15 @@ class PulseServer:
         return subprocess.run(["pactl", *args], env=self.env, capture_output=True, text=True, timeout=10)
 
     def streams(self):
-        """The application names of the streams playing on the server."""
-        out = self.pactl("list", "sink-inputs").stdout
-        return [line.split("=", 1)[1].strip().strip('"') for line in out.splitlines()
-                if line.strip().startswith("application.name")]
+        """(application name, corked) of each stream playing on the server."""
+        found, corked = [], None
+        for line in self.pactl("list", "sink-inputs").stdout.splitlines():
+            line = line.strip()
+            if line.startswith("Corked:"):
+                corked = line.endswith("yes")
+            elif line.startswith("application.name"):
+                found.append((line.split("=", 1)[1].strip().strip('"'), corked))
+        return found
 
     def close(self):
         self.proc.terminate()
@@ -112,6 +117,27 @@ class MediaTest(E2ETest):
         # Three seconds of video, then the one-second delay.
         self.assertGreater(shown, 3.0)
         self.assertLess(shown, 6.0)
+        self.assertTrue(app.alive())
+
+    def test_sound_plays_as_a_stream_and_p_pauses_it(self):
+        if not have("pulseaudio") or not have("pactl"):
+            self.skipTest("pulseaudio missing")
+        pulse = PulseServer()
+        self.addCleanup(pulse.close)
+        self.x.env.update(PULSE_SERVER=pulse.env["PULSE_SERVER"])
+        _, app = self.launch([("01-red.jpg", "red"), ("02-lime.jpg", "lime")],
+                             {"SlideshowDelay": "1", "SoundOn": "1"},
+                             [lambda d: make_sound(os.path.join(d, "01b-tone.mp3"), 3)])
+        self.wait_for_colour(RED, timeout=15)
+        self.wait_until(lambda: ("Kivro", False) in pulse.streams(), "no stream of ours on the sink", 8)
+        self.assertFalse(close_to(self.x.pixel(960, 540), RED), "the sound's panel covers the picture")
+        self.x.run("xdotool", "key", "p")
+        self.wait_until(lambda: ("Kivro", True) in pulse.streams(), "P did not pause the sound", 5)
+        time.sleep(4)
+        self.assertFalse(close_to(self.x.pixel(960, 540), LIME), "a paused sound holds the slideshow")
+        self.x.run("xdotool", "key", "p")
+        self.wait_until(lambda: ("Kivro", False) in pulse.streams(), "P did not resume the sound", 5)
+        self.wait_for_colour(LIME, timeout=8)
         self.assertTrue(app.alive())
 
 
