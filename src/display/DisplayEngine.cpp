@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -114,6 +115,7 @@ bool DisplayEngine::startFolders()
     if (!folders.start(registry)) return false;
     const QString program = folders.folder(DataFolders::ProgramFolder);
     formats.setProgramFolder(program);
+    nonImage.documents().sampleFile = QDir(program).filePath("ttfres.sdl");
     favorites.setProgramFolder(program);
     tables.setDataFolder(folders.folder(DataFolders::DataFolder));
     pile.setTempFolder(folders.folder(DataFolders::TempFolder));

@@ -25,6 +25,12 @@ void NonImageDisplay::show(const FileRecord& record, PictureTarget& target, Done
     case FileKind::Video:
         showMedia(record, target, std::move(done));
         return;
+    case FileKind::Text:
+        showText(record, target, std::move(done));
+        return;
+    case FileKind::CommonWindows:
+        showFontOrWeb(record, target, std::move(done));
+        return;
     default:
         done(false);
         return;
@@ -52,6 +58,25 @@ void NonImageDisplay::showMedia(const FileRecord& record, PictureTarget& target,
     media_.play(record.fullFilename);
 }
 
+void NonImageDisplay::showText(const FileRecord& record, PictureTarget& target, Done done)
+{
+    documents_.read(record.fullFilename, [&target, done](const Fallible<TextPage>& page) {
+        if (page) target.showText(page.value);
+        done(page.ok());
+    });
+}
+
+void NonImageDisplay::showFontOrWeb(const FileRecord& record, PictureTarget& target, Done done)
+{
+    if (DocumentReader::isFontFile(record.fullFilename)) {
+        const Fallible<TextPage> sample = documents_.fontSample(record.fullFilename);
+        if (sample) target.showText(sample.value);
+        done(sample.ok());
+        return;
+    }
+    done(false);
+}
+
 void NonImageDisplay::applyVideoZoom(int zoomCode)
 {
     const int defaultZoom = settings_.DefaultVideoZoom > 0 ? settings_.DefaultVideoZoom : 100;
@@ -73,13 +98,17 @@ void NonImageDisplay::forgetPendingOpen()
 void NonImageDisplay::clear(PictureTarget* target)
 {
     forgetPendingOpen();
+    documents_.cancel();
     media_.close();
     if (target) target->hideFrame();
+    // Only once nothing shows the sample any more.
+    documents_.removeFont();
 }
 
 void NonImageDisplay::unload(PictureTarget* target)
 {
     forgetPendingOpen();
+    documents_.cancel();
     if (media_.status() == MediaPanel::Status::Playing) media_.stop();
     if (target) target->hideFrame();
 }

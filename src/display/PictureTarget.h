@@ -9,6 +9,7 @@
 #include "display/PictureFit.h"
 
 class MediaPanel;
+struct TextPage;
 
 // The view a display draws into (the screen-saver window's picture view during a session, the
 // configuration window's preview otherwise), as the file display sees it.
@@ -33,7 +34,8 @@ public:
     virtual void afterDisplay(bool shownNormally) = 0;
 
     // The display frame laid over the view for the files that are not pictures, made on first
-    // need: the media panel shown in it, or the frame hidden again.
+    // need: the media panel or a text shown in it, or the frame hidden again (its text emptied).
     virtual void showMediaPanel(MediaPanel& panel) = 0;
+    virtual void showText(const TextPage& page) = 0;
     virtual void hideFrame() = 0;
 };

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,34 @@ TEST(NonImageDisplayTest, ClearingClosesTheFileAndHidesTheFrame)
     EXPECT_EQ(rig.target.media, nullptr);
     EXPECT_EQ(rig.panel.status(), MediaPanel::Status::Closed);
     EXPECT_TRUE(rig.panel.fileName().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(NonImageDisplayTest, TextsAndFontSamplesGoToTheTextPanel)
+{
+    const struct
+    {
+        const char* file;
+        FileKind kind;
+        TextPage::Kind page;
+    } cases[] = {
+        {"textedit-style.rtf", FileKind::Text, TextPage::Kind::Rich},
+        {"plain-text-with-rtf-extension.rtf", FileKind::Text, TextPage::Kind::Plain},
+        {"kivro-block-face.ttf", FileKind::CommonWindows, TextPage::Kind::FontSample},
+    };
+    for (const auto& c : cases) {
+        NonImageRig rig;
+        rig.show(NonImageRig::record(testDataPath(c.file), c.kind));
+        ASSERT_TRUE(rig.result.value_or(false)) << c.file;
+        ASSERT_TRUE(rig.target.text.has_value()) << c.file;
+        EXPECT_EQ(rig.target.text->kind, c.page) << c.file;
+        rig.display.clear(&rig.target);
+        EXPECT_FALSE(rig.target.text.has_value());
+    }
+    EXPECT_FALSE(QFontDatabase::families().contains("Kivro Block Face")) << "the sample's font is gone";
 }
 
 } // namespace

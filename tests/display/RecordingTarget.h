@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include <QImage>
 #include <QString>
 
 #include "display/PictureTarget.h"
+#include "display/TextPage.h"
 
 // A view that records what the file display asks of it.
 struct RecordingTarget : PictureTarget
@@ -51,10 +54,21 @@ struct RecordingTarget : PictureTarget
     }
     MediaPanel* media = nullptr; // the media panel while the frame shows it
     int frameHidden = 0;
-    void showMediaPanel(MediaPanel& panel) override { media = &panel; }
+    std::optional<TextPage> text; // the text while the frame shows one
+    void showMediaPanel(MediaPanel& panel) override
+    {
+        media = &panel;
+        text.reset();
+    }
+    void showText(const TextPage& page) override
+    {
+        text = page;
+        media = nullptr;
+    }
     void hideFrame() override
     {
         media = nullptr;
+        text.reset();
         ++frameHidden;
     }
 };

@@ -14,7 +14,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import E2ETest, Home, Kivro, close_to, have  # noqa: E402
 
-RED, LIME, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
+RED, LIME, BLUE, WHITE = (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)
+DATA = os.path.join(os.path.dirname(__file__), "..", "data")
 
 
 def make_video(path, colour, seconds, size="320x240"):
@@ -138,6 +139,31 @@ class MediaTest(E2ETest):
         self.x.run("xdotool", "key", "p")
         self.wait_until(lambda: ("Kivro", False) in pulse.streams(), "P did not resume the sound", 5)
         self.wait_for_colour(LIME, timeout=8)
+        self.assertTrue(app.alive())
+
+    def test_text_rich_text_and_font_each_show(self):
+        def files(folder):
+            with open(os.path.join(folder, "02-notes.txt"), "w", encoding="utf-8") as f:
+                f.write("Kivro plain text file\n" * 40)
+            shutil.copy(os.path.join(DATA, "written-by-libreoffice.rtf"), os.path.join(folder, "03-notes.rtf"))
+            shutil.copy(os.path.join(DATA, "kivro-block-face.ttf"), os.path.join(folder, "04-face.ttf"))
+        _, app = self.launch([("01-red.jpg", "red"), ("05-lime.jpg", "lime")],
+                             {"SlideshowDelay": "2", "TextOn": "1", "OfficeOn": "1"}, [files])
+        self.wait_for_colour(RED, timeout=15)
+        inked = []
+        for name in ("text", "rtf", "font"):
+            self.wait_for_colour(WHITE, x=1800, y=1000, timeout=6)
+            time.sleep(0.5)
+            self.shot(f"{name}.png")
+            inked.append(self.x.dark_pixels(0, 0, 600, 200))
+            self.wait_until(lambda: not close_to(self.x.pixel(1800, 1000), WHITE) or
+                            self.x.dark_pixels(0, 0, 600, 200) != inked[-1], f"{name} stays", 6)
+        self.wait_for_colour(LIME, timeout=6)
+        text, rtf, font = inked
+        self.assertGreater(text, 50, "the plain text is written")
+        self.assertGreater(rtf, 50, "the rich text is written")
+        # The block face draws every letter as a solid square: far more ink than any text face.
+        self.assertGreater(font, 4 * max(text, rtf))
         self.assertTrue(app.alive())
 
 

@@ -3,6 +3,10 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QStackedLayout>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "display/TextPage.h"
 
 #include "display/ui/MediaPanelView.h"
 #include "display/ui/PictureView.h"
@@ -20,6 +24,17 @@ MediaFrame::MediaFrame(PictureView& view) : QWidget(&view), view_(view)
     mediaView_->onDrawCanvas = [this](QPainter& painter, const QRect& rect) {
         if (view_.onDrawCanvas) view_.onDrawCanvas(painter, rect);
     };
+    textPage_ = new QWidget(this);
+    textPage_->setObjectName("RTFShowPanel");
+    textPage_->setAutoFillBackground(true);
+    textPage_->setPalette(QPalette(Qt::white));
+    auto* margins = new QVBoxLayout(textPage_);
+    margins->setContentsMargins(4, 4, 4, 4);
+    text_ = new QTextEdit(textPage_);
+    text_->setObjectName("RTFPanel");
+    text_->setFrameShape(QFrame::NoFrame);
+    margins->addWidget(text_);
+    pages_->addWidget(textPage_);
     setGeometry(view_.rect());
     view_.installEventFilter(this);
     hide();
@@ -43,4 +58,28 @@ void MediaFrame::showMediaPanel(MediaPanel& panel)
 {
     mediaView_->setPanel(&panel);
     showPage(mediaView_);
+}
+
+void MediaFrame::showText(const TextPage& page)
+{
+    const bool sample = page.kind == TextPage::Kind::FontSample;
+    QFont font(sample ? page.fontFamily : QStringLiteral("Tahoma"));
+    font.setPointSize(sample ? 24 : 8);
+    text_->clear();
+    text_->document()->setDefaultFont(font);
+    text_->setReadOnly(sample);
+    text_->setLineWrapMode(sample ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+    text_->setHorizontalScrollBarPolicy(sample ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (page.kind == TextPage::Kind::Plain)
+        text_->setPlainText(page.text);
+    else
+        text_->setHtml(page.text);
+    showPage(textPage_);
+}
+
+void MediaFrame::hideFrame()
+{
+    hide();
+    text_->clear();
 }

@@ -6,10 +6,12 @@ class MediaPanel;
 class MediaPanelView;
 class PictureView;
 class QStackedLayout;
+class QTextEdit;
+struct TextPage;
 
 // The frame laid over a picture view for the files that are not pictures: it fills the view and
-// shows one of its displays (the media panel). Clicks and moves on it count as they would on the
-// view below.
+// shows one of its displays (the media panel, the text panel). Clicks and moves on it count as they would on
+// the view below.
 class MediaFrame : public QWidget
 {
     Q_OBJECT
@@ -17,7 +19,11 @@ public:
     explicit MediaFrame(PictureView& view);
 
     void showMediaPanel(MediaPanel& panel);
+    void showText(const TextPage& page);
+    // Hidden, with its text emptied.
+    void hideFrame();
     MediaPanelView* mediaPanelView() const { return mediaView_; }
+    QTextEdit* textPanel() const { return text_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,4 +34,6 @@ private:
     PictureView& view_;
     QStackedLayout* pages_ = nullptr;
     MediaPanelView* mediaView_ = nullptr;
+    QWidget* textPage_ = nullptr; // the text box inside white margins
+    QTextEdit* text_ = nullptr;
 };

@@ -74,7 +74,12 @@ void PictureViewTarget::showMediaPanel(MediaPanel& panel)
     ensureFrame().showMediaPanel(panel);
 }
 
+void PictureViewTarget::showText(const TextPage& page)
+{
+    ensureFrame().showText(page);
+}
+
 void PictureViewTarget::hideFrame()
 {
-    if (frame_) frame_->hide();
+    if (frame_) frame_->hideFrame();
 }

@@ -26,6 +26,7 @@ public:
     void showWarning(const QString&) override {}
     void afterDisplay(bool) override {}
     void showMediaPanel(MediaPanel& panel) override;
+    void showText(const TextPage& page) override;
     void hideFrame() override;
     MediaFrame* frame() const { return frame_; }
 
