@@ -123,6 +123,7 @@ bool DisplayEngine::startFolders()
     if (pile.hasFolder()) wall.setOutputFile(pile.pileOfPixFile());
     frames.setFramesFolder(folders.folder(DataFolders::FramesFolder));
     frames.readFramesInUse(folders.folder(DataFolders::DataFolder));
+    music.entries = favorites.loadBgMusicFile();
     return true;
 }
 

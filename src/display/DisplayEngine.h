@@ -7,6 +7,7 @@
 #include "catalogue/FavoritesLists.h"
 #include "catalogue/FileDescriptions.h"
 #include "catalogue/FormatCatalogue.h"
+#include "catalogue/MusicPlaylist.h"
 #include "catalogue/FileTables.h"
 #include "components/PersistentStringMap.h"
 #include "components/ImageIO.h"
@@ -93,6 +94,7 @@ public:
     // The photo pile and the memory wall.
     PhotoPile pile;
     FrameCatalogue frames;
+    MusicPlaylist music; // the background music
     MemoryWall wall;
     FileGridState gridState{controller};
     // Videos and sounds of the slideshow, and the other files that are not pictures.

@@ -47,6 +47,7 @@ class XServer:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.display)
+        self.app_env = {}  # what every program started on this server gets besides its home's
         self.env.pop("WAYLAND_DISPLAY", None)
         if monitors == 2:
             half = width // 2
@@ -190,8 +191,13 @@ class Home:
 class Kivro:
     def __init__(self, xserver, home, *args):
         self.x = xserver
-        self.proc = subprocess.Popen([os.environ.get("KIVRO_BIN", KIVRO), *args], env=home.env(xserver.env),
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        env = home.env(xserver.env)
+        env.update(xserver.app_env)
+        # A file, not a pipe: a program it starts detached (the tray launcher) keeps its output
+        # open, and reading a pipe would then wait for that program too.
+        self.output = tempfile.TemporaryFile(mode="w+")
+        self.proc = subprocess.Popen([os.environ.get("KIVRO_BIN", KIVRO), *args], env=env,
+                                     stdout=self.output, stderr=subprocess.STDOUT, text=True)
 
     def window(self, name="Frmscreensaver", timeout=10):
         end = time.time() + timeout
@@ -219,7 +225,12 @@ class Kivro:
             if self.wait_exit(5) is None:
                 self.proc.kill()
                 self.proc.wait()
-        return self.proc.stdout.read() if self.proc.stdout else ""
+        if self.output.closed:
+            return ""
+        self.output.seek(0)
+        text = self.output.read()
+        self.output.close()
+        return text
 
 
 def close_to(a, b, tol=40):
@@ -228,6 +239,7 @@ def close_to(a, b, tol=40):
 
 class E2ETest(unittest.TestCase):
     monitors = 1
+    accessible = False  # the programs show themselves on a private accessibility bus
 
     def setUp(self):
         if not KIVRO or not os.path.exists(KIVRO):
@@ -236,6 +248,13 @@ class E2ETest(unittest.TestCase):
             if not have(tool):
                 self.skipTest(f"{tool} missing")
         self.x = XServer(monitors=self.monitors)
+        if self.accessible:
+            import accessibility
+            if not accessibility.available():
+                self.x.close()
+                self.skipTest("AT-SPI (python3-gi, gir1.2-atspi-2.0, dbus-daemon) missing")
+            accessibility.start_session_bus()
+            self.x.app_env = accessibility.app_env({}, self.x.display)
         self.homes = []
         self.apps = []
 
