@@ -195,6 +195,21 @@ bool Program::pauseMedia()
     return engine_->pauseMedia();
 }
 
+void Program::muteSound(bool mute)
+{
+    engine_->muteSound(mute);
+}
+
+void Program::playBgMusic()
+{
+    engine_->backgroundMusic.playBgMusic();
+}
+
+bool Program::bgMusicOn()
+{
+    return engine_->settings.BGMusicEnabled;
+}
+
 bool Program::resumeMedia()
 {
     return engine_->resumeMedia();

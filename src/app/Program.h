@@ -52,6 +52,9 @@ public:
     void openConfiguration() override;
     void deletePopFile() override;
     bool pauseMedia() override;
+    void muteSound(bool mute) override;
+    void playBgMusic() override;
+    bool bgMusicOn() override;
     bool resumeMedia() override;
 
 private:

@@ -331,10 +331,33 @@ void DisplayEngine::wireNonImage()
     display.clearNonImage = [this](PictureTarget* target) { nonImage.clear(target); };
     display.unloadNonImage = [this](PictureTarget* target) { nonImage.unload(target); };
     mediaPanel.beep = [this] { messages.beep(); };
+    display.beforeShowing = [this](const FileRecord& r) { backgroundMusic.beforeShowing(r); };
+    backgroundMusic.configurationInUse = [this] {
+        return runMode_ == RunMode::Configure || state.configWindowOpen();
+    };
+    backgroundMusic.inform = [this](const QString& text) { messages.inform(text); };
+    backgroundMusic.slideshowPlaysMusicList = [this] {
+        return currentMode_ == SourceMode::Favorites && favorites.bgMusicListIsCurrent();
+    };
     // A slideshow waits for a video or sound to end before its delay starts.
     connect(&mediaPanel, &MediaPanel::trackEnded, this, [this] {
         if (state.playing()) stepTimer.setEnabled(true);
     });
+}
+
+void DisplayEngine::checkBookmarksModeForBgMusicFile()
+{
+    if (std::optional<QStringList> lines = favorites.checkBookmarksModeForBgMusicFile())
+        music.entries = *lines;
+}
+
+void DisplayEngine::muteSound(bool mute)
+{
+    if (!mixerTried_) {
+        mixerTried_ = true;
+        mixer_ = Mixer::create();
+    }
+    if (mixer_) mixer_->setMute(mute);
 }
 
 bool DisplayEngine::pauseMedia()

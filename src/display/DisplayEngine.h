@@ -17,6 +17,7 @@
 #include "display/FileGridState.h"
 #include "display/MultiShow.h"
 #include "display/FrameCatalogue.h"
+#include "display/BackgroundMusic.h"
 #include "display/MediaPanel.h"
 #include "display/NonImageDisplay.h"
 #include "display/MemoryWall.h"
@@ -27,6 +28,7 @@
 #include "display/SlideshowScheduler.h"
 #include "display/SlideshowTransitions.h"
 #include "platform/MessageService.h"
+#include "platform/Mixer.h"
 #include "platform/RandomSource.h"
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
@@ -69,6 +71,8 @@ public:
     // P in the screen-saver window: a video or sound on screen pauses and goes on; true when it did.
     bool pauseMedia();
     bool resumeMedia();
+    // Silences the computer's sound or makes it audible again; failures are ignored.
+    void muteSound(bool mute);
     QString getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
 
     MessageService& messages;
@@ -101,6 +105,7 @@ public:
     QtSchedulerTimer mediaTimer;
     MediaPanel mediaPanel{mediaTimer, MediaPlayer::Options{}};
     NonImageDisplay nonImage{settings, state, mediaPanel};
+    BackgroundMusic backgroundMusic{music, settings, state, [this](int n) { return random_.function()(n); }};
 
     // SchedulerHost
     bool hasFiles() override { return controller.hasFiles(); }
@@ -116,6 +121,9 @@ public:
     ViewKind viewKind() override { return display.viewKind(); }
     void requestAbortLoad() override { display.requestAbortLoad(); }
     void postStepMessage() override;
+    void checkBookmarksModeForBgMusicFile() override;
+    void playBgMusic() override { backgroundMusic.playBgMusic(); }
+    void stopBgMusic() override { backgroundMusic.stopBgMusic(); }
     RunMode runMode() const override { return runMode_; }
     void beep() override;
     void taskBeep();
@@ -164,6 +172,8 @@ private:
     void wireNonImage();
 
     RandomSource& random_;
+    std::unique_ptr<Mixer> mixer_; // made on first use, kept for the run
+    bool mixerTried_ = false;
     RunMode runMode_;
     bool setUp_ = false;
     std::optional<SourceMode> currentMode_; // none until the settings pick one

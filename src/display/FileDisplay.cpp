@@ -165,6 +165,7 @@ bool FileDisplay::showFile(bool interactive, bool show)
     state_.displayGoesAhead();
     currentFile_.zoom = setCurrentZoomToDefault(currentFile_, settings_.ImageStretch, settings_.ImageShrink,
                                                 settings_.VideoStretch, settings_.VideoShrink);
+    if (state_.playing() && beforeShowing) beforeShowing(currentFile_);
     if (!show) {
         target_->hideWarningAndCaptions();
         finishDisplay();

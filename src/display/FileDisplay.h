@@ -97,6 +97,8 @@ public:
         showNonImage;
     std::function<void(PictureTarget* target)> clearNonImage;
     std::function<void(PictureTarget* target)> unloadNonImage;
+    // During a slideshow, before any file is shown (the background music makes way for videos).
+    std::function<void(const FileRecord&)> beforeShowing;
 
     // Filled in by the owner.
     std::function<void(FileRecord&)> completeRecord;      // false extension and zoom

@@ -106,6 +106,7 @@ MediaPlayer::MediaPlayer(const Options& options, QObject* parent)
     setOption(h, "audio-display", "no");
     if (!options.audioOutput.isEmpty()) setOption(h, "ao", options.audioOutput);
     setOption(h, "audio-client-name", "Kivro");
+    setOption(h, "title", "${filename}"); // what the sound server shows for our stream
     setOption(h, "hwdec", "auto-copy-safe");
     setOption(h, "sws-scaler", "bilinear");
     setOption(h, "vo", options.video ? "libmpv" : "null");

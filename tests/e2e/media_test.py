@@ -66,6 +66,11 @@ class PulseServer:
                 found.append((line.split("=", 1)[1].strip().strip('"'), corked))
         return found
 
+    def media_names(self):
+        """What each stream plays (the file's name)."""
+        return [line.split("=", 1)[1].strip().strip('"') for line in self.pactl("list", "sink-inputs").stdout.splitlines()
+                if line.strip().startswith("media.name")]
+
     def close(self):
         self.proc.terminate()
         try:
@@ -121,11 +126,7 @@ class MediaTest(E2ETest):
         self.assertTrue(app.alive())
 
     def test_sound_plays_as_a_stream_and_p_pauses_it(self):
-        if not have("pulseaudio") or not have("pactl"):
-            self.skipTest("pulseaudio missing")
-        pulse = PulseServer()
-        self.addCleanup(pulse.close)
-        self.x.env.update(PULSE_SERVER=pulse.env["PULSE_SERVER"])
+        pulse = self.pulse()
         _, app = self.launch([("01-red.jpg", "red"), ("02-lime.jpg", "lime")],
                              {"SlideshowDelay": "1", "SoundOn": "1"},
                              [lambda d: make_sound(os.path.join(d, "01b-tone.mp3"), 3)])
@@ -139,6 +140,60 @@ class MediaTest(E2ETest):
         self.x.run("xdotool", "key", "p")
         self.wait_until(lambda: ("Kivro", False) in pulse.streams(), "P did not resume the sound", 5)
         self.wait_for_colour(LIME, timeout=8)
+        self.assertTrue(app.alive())
+
+    def pulse(self):
+        if not have("pulseaudio") or not have("pactl"):
+            self.skipTest("pulseaudio missing")
+        pulse = PulseServer()
+        self.addCleanup(pulse.close)
+        self.x.env.update(PULSE_SERVER=pulse.env["PULSE_SERVER"])
+        return pulse
+
+    def test_m_toggles_the_mute_and_the_session_unmutes_even_on_sigterm(self):
+        pulse = self.pulse()
+        muted = lambda: pulse.pactl("get-sink-mute", "kivro_null").stdout.strip().endswith("yes")  # noqa: E731
+        _, app = self.launch([("01-red.jpg", "red"), ("02-lime.jpg", "lime")],
+                             {"SlideshowDelay": "2", "MuteSystemDuringSS": "1"})
+        self.wait_for_colour(RED, timeout=15)
+        self.wait_until(muted, "the session did not mute", 5)
+        self.x.run("xdotool", "key", "m")
+        self.wait_until(lambda: not muted(), "M did not unmute", 5)
+        self.x.run("xdotool", "key", "m")
+        self.wait_until(muted, "M did not mute again", 5)
+        self.assertTrue(app.alive())
+        app.stop()  # SIGTERM
+        self.assertFalse(muted(), "still muted after SIGTERM")
+
+    def test_background_music_plays_behind_pictures_and_keeps_the_sound_on(self):
+        pulse = self.pulse()
+        home = Home(0, {})
+        self.homes.append(home)
+        data = os.path.join(home.dir, ".local", "share", "Tolvan", "Kivro")
+        os.makedirs(data, exist_ok=True)
+        tracks = [os.path.join(home.dir, f"track{i}.mp3") for i in range(2)]
+        for t in tracks:
+            make_sound(t, 20)
+        with open(os.path.join(data, "BackgroundMusic.fvt"), "w", encoding="utf-8") as f:
+            f.write("\r\n".join(tracks) + "\r\n")
+        settings = {"SlideshowMode": "1000", "TransEnabled": "0", "SlideshowDirection": "0", "SlideshowDelay": "2",
+                    "LastDir": home.pictures, "Mode": "3", "BGMusicEnabled": "1", "MuteSystemDuringSS": "1"}
+        home.write_settings(settings)
+        for name, colour in (("01-red.jpg", "red"), ("02-lime.jpg", "lime")):
+            subprocess.run(["convert", "-size", "640x480", f"xc:{colour}", os.path.join(home.pictures, name)],
+                           check=True)
+        self.x.run("xdotool", "mousemove", "500", "400")
+        app = Kivro(self.x, home, "/s")
+        self.apps.append(app)
+        self.wait_for_colour(RED, timeout=15)
+        self.wait_until(lambda: pulse.media_names() == ["track0.mp3"], "the first track does not play", 8)
+        self.assertIn(("Kivro", False), pulse.streams())
+        self.assertFalse(pulse.pactl("get-sink-mute", "kivro_null").stdout.strip().endswith("yes"),
+                         "music on: the sound is not muted")
+        self.x.run("xdotool", "key", "n")  # the next track
+        self.wait_until(lambda: pulse.media_names() == ["track1.mp3"], "N did not play the next track", 8)
+        self.x.run("xdotool", "key", "n")
+        self.wait_until(lambda: pulse.media_names() == ["track0.mp3"], "the list did not come round", 8)
         self.assertTrue(app.alive())
 
     def test_text_rich_text_and_font_each_show(self):
