@@ -332,6 +332,9 @@ void DisplayEngine::wireNonImage()
     display.unloadNonImage = [this](PictureTarget* target) { nonImage.unload(target); };
     mediaPanel.beep = [this] { messages.beep(); };
     display.beforeShowing = [this](const FileRecord& r) { backgroundMusic.beforeShowing(r); };
+    store.canCreateWebDisplay = [this] {
+        return formats.canCreateWebDisplay && formats.canCreateWebDisplay();
+    };
     backgroundMusic.configurationInUse = [this] {
         return runMode_ == RunMode::Configure || state.configWindowOpen();
     };

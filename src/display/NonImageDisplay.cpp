@@ -74,7 +74,12 @@ void NonImageDisplay::showFontOrWeb(const FileRecord& record, PictureTarget& tar
         done(sample.ok());
         return;
     }
-    done(false);
+    // A Word document is shown as text: rich when it holds RTF, else through a converter.
+    if (QFileInfo(record.fullFilename).suffix().compare("doc", Qt::CaseInsensitive) == 0) {
+        showText(record, target, std::move(done));
+        return;
+    }
+    target.showWebPage(record.fullFilename, std::move(done));
 }
 
 void NonImageDisplay::applyVideoZoom(int zoomCode)

@@ -34,8 +34,10 @@ public:
     virtual void afterDisplay(bool shownNormally) = 0;
 
     // The display frame laid over the view for the files that are not pictures, made on first
-    // need: the media panel or a text shown in it, or the frame hidden again (its text emptied).
+    // need: the media panel, a text or a web page shown in it, or the frame hidden again (its text emptied).
     virtual void showMediaPanel(MediaPanel& panel) = 0;
     virtual void showText(const TextPage& page) = 0;
+    // loaded comes once the page has loaded (ok) or could not be shown.
+    virtual void showWebPage(const QString& file, std::function<void(bool ok)> loaded) = 0;
     virtual void hideFrame() = 0;
 };

@@ -65,9 +65,19 @@ struct RecordingTarget : PictureTarget
         text = page;
         media = nullptr;
     }
+    QString web; // the page while the frame shows one
+    std::function<void(bool)> webLoaded;
+    void showWebPage(const QString& file, std::function<void(bool)> loaded) override
+    {
+        web = file;
+        webLoaded = std::move(loaded);
+        media = nullptr;
+        text.reset();
+    }
     void hideFrame() override
     {
         media = nullptr;
+        web.clear();
         text.reset();
         ++frameHidden;
     }

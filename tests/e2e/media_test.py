@@ -221,6 +221,33 @@ class MediaTest(E2ETest):
         self.assertGreater(font, 4 * max(text, rtf))
         self.assertTrue(app.alive())
 
+    def test_web_pages_show_and_the_next_file_follows(self):
+        if os.geteuid() == 0:
+            # The browser's sandbox refuses to run as root: switched off for the test only.
+            self.x.env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+
+        def pages(folder):
+            for name, colour in (("02-page.html", "blue"), ("03-page.htm", "yellow")):
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                    f.write(f"<html><body style='background:{colour}'><h1>Kivro page</h1>"
+                            "<script>alert('no dialog over a screen saver')</script></body></html>")
+        _, app = self.launch([("01-red.jpg", "red"), ("04-lime.jpg", "lime")],
+                             {"SlideshowDelay": "2", "OfficeOn": "1"}, [pages])
+        self.wait_for_colour(RED, timeout=15)
+        figures = []
+        before = RED
+        for colour in (BLUE, (255, 255, 0)):
+            # From the moment the file before leaves the screen to the page's colour.
+            self.wait_until(lambda: not close_to(self.x.pixel(960, 540), before), "no step", 5)
+            left = time.time()
+            self.wait_for_colour(colour, timeout=10)
+            figures.append(time.time() - left)
+            self.shot(f"web-{len(figures)}.png")
+            before = colour
+        self.x.run("xdotool", "click", "1")  # a click on the page ends the session
+        self.assertIsNotNone(app.wait_exit(10), "a click on a web page did not end the session")
+        print(f"\nweb pages shown {figures[0]:.2f} s (cold) and {figures[1]:.2f} s after the one before went")
+
 
 if __name__ == "__main__":
     unittest.main()

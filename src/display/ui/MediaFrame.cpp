@@ -10,6 +10,7 @@
 
 #include "display/ui/MediaPanelView.h"
 #include "display/ui/PictureView.h"
+#include "display/ui/WebPanel.h"
 
 MediaFrame::MediaFrame(PictureView& view) : QWidget(&view), view_(view)
 {
@@ -78,8 +79,54 @@ void MediaFrame::showText(const TextPage& page)
     showPage(textPage_);
 }
 
+WebPanel& MediaFrame::webPanel()
+{
+    if (!web_) {
+        web_ = new WebPanel(this);
+        web_->setAttribute(Qt::WA_TransparentForMouseEvents, inputToView_);
+        pages_->addWidget(web_);
+    }
+    return *web_;
+}
+
+void MediaFrame::setInputToView(bool toView)
+{
+    inputToView_ = toView;
+    setMouseTracking(toView);
+    textPage_->setAttribute(Qt::WA_TransparentForMouseEvents, toView);
+    if (web_) web_->setAttribute(Qt::WA_TransparentForMouseEvents, toView);
+}
+
+void MediaFrame::mousePressEvent(QMouseEvent* event)
+{
+    if (inputToView_) Q_EMIT view_.mousePressed(event);
+}
+
+void MediaFrame::mouseMoveEvent(QMouseEvent* event)
+{
+    if (inputToView_) Q_EMIT view_.mouseMoved(event);
+}
+
+void MediaFrame::showWebPage(const QString& file, std::function<void(bool)> loaded)
+{
+    WebPanel& web = webPanel();
+    disconnect(webLoaded_);
+    webLoaded_ = connect(&web, &WebPanel::documentComplete, this, [this, loaded](bool ok) {
+        disconnect(webLoaded_);
+        loaded(ok);
+    });
+    showPage(&web);
+    web.navigate(file);
+    if (!web.browserAvailable()) {
+        disconnect(webLoaded_);
+        loaded(false);
+    }
+}
+
 void MediaFrame::hideFrame()
 {
     hide();
     text_->clear();
+    disconnect(webLoaded_);
+    if (web_) web_->blank();
 }
