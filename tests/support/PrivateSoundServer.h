@@ -54,7 +54,12 @@ public:
         if (!server_.waitForFinished(5000)) server_.kill();
     }
     bool running() const { return server_.state() == QProcess::Running; }
-    QString log() const { QFile f(dir_.path() + "/log"); f.open(QIODevice::ReadOnly); return f.readAll(); }
+    QString log() const
+    {
+        QFile f(dir_.path() + "/log");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
 
     struct Answer
     {
