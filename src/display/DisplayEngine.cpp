@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCursor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -90,6 +91,7 @@ void DisplayEngine::wire()
     wireMultiShow();
     wirePileAndWall();
     wireWallpaper();
+    wireNonImage();
 
     // The step timer is armed from the idle moment after a display, never while one runs.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
@@ -115,6 +117,7 @@ bool DisplayEngine::startFolders()
     if (!folders.start(registry)) return false;
     const QString program = folders.folder(DataFolders::ProgramFolder);
     formats.setProgramFolder(program);
+    nonImage.documents().sampleFile = QDir(program).filePath("ttfres.sdl");
     favorites.setProgramFolder(program);
     tables.setDataFolder(folders.folder(DataFolders::DataFolder));
     pile.setTempFolder(folders.folder(DataFolders::TempFolder));
@@ -321,6 +324,63 @@ void DisplayEngine::setMultiShowRelayoutNeeded()
 void DisplayEngine::resetWallTileState()
 {
     if (onResetWallTileState) onResetWallTileState();
+}
+
+void DisplayEngine::wireNonImage()
+{
+    display.showNonImage = [this](const FileRecord& r, PictureTarget& target,
+                                  std::function<void(bool)> done) {
+        nonImage.show(r, target, std::move(done));
+    };
+    display.clearNonImage = [this](PictureTarget* target) { nonImage.clear(target); };
+    display.unloadNonImage = [this](PictureTarget* target) { nonImage.unload(target); };
+    mediaPanel.beep = [this] { messages.beep(); };
+    display.beforeShowing = [this](const FileRecord& r) { backgroundMusic.beforeShowing(r); };
+    store.canCreateWebDisplay = [this] {
+        return formats.canCreateWebDisplay && formats.canCreateWebDisplay();
+    };
+    backgroundMusic.configurationInUse = [this] {
+        return runMode_ == RunMode::Configure || state.configWindowOpen();
+    };
+    backgroundMusic.inform = [this](const QString& text) { messages.inform(text); };
+    backgroundMusic.slideshowPlaysMusicList = [this] {
+        return currentMode_ == SourceMode::Favorites && favorites.bgMusicListIsCurrent();
+    };
+    // A slideshow waits for a video or sound to end before its delay starts.
+    connect(&mediaPanel, &MediaPanel::trackEnded, this, [this] {
+        if (state.playing()) stepTimer.setEnabled(true);
+    });
+}
+
+void DisplayEngine::checkBookmarksModeForBgMusicFile()
+{
+    if (std::optional<QStringList> lines = favorites.checkBookmarksModeForBgMusicFile())
+        music.entries = *lines;
+}
+
+void DisplayEngine::muteSound(bool mute)
+{
+    if (!mixerTried_) {
+        mixerTried_ = true;
+        mixer_ = Mixer::create();
+    }
+    if (mixer_) mixer_->setMute(mute);
+}
+
+bool DisplayEngine::pauseMedia()
+{
+    if (display.viewKind() != ViewKind::Media || mediaPanel.status() != MediaPanel::Status::Playing)
+        return false;
+    mediaPanel.pause();
+    return true;
+}
+
+bool DisplayEngine::resumeMedia()
+{
+    if (display.viewKind() != ViewKind::Media || mediaPanel.status() != MediaPanel::Status::Paused)
+        return false;
+    mediaPanel.resume();
+    return true;
 }
 
 // ---- Photo pile and memory wall ----
