@@ -20,8 +20,8 @@ DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageServi
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       transitions(settings, state, random.function(), [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
-      pile(settings, random.function()), wall(settings, frames, random.function()), random_(random),
-      runMode_(runMode)
+      pile(settings, random.function()), wall(settings, frames, random.function()),
+      gridColumns(*controller.model(), fileIcons, gridColumnServices()), random_(random), runMode_(runMode)
 {
     wire();
 }
@@ -94,6 +94,18 @@ void DisplayEngine::wire()
         idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { onIdle(); });
 }
 
+FileGridColumns::Services DisplayEngine::gridColumnServices()
+{
+    FileGridColumns::Services s;
+    s.fullName = [this](const FileRow& row) { return tables.fullNameOf(row); };
+    s.description = [this](const QString& file) { return descriptions.readDescriptionText(file); };
+    s.storedDescription = [this](const QString& file) { return descriptions.readStoredText(file); };
+    s.dimensions = [this](const QString& file, const QDateTime& date) {
+        return getImageDimensions(file, true, date);
+    };
+    return s;
+}
+
 void DisplayEngine::wireMultiShow()
 {
     display.showInGrid = [this](const FileRecord& r, std::function<void(bool)> done) {
@@ -114,6 +126,7 @@ bool DisplayEngine::startFolders()
     const QString program = folders.folder(DataFolders::ProgramFolder);
     formats.setProgramFolder(program);
     favorites.setProgramFolder(program);
+    fileIcons.setProgramFolder(program);
     tables.setDataFolder(folders.folder(DataFolders::DataFolder));
     pile.setTempFolder(folders.folder(DataFolders::TempFolder));
     // Without a private folder the wall is shown from memory only (the pile then fails).

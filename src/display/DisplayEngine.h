@@ -14,6 +14,7 @@
 #include "components/FileListController.h"
 #include "display/CaptionBuilder.h"
 #include "display/FileDisplay.h"
+#include "display/FileGridColumns.h"
 #include "display/FileGridState.h"
 #include "display/MultiShow.h"
 #include "display/FrameCatalogue.h"
@@ -92,6 +93,8 @@ public:
     MusicPlaylist music; // the background music
     MemoryWall wall;
     FileGridState gridState{controller};
+    FileIcons fileIcons;
+    FileGridColumns gridColumns;
 
     // SchedulerHost
     bool hasFiles() override { return controller.hasFiles(); }
@@ -149,6 +152,7 @@ public:
 
 private:
     FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
+    FileGridColumns::Services gridColumnServices();
     void wire();
     void wireMultiShow();
     void wirePileAndWall();
