@@ -520,8 +520,11 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
 
 QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return caption(section);
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::ToolTipRole) return caption(section);
+    if (role != Qt::DisplayRole) return {};
+    const auto it = presentations_.constFind(section);
+    return it != presentations_.constEnd() && it->captionHidden ? QString() : caption(section);
 }
 
 Qt::ItemFlags FileTableModel::flags(const QModelIndex& index) const

@@ -55,6 +55,7 @@ public:
         QString caption;
         std::function<QString(const QVariant& value)> text;
         bool sortable = true;
+        bool captionHidden = false; // the header shows no text (the caption still names the column)
     };
 
     explicit FileTableModel(QObject* parent = nullptr);

@@ -353,6 +353,7 @@ void FileDisplay::clearCurrentFile()
 {
     clearFileRecord(currentFile_);
     currentFile_.keyId = -1;
+    if (onCurrentFileCleared) onCurrentFileCleared();
     if (target_) target_->hideWarningAndCaptions();
     // During a slideshow the old picture stays until the new one replaces it: a transition or a
     // pan starts from it, and a picture that loads off this thread would otherwise leave the

@@ -68,7 +68,8 @@ void FileGridColumns::presentColumns()
     model_.setPresentation(FileTableModel::FileSizeColumn, P{QStringLiteral("File Size"), &sizeText});
     model_.setPresentation(FileTableModel::FRNFileTypeColumn, P{QStringLiteral("FRN Type"), &kindText});
     model_.setPresentation(FileTableModel::FileDateColumn, P{QStringLiteral("File Date"), &dateText});
-    model_.setPresentation(icon_, P{QStringLiteral("Icon"), [](const QVariant&) { return QString(); }});
+    model_.setPresentation(icon_,
+                           P{QStringLiteral("Icon"), [](const QVariant&) { return QString(); }, true, true});
     model_.setPresentation(type_, P{QStringLiteral("Windows Type"), {}});
     model_.setPresentation(attributes_, P{QStringLiteral("Attributes"), {}});
     model_.setPresentation(description_, P{QStringLiteral("Description"), {}});
