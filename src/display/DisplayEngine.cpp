@@ -23,7 +23,8 @@ DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageServi
       transitions(settings, state, random.function(), [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       pile(settings, random.function()), wall(settings, frames, random.function()),
-      wallpaper(settings, formats, messages, random.function()), random_(random), runMode_(runMode)
+      wallpaper(settings, formats, messages, random.function()),
+      gridColumns(*controller.model(), fileIcons, gridColumnServices()), random_(random), runMode_(runMode)
 {
     wire();
 }
@@ -98,6 +99,18 @@ void DisplayEngine::wire()
         idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { onIdle(); });
 }
 
+FileGridColumns::Services DisplayEngine::gridColumnServices()
+{
+    FileGridColumns::Services s;
+    s.fullName = [this](const FileRow& row) { return tables.fullNameOf(row); };
+    s.description = [this](const QString& file) { return descriptions.readDescriptionText(file); };
+    s.storedDescription = [this](const QString& file) { return descriptions.readStoredText(file); };
+    s.dimensions = [this](const QString& file, const QDateTime& date) {
+        return getImageDimensions(file, true, date);
+    };
+    return s;
+}
+
 void DisplayEngine::wireMultiShow()
 {
     display.showInGrid = [this](const FileRecord& r, std::function<void(bool)> done) {
@@ -119,6 +132,7 @@ bool DisplayEngine::startFolders()
     formats.setProgramFolder(program);
     nonImage.documents().sampleFile = QDir(program).filePath("ttfres.sdl");
     favorites.setProgramFolder(program);
+    fileIcons.setProgramFolder(program);
     tables.setDataFolder(folders.folder(DataFolders::DataFolder));
     pile.setTempFolder(folders.folder(DataFolders::TempFolder));
     // Without a private folder the wall is shown from memory only (the pile then fails).

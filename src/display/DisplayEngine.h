@@ -14,6 +14,7 @@
 #include "components/FileListController.h"
 #include "display/CaptionBuilder.h"
 #include "display/FileDisplay.h"
+#include "display/FileGridColumns.h"
 #include "display/FileGridState.h"
 #include "display/MultiShow.h"
 #include "display/FrameCatalogue.h"
@@ -111,6 +112,8 @@ public:
     MediaPanel mediaPanel{mediaTimer, MediaPlayer::Options{}};
     NonImageDisplay nonImage{settings, state, mediaPanel};
     BackgroundMusic backgroundMusic{music, settings, state, [this](int n) { return random_.function()(n); }};
+    FileIcons fileIcons;
+    FileGridColumns gridColumns;
 
     // SchedulerHost
     bool hasFiles() override { return controller.hasFiles(); }
@@ -179,6 +182,7 @@ public:
 
 private:
     FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
+    FileGridColumns::Services gridColumnServices();
     void wire();
     void wireMultiShow();
     void wirePileAndWall();

@@ -375,6 +375,7 @@ void FileDisplay::clearCurrentFile()
 {
     clearFileRecord(currentFile_);
     currentFile_.keyId = -1;
+    if (onCurrentFileCleared) onCurrentFileCleared();
     if (target_) target_->hideWarningAndCaptions();
     if (clearNonImage) clearNonImage(target_);
     viewKind_ = ViewKind::Picture;

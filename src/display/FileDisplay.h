@@ -104,6 +104,7 @@ public:
     std::function<void(FileRecord&)> completeRecord;      // false extension and zoom
     std::function<bool(const QString&)> gotoFile;         // make a named file the focused row
     std::function<void(const FileRecord&)> onCurrentFile; // e.g. load its description
+    std::function<void()> onCurrentFileCleared;
     std::function<void(const FileRecord&, QString&, QString&)> captionsFor;
     std::function<bool()> chooseAlternative;
     // Whether the picture now loading comes in through a transition (consumes a request to skip it).
