@@ -495,7 +495,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
         return key == Qt::Key_R || key == Qt::Key_S || key == Qt::Key_C || previousKey || nextKey;
     if (modifiers & Qt::ControlModifier) return false;
     if (!state.playing() && (previousKey || nextKey)) {
-        if (controller.moveByKey(Qt::Key(key)))
+        if (controller.moveByKey(Qt::Key(key), modifiers))
             taskBeep();
         else
             display.loadFile(QString(), LoadMode::Show);
