@@ -90,6 +90,10 @@ void ConfigurationWindow::buildWindow()
     displayPage_->onSettings = [this](int mode) { openModeSettings(mode); };
     displayPage_->onModesChanged = [this] { engine_.scheduler.resetDisplayMode(); };
     filesPage_->onSourceChanged = [this] { setModeCaption(); };
+    // The Files page's description box shows while a caption shows descriptions.
+    otherPage_->onCaptionsChanged = [this] {
+        filesPage_->setDescriptionShown(otherPage_->captionShowsDescription());
+    };
 
     auto* body = new QHBoxLayout;
     body->addWidget(pageList_);
@@ -209,6 +213,7 @@ void ConfigurationWindow::loadSettingsToControls()
     musicPage_->setSoundExtensions(s.formats.SoundFormat);
     musicPage_->loadSettings(s);
     otherPage_->loadSettings(s);
+    filesPage_->setDescriptionShown(otherPage_->captionShowsDescription());
     otherPage_->setTrayChecked(TrayAutostart::isSetToAutoRun());
     previewView()->setBackground(s.BackgroundColour, s.BackgroundColour2);
     previewView()->setZoomQuality(s.ImageZoomQuality);
