@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include "session/ui/ScreenSaverWindow.h"
 #include "settings/ui/ConfigurationWindow.h"
 #include "settings/ui/DataFolderDialog.h"
+#include "settings/ui/FilesPage.h"
 
 namespace {
 std::pair<CaptionPainter::Style, CaptionPainter::Style> captionStyles(const KivroSettings& s)
@@ -44,6 +46,9 @@ Program::Program(RunMode runMode, MessageService& messages)
         std::make_unique<PictureViewTarget>(*configuration_->previewView(), engine_->transitions);
     engine_->setTarget(previewTarget_.get());
     configuration_->onPreviewScreenSaver = [this] { previewScreenSaver(); };
+    configuration_->onChangeWallpaperNow = [this](int style) {
+        engine_->wallpaper.changeWallpaper(QString(), true, style);
+    };
 }
 
 Program::~Program()
@@ -103,6 +108,16 @@ void Program::wireDataFolderDialog()
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.getDirectory();
     };
+}
+
+void Program::openFavoritesList(const QString& file)
+{
+    ConfigurationWindow& window = *configuration_;
+    window.showPage(ConfigurationWindow::FilesTab);
+    window.filesPage()->setTabToMode(false);
+    engine_->favorites.openList(QFileInfo(file).absoluteFilePath());
+    window.filesPage()->fillFavoritesBox();
+    window.setModeCaption();
 }
 
 void Program::previewScreenSaver()
@@ -223,13 +238,20 @@ void Program::deletePopFile()
     engine_->deletePopFile();
 }
 
+void Program::setCurrentWallpaper()
+{
+    // The session's "Set as Wallpaper" and its W key: the picture on screen, centred.
+    engine_->wallpaper.setCurrentWallpaper(int(WallpaperStyle::Center));
+}
+
 void Program::setScreenSaverRunning(bool running)
 {
     // The file display draws into the screen-saver window while a session runs, else into the
     // preview.
     if (running) {
         engine_->setTarget(sessionTarget_.get());
-        inhibitor_.inhibit();
+        // In a daemon's window the daemon is the screen saver; it is not to be held off.
+        if (!screenSaver_->isHosted()) inhibitor_.inhibit();
     } else {
         engine_->setTarget(previewTarget_.get());
         inhibitor_.release();

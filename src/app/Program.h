@@ -28,6 +28,8 @@ public:
     bool created() const { return created_; }
     DisplayEngine& engine() { return *engine_; }
     ConfigurationWindow& configurationWindow() { return *configuration_; }
+    // A Favorites List opened from the file manager: the current list of the shown window.
+    void openFavoritesList(const QString& file);
     ScreenSaverWindow& screenSaver() { return *screenSaver_; }
 
     // ScreenSaverSession
@@ -56,6 +58,7 @@ public:
     void playBgMusic() override;
     bool bgMusicOn() override;
     bool resumeMedia() override;
+    void setCurrentWallpaper() override;
 
 private:
     void wireScreenSaver();

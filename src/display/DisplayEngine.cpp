@@ -1,6 +1,7 @@
 #include "DisplayEngine.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +22,8 @@ DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageServi
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       transitions(settings, state, random.function(), [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
-      pile(settings, random.function()), wall(settings, frames, random.function()), random_(random),
-      runMode_(runMode)
+      pile(settings, random.function()), wall(settings, frames, random.function()),
+      wallpaper(settings, formats, messages, random.function()), random_(random), runMode_(runMode)
 {
     wire();
 }
@@ -90,6 +91,7 @@ void DisplayEngine::wire()
     wireMultiShow();
     wirePileAndWall();
     wireNonImage();
+    wireWallpaper();
 
     // The step timer is armed from the idle moment after a display, never while one runs.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
@@ -122,6 +124,8 @@ bool DisplayEngine::startFolders()
     // Without a private folder the wall is shown from memory only (the pile then fails).
     if (pile.hasFolder()) wall.setOutputFile(pile.pileOfPixFile());
     frames.setFramesFolder(folders.folder(DataFolders::FramesFolder));
+    wallpaper.setFolder(folders.folder(DataFolders::WindowsFolder));
+    wallpaper.setRegistryFile(registry.filePath());
     frames.readFramesInUse(folders.folder(DataFolders::DataFolder));
     music.entries = favorites.loadBgMusicFile();
     return true;
@@ -419,6 +423,52 @@ void DisplayEngine::wirePileAndWall()
             wall.setScreenSize(screen->size());
         }
     };
+}
+
+// ---- Wallpaper ----
+
+void DisplayEngine::wireWallpaper()
+{
+    const auto table = [this]() -> const FileTable* {
+        return currentMode_ ? tables.getTable(*currentMode_) : nullptr;
+    };
+    wallpaper.fileCount = [table] { return table() ? table()->count() : 0; };
+    wallpaper.fileAt = [this, table](int i) {
+        const FileRow& row = table()->at(i);
+        return controller.fixPath(row.path, true) + row.filename;
+    };
+    wallpaper.sessionFile = [this] {
+        return state.sessionRunning() ? display.CurrentFile().fullFilename : QString();
+    };
+    wallpaper.currentFile = [this] { return display.CurrentFile().fullFilename; };
+    wallpaper.composedPicture = [this] {
+        const std::optional<DisplayMode> mode = scheduler.currentDisplayMode();
+        const bool composed = mode == DisplayMode::PhotoPile || mode == DisplayMode::MemoryWall;
+        const QString file = pile.hasFolder() ? pile.pileOfPixFile() : QString();
+        return state.playing() && composed && QFileInfo::exists(file) ? file : QString();
+    };
+    wallpaper.busyCursor = [this, shown = std::make_shared<bool>(false)](bool busy) {
+        if (busy && !state.sessionRunning() && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            *shown = true;
+        } else if (!busy && *shown) {
+            QGuiApplication::restoreOverrideCursor();
+            *shown = false;
+        }
+    };
+    wallpaper.screenSize = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->size() : QSize();
+    };
+    wallpaper.applyToDesktop = [this](const QString& file, WallpaperStyle style) {
+        return desktopWallpaper.set(file, style);
+    };
+}
+
+void DisplayEngine::changeWallpaper()
+{
+    // At most once per run: every attempt counts, a failed one too.
+    if (!wallpaper.wallpaperChanged()) wallpaper.changeWallpaper(QString(), false, -1);
 }
 
 void DisplayEngine::onIdle()

@@ -27,6 +27,7 @@
 #include "display/SlideshowState.h"
 #include "display/SlideshowScheduler.h"
 #include "display/SlideshowTransitions.h"
+#include "display/WallpaperChanger.h"
 #include "platform/MessageService.h"
 #include "platform/Mixer.h"
 #include "platform/RandomSource.h"
@@ -104,6 +105,10 @@ public:
     FrameCatalogue frames;
     MusicPlaylist music; // the background music
     MemoryWall wall;
+    // The desktop wallpaper: "Change Wallpaper Now" calls changeWallpaper(QString(), true, style);
+    // the "Set Image as Wallpaper" items and the session's "Set as Wallpaper" setCurrentWallpaper.
+    WallpaperChanger wallpaper;
+    DesktopWallpaper desktopWallpaper;
     FileGridState gridState{controller};
     // Videos and sounds of the slideshow, and the other files that are not pictures.
     QtSchedulerTimer mediaTimer;
@@ -140,6 +145,7 @@ public:
     void deletePopFile() override;
     void setMultiShowRelayoutNeeded() override;
     void resetWallTileState() override;
+    void changeWallpaper() override;
 
     // SettingsHooks
     void applyFileDisplayMode(std::optional<ThumbnailPreset> mode) override;
@@ -147,6 +153,10 @@ public:
     void setDescriptionsFile(const QString& file) override { descriptions.setPath(file); }
     void useCacheFolder(const QString& folder) override { ImageDimensionsCache.setCacheDirectory(folder); }
     void loadFavoritesLists(const QString& dataFolder) override;
+    void registerFavoritesFileType() override
+    {
+        if (onRegisterFavoritesFileType) onRegisterFavoritesFileType();
+    }
     bool currentGridLayout(GridLayout& layout) override;
     void applyGridLayout(const GridLayout& layout) override { gridState.apply(layout); }
     void captureSort(KivroSettings& s) override { gridState.captureSort(s); }
@@ -160,6 +170,9 @@ public:
     std::function<void()> onDeletePOPFile;
     std::function<void()> onMultiShowRelayoutNeeded;
     std::function<void()> onResetWallTileState;
+
+    // The first run of a version makes Favorites List files open with the program.
+    std::function<void()> onRegisterFavoritesFileType;
 
     // Hooks the windows fill in.
     std::function<void()> onLayoutForSession;
@@ -176,6 +189,7 @@ private:
     void wireMultiShow();
     void wirePileAndWall();
     void wireNonImage();
+    void wireWallpaper();
 
     RandomSource& random_;
     std::unique_ptr<Mixer> mixer_; // made on first use, kept for the run

@@ -98,8 +98,11 @@ class Accessible:
         end = time.time() + timeout
         while True:
             for node in self.walk():
-                if node.role == role and node.showing() and label in node.labels():
-                    return node
+                try:
+                    if node.role == role and node.showing() and label in node.labels():
+                        return node
+                except Exception:  # gone while we looked
+                    continue
             if time.time() > end:
                 raise AssertionError(f"no {role} labelled {label!r}")
             time.sleep(0.1)
@@ -108,9 +111,12 @@ class Accessible:
         end = time.time() + timeout
         while True:
             for node in self.walk():
-                if node.role == role and (name is None or node.name.replace("&", "") == name) and \
-                        (not showing or node.showing()):
-                    return node
+                try:
+                    if node.role == role and (name is None or node.name.replace("&", "") == name) and \
+                            (not showing or node.showing()):
+                        return node
+                except Exception:  # gone while we looked
+                    continue
             if time.time() > end:
                 names = sorted({f"{n.role}:{n.name}" for n in self.walk() if n.name})
                 raise AssertionError(f"no {role} named {name!r}; seen: {names}")

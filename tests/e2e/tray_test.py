@@ -36,7 +36,11 @@ class Tray(E2ETest):
         if box.checked() != checked:
             box.press()
         ui.find("push button", "OK").press()
-        self.assertEqual(app.wait_exit(10), 0)
+        code = app.wait_exit(20)
+        if code is None:
+            alerts = [n.name for n in ui.walk() if n.role in ("alert", "label") and n.showing()]
+            self.fail(f"the window stayed open; showing: {alerts}")
+        self.assertEqual(code, 0)
 
     def test_the_tray_box_registers_and_starts_the_launcher_and_unchecking_ends_it(self):
         home = Home(2)

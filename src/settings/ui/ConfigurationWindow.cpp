@@ -61,9 +61,9 @@ void ConfigurationWindow::buildWindow()
     pageList_->setMovement(QListView::Static);
     pageList_->setWrapping(false);
     pageList_->setIconSize(QSize(40, 40));
-    pageList_->setGridSize(QSize(100, 64));
+    pageList_->setGridSize(QSize(80, 64));
     pageList_->setSpacing(0);
-    pageList_->setFixedWidth(108);
+    pageList_->setFixedWidth(86);
     pages_ = new QStackedWidget;
 
     displayPage_ = new DisplayPage;
@@ -95,6 +95,7 @@ void ConfigurationWindow::buildWindow()
     body->addWidget(pageList_);
     body->addWidget(pages_, 1);
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
     column->addLayout(body, 1);
     column->addWidget(makeButtonBar());
 
