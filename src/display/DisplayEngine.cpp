@@ -372,6 +372,17 @@ void DisplayEngine::checkBookmarksModeForBgMusicFile()
         music.entries = *lines;
 }
 
+void DisplayEngine::mmPlay()
+{
+    const bool hasFile = mediaPanel.status() != MediaPanel::Status::Closed;
+    const bool current = !mediaPanel.fileName().isEmpty() &&
+                         QFileInfo(mediaPanel.fileName()) == QFileInfo(display.CurrentFile().fullFilename);
+    if (hasFile || current)
+        mediaPanel.resume();
+    else
+        display.loadFile(QString(), LoadMode::Show);
+}
+
 void DisplayEngine::muteSound(bool mute)
 {
     if (!mixerTried_) {

@@ -73,6 +73,10 @@ public:
     // P in the screen-saver window: a video or sound on screen pauses and goes on; true when it did.
     bool pauseMedia();
     bool resumeMedia();
+    // The configuration window's "Play": the media panel's file goes on (also once it has ended)
+    // when it has one or it is the current file; otherwise the current file is shown again.
+    void mmPlay();
+    void mmStop() { mediaPanel.stop(); }
     // Silences the computer's sound or makes it audible again; failures are ignored.
     void muteSound(bool mute);
     QString getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
@@ -180,8 +184,10 @@ public:
     std::function<void(const QRect& bounds, bool maximised)> onApplyWindowBounds;
     std::function<void(KivroSettings&)> onCaptureWindowBounds;
 
-private:
+    // Loads a picture for showing; may run on a worker thread.
     FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
+
+private:
     FileGridColumns::Services gridColumnServices();
     void wire();
     void wireMultiShow();
