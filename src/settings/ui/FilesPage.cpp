@@ -95,6 +95,7 @@ QWidget* FilesPage::makeSourcePanel()
     edtDirectory->setObjectName("edtDirectory");
     edtDirectory->setToolTip("A folder containing multimedia files");
     edtDirectory->setAccessibleName("Folder");
+    edtDirectory->installEventFilter(this);
     btnDirBrowse = new QPushButton("&Browse...");
     chkSubfolders = new QCheckBox("&Include sub-folders");
     chkSubfolders->setObjectName("chkSubfolders");
@@ -393,6 +394,13 @@ void FilesPage::toggleFileKind(int kind)
     bool& on = engine_.settings.formats.*kKinds[kind].on;
     on = !on;
     if (engine_.settings.Mode == SourceMode::Folder) engine_.setDirectory(edtDirectory->text());
+}
+
+bool FilesPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Letters typed into the folder box are text, not the window's commands.
+    if (watched == edtDirectory && event->type() == QEvent::KeyRelease) return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 bool FilesPage::favoritesMode() const

@@ -94,6 +94,9 @@ public:
     QPushButton* btnUpdate = nullptr;
     QPushButton* btnClearAll = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* makeSourcePanel();
     QWidget* makePreviewPanel();
