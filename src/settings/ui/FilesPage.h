@@ -121,4 +121,5 @@ private:
     QSplitter* splitter_ = nullptr;
     PictureView* previewView_ = nullptr;
     QString lastScanned_;
+    bool filling_ = false; // the controls are being filled from the settings
 };
