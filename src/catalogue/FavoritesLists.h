@@ -93,6 +93,8 @@ public:
     // When the music list is the current Favorites List: save it and give its lines.
     std::optional<QStringList> checkBookmarksModeForBgMusicFile();
     bool reloadBgMusicList();
+    // Whether the current Favorites List is the music list itself.
+    bool bgMusicListIsCurrent() const { return sameList(getCurrentBookmarkListFilename(), bgMusicFile()); }
 
 Q_SIGNALS:
     void itemsChanged();

@@ -156,6 +156,25 @@ class ConfigurationWindow(E2ETest):
         top = self.x.run("import", "-window", "root", "-crop", "1920x80+0+0", "-depth", "8", "txt:-").stdout
         self.assertIn("#FFFF00", top.upper())  # the yellow file name in the top band
 
+    def test_change_wallpaper_now_sets_the_desktop_picture(self):
+        home, app, ui = self.open(count=1)
+        other = self.page(ui, "Other")
+        button = other.find("push button", "Change Wallpaper Now")
+        self.assertFalse(button.enabled())  # only with the random wallpaper box
+        other.find("check box", "Set random desktop wallpaper when screen saver starts").press()
+        self.wait_until(button.enabled, "the button stayed disabled")
+        self.choose(ui, other.find_labelled("combo box", "Wallpaper Style:"), ["End"])  # "Stretch"
+        button.press()
+
+        def root_pixmap():
+            out = self.x.run("xprop", "-root", "_XROOTPMAP_ID").stdout
+            return "#" in out
+        self.wait_until(root_pixmap, "no desktop picture was set", timeout=10)
+        # Stretched over the whole bare X screen: the red photo is in a corner too.
+        self.wait_until(lambda: self.x.pixel(5, 5)[0] > 200 and self.x.pixel(5, 5)[1] < 60,
+                        f"the corner shows {self.x.pixel(5, 5)}")
+        self.assertTrue(app.alive())
+
     def start_again(self, home):
         from harness import Kivro
         app = Kivro(self.x, home)

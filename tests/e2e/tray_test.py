@@ -36,7 +36,11 @@ class Tray(E2ETest):
         if box.checked() != checked:
             box.press()
         ui.find("push button", "OK").press()
-        self.assertEqual(app.wait_exit(10), 0)
+        code = app.wait_exit(20)
+        if code is None:
+            alerts = [n.name for n in ui.walk() if n.role in ("alert", "label") and n.showing()]
+            self.fail(f"the window stayed open; showing: {alerts}")
+        self.assertEqual(code, 0)
 
     def test_the_tray_box_registers_and_starts_the_launcher_and_unchecking_ends_it(self):
         home = Home(2)
@@ -71,7 +75,7 @@ class Tray(E2ETest):
         self.x.run("xset", "s", "5")
         self.x.run("xdotool", "mousemove", "500", "400")
         env = home.env(self.x.env)
-        env.update(self.x.app_env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.x.app_env["DBUS_SESSION_BUS_ADDRESS"]  # where inhibitors are
         tray = subprocess.Popen([launcher_path()], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(tray.wait)
         self.addCleanup(tray.kill)

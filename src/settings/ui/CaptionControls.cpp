@@ -42,9 +42,13 @@ CaptionControls::CaptionControls(Position position, QWidget* parent)
     setAccessibleName(title);
 
     cmbText = new QComboBox;
+    cmbText->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbText->setMinimumContentsLength(8);
     cmbText->addItems({"Nothing", "Filename", "Date", "Filename and Date", "Description", "Camera Fields",
                        "Folder and Filename"});
     cmbFont = new QFontComboBox;
+    cmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFont->setMinimumContentsLength(8);
     cmbFont->setEditable(false); // a typed name that is no font would replace the stored one
     cmbFontColor = new ColorButton(top ? "Top Caption Color" : "Bottom Caption Color");
     spnFontSize = new QSpinBox;

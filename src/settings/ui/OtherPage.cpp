@@ -53,6 +53,9 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy)
 QComboBox* list(const QStringList& items, const char* objectName)
 {
     auto* combo = new QComboBox;
+    // Sized by a few characters, not by its longest item, so the page fits narrow windows.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
     combo->addItems(items);
     combo->setObjectName(objectName);
     return combo;
@@ -85,18 +88,11 @@ OtherPage::OtherPage(QWidget* parent) : QWidget(parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    // On a small screen or with long texts the page scrolls instead of being cut off.
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-
+    // The window scrolls the page on a small screen or with long texts.
     auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(new PageHeading("  Screen Saver Options"));
-    page->addWidget(scroll, 1);
+    page->addWidget(content, 1);
 
     chainTabOrder();
     delayTrackChange();
@@ -196,6 +192,7 @@ QGroupBox* OtherPage::makeDisplayGroup()
 
     auto* box = group("Display Settings");
     auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(4, layout->contentsMargins().top(), 4, 4); // the inner groups frame it
     layout->addWidget(photo);
     layout->addWidget(video);
     return box;
