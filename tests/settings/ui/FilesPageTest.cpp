@@ -290,3 +290,22 @@ TEST_F(FilesPageTest, TheOpenDialogOffersTheListTypes)
               QStringList({"Favorites List (*.fvt)", "Bookmark File (*.bkmk *.bmk)",
                            "WinAmp PlayList ( *.m3u )", "Playlist File (*.ppl)"}));
 }
+
+TEST_F(FilesPageTest, ADescriptionThatCannotBeStoredIsReported)
+{
+    open();
+    FileListController& c = engine().controller;
+    c.gotoKeyId(c.model()->keyOf(c.model()->rowAt(0)));
+    engine().display.loadFile(QString(), LoadMode::Show);
+    engine().descriptions.setPath(QString()); // no descriptions file in this run
+    DescriptionBox* box = page().memDescription;
+    box->setFocus();
+    QTest::keyClicks(box, "Lost");
+    page().fileViews->setFocus();
+    settle();
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Your description cannot be changed because your description storage file "
+                           "'descrip.dat' cannot be located.  You should reinstall Kivro.",
+                           "An error was encountered assigning your description!"}));
+    EXPECT_EQ(box->toPlainText(), ""); // what is stored shows again
+}
