@@ -94,6 +94,9 @@ public:
     QPushButton* btnUpdate = nullptr;
     QPushButton* btnClearAll = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* makeSourcePanel();
     QWidget* makePreviewPanel();
@@ -118,4 +121,5 @@ private:
     QSplitter* splitter_ = nullptr;
     PictureView* previewView_ = nullptr;
     QString lastScanned_;
+    bool filling_ = false; // the controls are being filled from the settings
 };
