@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
@@ -22,6 +23,7 @@
 
 #include "display/DisplayEngine.h"
 #include "display/ui/PictureView.h"
+#include "settings/ui/ThumbnailGridSetup.h"
 
 namespace {
 struct KindItem
@@ -179,7 +181,11 @@ QWidget* FilesPage::makeViewsPanel()
                        FileTableModel::PathIDColumn, FileTableModel::OriginalExtensionColumn,
                        FileTableModel::FRNFileTypeColumn, FileTableModel::StorageMethodColumn})
         fileViews->setColumnHidden(column, true);
-    column->addWidget(fileViews, 1);
+    // The thumbnail grid lies over the data grid; the controller's file display mode picks one.
+    auto* views = new QStackedWidget;
+    views->addWidget(fileViews);
+    thumbnailGrid = createThumbnailGrid(engine_, views);
+    column->addWidget(views, 1);
     folderRow = makeFolderRow();
     favoritesRow = makeFavoritesRow();
     column->addWidget(folderRow);

@@ -15,6 +15,7 @@ class QRadioButton;
 class QSlider;
 class QToolButton;
 class QTreeView;
+class ThumbnailGrid;
 
 // The "Files" page: where the files come from (a folder or a Favorites List), the preview of the
 // focused file and the file views with the button row of the current source.
@@ -61,6 +62,7 @@ public:
     QPushButton* btnNewWindow = nullptr;
     QLineEdit* edtDescription = nullptr;
     QTreeView* fileViews = nullptr;
+    ThumbnailGrid* thumbnailGrid = nullptr;
     QWidget* folderRow = nullptr;
     QWidget* favoritesRow = nullptr;
     QPushButton* btnFormats = nullptr;
