@@ -49,9 +49,12 @@ ThumbnailGrid* createThumbnailGrid(DisplayEngine& engine, QStackedWidget* views)
         return engine.getImageDimensions(fullName, true, date);
     };
     grid->beforeLayout = [&engine](ThumbnailGrid& g) { applySettings(g, engine); };
+    grid->iconFor = [&engine](const QString& fullName) {
+        return engine.fileIcons.iconFor(engine.fileIcons.lookup(fullName));
+    };
     QObject::connect(grid, &ThumbnailGrid::focusMovedByUser, grid, [&engine] {
         engine.controller.syncPlayPosition();
-        engine.display.loadFile(QString(), LoadMode::Show);
+        if (engine.runMode() == RunMode::Configure) engine.display.loadFile(QString(), LoadMode::Show);
     });
     engine.controller.setAttachedThumbnailGrid(grid);
     grid->endUpdate(false); // the bracket every grid starts in
