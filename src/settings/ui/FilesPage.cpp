@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@
 #include "settings/ui/FavoritesCommands.h"
 #include "settings/ui/FileViewMenus.h"
 #include "settings/ui/FlowLayout.h"
+#include "settings/ui/ThumbnailGridSetup.h"
 
 namespace {
 struct KindItem
@@ -219,7 +221,11 @@ QWidget* FilesPage::makeViewsPanel()
     fileViews = new FileGridView(engine_.controller);
     fileViews->setIconProvider([this](const FileRow& row) { return engine_.gridColumns.icon(row); });
     engine_.controller.setAttachedDataGrid(fileViews);
-    column->addWidget(fileViews, 1);
+    // The thumbnail grid lies over the data grid; the controller's file display mode picks one.
+    auto* views = new QStackedWidget;
+    views->addWidget(fileViews);
+    thumbnailGrid = createThumbnailGrid(engine_, views);
+    column->addWidget(views, 1);
     folderRow = makeFolderRow();
     favoritesRow = makeFavoritesRow();
     column->addWidget(folderRow);

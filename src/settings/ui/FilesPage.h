@@ -19,6 +19,7 @@ class QRadioButton;
 class QSlider;
 class QSplitter;
 class QToolButton;
+class ThumbnailGrid;
 
 // The "Files" page: where the files come from (a folder or a Favorites List), the preview of the
 // focused file with its description, the file list and the button row of the current source.
@@ -81,6 +82,7 @@ public:
     QWidget* descriptionPanel = nullptr;
     DescriptionBox* memDescription = nullptr;
     FileGridView* fileViews = nullptr;
+    ThumbnailGrid* thumbnailGrid = nullptr;
     QWidget* folderRow = nullptr;
     QWidget* favoritesRow = nullptr;
     QPushButton* btnFormats = nullptr;
