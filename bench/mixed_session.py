@@ -9,6 +9,7 @@ flat after the first round (the largest sample of the later rounds within 10 % o
 round's largest).
 """
 
+import hashlib
 import os
 import shutil
 import subprocess
@@ -67,11 +68,15 @@ def main():
         files = make_folder(home.pictures)
         app = Kivro(x, home, "/s")
         app.window()
-        samples = []
+        samples, screens = [], set()
+        shot = os.path.join(home.dir, "screen.png")
         end = time.time() + minutes * 60
         while time.time() < end and app.alive():
             time.sleep(10)
             samples.append(status_kb(app.proc.pid, "VmRSS") / 1024)
+            x.screenshot(shot)
+            with open(shot, "rb") as f:
+                screens.add(hashlib.md5(f.read()).hexdigest())
             print(f"{len(samples) * 10:5d} s  {samples[-1]:6.0f} MB", flush=True)
         peak = status_kb(app.proc.pid, "VmHWM") / 1024
         alive = app.alive()
@@ -79,7 +84,9 @@ def main():
         # A round of ~30 files at about 2 s each (videos and sounds play to their end) is a minute.
         first = max(samples[:6]) if samples else 0
         later = max(samples[6:]) if len(samples) > 6 else first
-        print(f"{files} files, {minutes:g} min, alive to the end: {alive}")
+        # A session that stopped stepping would show the same screen at every sample.
+        print(f"{files} files, {minutes:g} min, alive to the end: {alive}, "
+              f"{len(screens)} different screens in {len(samples)} samples")
         print(f"resident: first round max {first:.0f} MB, later max {later:.0f} MB, peak {peak:.0f} MB")
         print(f"peak_mb={peak:.0f}")
         print(f"later_vs_first_round={later / first if first else 0:.2f}")

@@ -1,6 +1,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +27,16 @@
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
+
+// Decoded pictures and video frames are megabytes each and many are made on worker threads. Under
+// glibc's sliding threshold such buffers land in per-thread heaps that keep their pages once the
+// picture is gone, so a long session creeps upwards; a fixed threshold hands every large buffer
+// back to the system when it is freed, and few heaps means little memory held in reserve.
+void returnLargeBuffersToTheSystem()
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_ARENA_MAX, 4);
+}
 
 void onTerminate(int)
 {
@@ -83,6 +94,7 @@ QStringList argumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    returnLargeBuffersToTheSystem();
     const CommandLine cmd =
         CommandLine::parse(argumentsOf(argc, argv), qEnvironmentVariable("XSCREENSAVER_WINDOW"));
     if (cmd.help || cmd.version) {
