@@ -38,6 +38,15 @@ void returnLargeBuffersToTheSystem()
     mallopt(M_ARENA_MAX, 4);
 }
 
+// Web pages are local documents shown for a few seconds: drawn in software they need no GL
+// context, which would cost the process some 100 MB more (and a core where GL is emulated).
+void drawWebPagesInSoftware()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+}
+
 void onTerminate(int)
 {
     const char c = 1;
@@ -95,6 +104,7 @@ QStringList argumentsOf(int argc, char** argv)
 int main(int argc, char** argv)
 {
     returnLargeBuffersToTheSystem();
+    drawWebPagesInSoftware();
     const CommandLine cmd =
         CommandLine::parse(argumentsOf(argc, argv), qEnvironmentVariable("XSCREENSAVER_WINDOW"));
     if (cmd.help || cmd.version) {
