@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,12 +11,14 @@
 #include "display/ui/MultiImageView.h"
 #include "display/ui/PictureView.h"
 #include "display/ui/PictureViewTarget.h"
+#include "display/ui/WebPanel.h"
 #include "platform/PasswordCheck.h"
 #include "session/SessionPassword.h"
 #include "session/ui/ScreenSaverTarget.h"
 #include "session/ui/ScreenSaverWindow.h"
 #include "settings/ui/ConfigurationWindow.h"
 #include "settings/ui/DataFolderDialog.h"
+#include "settings/ui/FilesPage.h"
 
 namespace {
 std::pair<CaptionPainter::Style, CaptionPainter::Style> captionStyles(const KivroSettings& s)
@@ -29,6 +32,8 @@ std::pair<CaptionPainter::Style, CaptionPainter::Style> captionStyles(const Kivr
 Program::Program(RunMode runMode, MessageService& messages)
     : engine_(std::make_unique<DisplayEngine>(runMode, random_, messages))
 {
+    // The formats marked for the web page display are supported when a browser can be made.
+    engine_->formats.canCreateWebDisplay = &WebPanel::canCreate;
     screenSaver_ = std::make_unique<ScreenSaverWindow>(*this);
     configuration_ = std::make_unique<ConfigurationWindow>(*engine_);
     sessionTarget_ = std::make_unique<ScreenSaverTarget>(*screenSaver_, engine_->transitions);
@@ -41,6 +46,9 @@ Program::Program(RunMode runMode, MessageService& messages)
         std::make_unique<PictureViewTarget>(*configuration_->previewView(), engine_->transitions);
     engine_->setTarget(previewTarget_.get());
     configuration_->onPreviewScreenSaver = [this] { previewScreenSaver(); };
+    configuration_->onChangeWallpaperNow = [this](int style) {
+        engine_->wallpaper.changeWallpaper(QString(), true, style);
+    };
 }
 
 Program::~Program()
@@ -100,6 +108,16 @@ void Program::wireDataFolderDialog()
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.getDirectory();
     };
+}
+
+void Program::openFavoritesList(const QString& file)
+{
+    ConfigurationWindow& window = *configuration_;
+    window.showPage(ConfigurationWindow::FilesTab);
+    window.filesPage()->setTabToMode(false);
+    engine_->favorites.openList(QFileInfo(file).absoluteFilePath());
+    window.filesPage()->fillFavoritesBox();
+    window.setModeCaption();
 }
 
 void Program::previewScreenSaver()
@@ -190,9 +208,40 @@ void Program::savePlayPosition()
     engine_->store.writeFilePosition(engine_->controller.currentIndex() + 1);
 }
 
+bool Program::pauseMedia()
+{
+    return engine_->pauseMedia();
+}
+
+void Program::muteSound(bool mute)
+{
+    engine_->muteSound(mute);
+}
+
+void Program::playBgMusic()
+{
+    engine_->backgroundMusic.playBgMusic();
+}
+
+bool Program::bgMusicOn()
+{
+    return engine_->settings.BGMusicEnabled;
+}
+
+bool Program::resumeMedia()
+{
+    return engine_->resumeMedia();
+}
+
 void Program::deletePopFile()
 {
     engine_->deletePopFile();
+}
+
+void Program::setCurrentWallpaper()
+{
+    // The session's "Set as Wallpaper" and its W key: the picture on screen, centred.
+    engine_->wallpaper.setCurrentWallpaper(int(WallpaperStyle::Center));
 }
 
 void Program::setScreenSaverRunning(bool running)
@@ -201,7 +250,8 @@ void Program::setScreenSaverRunning(bool running)
     // preview.
     if (running) {
         engine_->setTarget(sessionTarget_.get());
-        inhibitor_.inhibit();
+        // In a daemon's window the daemon is the screen saver; it is not to be held off.
+        if (!screenSaver_->isHosted()) inhibitor_.inhibit();
     } else {
         engine_->setTarget(previewTarget_.get());
         inhibitor_.release();

@@ -28,6 +28,8 @@ public:
     bool created() const { return created_; }
     DisplayEngine& engine() { return *engine_; }
     ConfigurationWindow& configurationWindow() { return *configuration_; }
+    // A Favorites List opened from the file manager: the current list of the shown window.
+    void openFavoritesList(const QString& file);
     ScreenSaverWindow& screenSaver() { return *screenSaver_; }
 
     // ScreenSaverSession
@@ -51,6 +53,12 @@ public:
     bool getPassword() override;
     void openConfiguration() override;
     void deletePopFile() override;
+    void setCurrentWallpaper() override;
+    bool pauseMedia() override;
+    void muteSound(bool mute) override;
+    void playBgMusic() override;
+    bool bgMusicOn() override;
+    bool resumeMedia() override;
 
 private:
     void wireScreenSaver();

@@ -1,5 +1,6 @@
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QStringList>
 
+#include "platform/FileTypeRegistration.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageService.h"
 #include "platform/RandomSource.h"
@@ -15,7 +17,9 @@
 #include "session/CommandLine.h"
 #include "session/PreviewAnimation.h"
 #include "session/TrayAutostart.h"
+#include "session/ui/DisplayModuleHost.h"
 #include "app/Program.h"
+#include "display/DisplayEngine.h"
 #include "session/ui/ScreenSaverWindow.h"
 #include "settings/DataFolders.h"
 #include "settings/ui/ConfigurationWindow.h"
@@ -39,7 +43,9 @@ void closeWindowsOnTerminate(QApplication& app)
         char c;
         [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
         app.closeAllWindows();
-        app.quit();
+        // Leave the loop outright: quit() asks every window again and stays in the loop when one
+        // declines, as the foreign window of a daemon does.
+        QCoreApplication::exit(0);
     });
     struct sigaction sa = {};
     sa.sa_handler = onTerminate;
@@ -48,6 +54,23 @@ void closeWindowsOnTerminate(QApplication& app)
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 }
+
+const char* const kUsage =
+    "Usage: kivro [SWITCH [WINDOW]]\n"
+    "Kivro Multimedia Screen Saver: plays your photos, videos, sounds and documents full screen.\n"
+    "\n"
+    "  (none), /c          open the configuration window\n"
+    "  /s                  run the screen saver\n"
+    "  /p WINDOW           draw the preview animation into an X11 window (decimal or 0x hex id)\n"
+    "  /a                  change the screen-saver password (left to the system's own tools)\n"
+    "  /uninstall          take the tray launcher out of the automatic start\n"
+    "  -root               play as a screen-saver daemon's display module, in the window named\n"
+    "                      by XSCREENSAVER_WINDOW, else on the root window\n"
+    "  -window-id WINDOW   play as a display module in an X11 window\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "Switches begin with \"/\" or \"-\" (or are the bare letter) in any case.\n";
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -60,13 +83,20 @@ QStringList argumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const CommandLine cmd = CommandLine::parse(argumentsOf(argc, argv));
+    const CommandLine cmd =
+        CommandLine::parse(argumentsOf(argc, argv), qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+    if (cmd.help || cmd.version) {
+        std::fputs(cmd.help ? kUsage : "kivro " KIVRO_VERSION "\n", stdout);
+        return 0;
+    }
 
     // Changing the screen-saver password belongs to the system's own tools on Linux.
     if (cmd.runMode == RunMode::ChangePassword) return 0;
 
+    // A daemon runs one module per monitor and ends each itself: they exclude nothing.
+    const bool module = cmd.moduleWindow != CommandLine::ModuleWindow::None;
     InstanceLock lock;
-    if (lock.acquire() == InstanceLock::Result::HeldElsewhere)
+    if (!module && lock.acquire() == InstanceLock::Result::HeldElsewhere)
         return 0; // a preview, a configuration window or a screen saver runs already
 
     if (cmd.cmdArg1 == "/UNINSTALL") {
@@ -86,20 +116,34 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The web page display shares its drawing contexts; this must be said before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Kivro");
     QApplication::setApplicationDisplayName("Kivro Multimedia Screen Saver");
-    QtMessageService messages;
+    // Nobody could answer a message box over a daemon's grab.
+    QtMessageService shownMessages;
+    SilentMessages silentMessages;
+    MessageService& messages = module ? static_cast<MessageService&>(silentMessages) : shownMessages;
     MessageService::install(&messages);
     closeWindowsOnTerminate(app);
 
     Program program(cmd.runMode, messages);
     if (!program.created()) return 1;
-    if (cmd.runMode == RunMode::Configure)
+    // Favorites List files open with this program; the first run of a version sees to it.
+    program.engine().onRegisterFavoritesFileType = [] {
+        FileTypeRegistration(QCoreApplication::applicationFilePath()).registerForUser();
+    };
+    DisplayModuleHost moduleHost(program.screenSaver());
+    if (module) {
+        if (moduleHost.start(cmd) != DisplayModuleHost::Result::Playing) return 1;
+    } else if (cmd.runMode == RunMode::Configure) {
         program.configurationWindow().show();
-    else
+        if (!cmd.listFile.isEmpty()) program.openFavoritesList(cmd.listFile);
+    } else {
         program.screenSaver().show();
+    }
     const int rc = app.exec();
     MessageService::install(nullptr);
     return rc;

@@ -1,26 +1,12 @@
 #include "PersistentStringMap.h"
 
-#include <cstdio>
-
 #include <QFile>
-#include <QTemporaryFile>
+
+#include "platform/TextFile.h"
 
 namespace {
 
 const QString kSection = QStringLiteral("Dimensions_Cache");
-
-// Temporary file and rename, without the flush to the device that a document's save deserves:
-// the cache is written once per measured picture and losing it to a power cut only costs speed.
-bool replaceFile(const QString& path, const QByteArray& data)
-{
-    QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
-    tmp.setAutoRemove(true);
-    if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush()) return false;
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
-    return true;
-}
 
 } // namespace
 
@@ -92,7 +78,7 @@ bool PersistentStringMap::setValue(const QString& key, const QString& value)
     evictOldest();
     IniFile& ini = diskFile();
     ini.writeString(kSection, key, value);
-    return replaceFile(ini.path(), ini.toData());
+    return TextFile::writeAtomically(ini.path(), ini.toData());
 }
 
 void PersistentStringMap::clearAll()

@@ -1,7 +1,9 @@
 #include "DisplayEngine.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCursor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,8 +22,9 @@ DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageServi
               [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       transitions(settings, state, random.function(), [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
-      pile(settings, random.function()), wall(settings, frames, random.function()), random_(random),
-      runMode_(runMode)
+      pile(settings, random.function()), wall(settings, frames, random.function()),
+      wallpaper(settings, formats, messages, random.function()),
+      gridColumns(*controller.model(), fileIcons, gridColumnServices()), random_(random), runMode_(runMode)
 {
     wire();
 }
@@ -88,10 +91,24 @@ void DisplayEngine::wire()
 
     wireMultiShow();
     wirePileAndWall();
+    wireWallpaper();
+    wireNonImage();
 
     // The step timer is armed from the idle moment after a display, never while one runs.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { onIdle(); });
+}
+
+FileGridColumns::Services DisplayEngine::gridColumnServices()
+{
+    FileGridColumns::Services s;
+    s.fullName = [this](const FileRow& row) { return tables.fullNameOf(row); };
+    s.description = [this](const QString& file) { return descriptions.readDescriptionText(file); };
+    s.storedDescription = [this](const QString& file) { return descriptions.readStoredText(file); };
+    s.dimensions = [this](const QString& file, const QDateTime& date) {
+        return getImageDimensions(file, true, date);
+    };
+    return s;
 }
 
 void DisplayEngine::wireMultiShow()
@@ -113,13 +130,18 @@ bool DisplayEngine::startFolders()
     if (!folders.start(registry)) return false;
     const QString program = folders.folder(DataFolders::ProgramFolder);
     formats.setProgramFolder(program);
+    nonImage.documents().sampleFile = QDir(program).filePath("ttfres.sdl");
     favorites.setProgramFolder(program);
+    fileIcons.setProgramFolder(program);
     tables.setDataFolder(folders.folder(DataFolders::DataFolder));
     pile.setTempFolder(folders.folder(DataFolders::TempFolder));
     // Without a private folder the wall is shown from memory only (the pile then fails).
     if (pile.hasFolder()) wall.setOutputFile(pile.pileOfPixFile());
     frames.setFramesFolder(folders.folder(DataFolders::FramesFolder));
+    wallpaper.setFolder(folders.folder(DataFolders::WindowsFolder));
+    wallpaper.setRegistryFile(registry.filePath());
     frames.readFramesInUse(folders.folder(DataFolders::DataFolder));
+    music.entries = favorites.loadBgMusicFile();
     return true;
 }
 
@@ -318,6 +340,74 @@ void DisplayEngine::resetWallTileState()
     if (onResetWallTileState) onResetWallTileState();
 }
 
+void DisplayEngine::wireNonImage()
+{
+    display.showNonImage = [this](const FileRecord& r, PictureTarget& target,
+                                  std::function<void(bool)> done) {
+        nonImage.show(r, target, std::move(done));
+    };
+    display.clearNonImage = [this](PictureTarget* target) { nonImage.clear(target); };
+    display.unloadNonImage = [this](PictureTarget* target) { nonImage.unload(target); };
+    mediaPanel.beep = [this] { messages.beep(); };
+    display.beforeShowing = [this](const FileRecord& r) { backgroundMusic.beforeShowing(r); };
+    store.canCreateWebDisplay = [this] {
+        return formats.canCreateWebDisplay && formats.canCreateWebDisplay();
+    };
+    backgroundMusic.configurationInUse = [this] {
+        return runMode_ == RunMode::Configure || state.configWindowOpen();
+    };
+    backgroundMusic.inform = [this](const QString& text) { messages.inform(text); };
+    backgroundMusic.slideshowPlaysMusicList = [this] {
+        return currentMode_ == SourceMode::Favorites && favorites.bgMusicListIsCurrent();
+    };
+    // A slideshow waits for a video or sound to end before its delay starts.
+    connect(&mediaPanel, &MediaPanel::trackEnded, this, [this] {
+        if (state.playing()) stepTimer.setEnabled(true);
+    });
+}
+
+void DisplayEngine::checkBookmarksModeForBgMusicFile()
+{
+    if (std::optional<QStringList> lines = favorites.checkBookmarksModeForBgMusicFile())
+        music.entries = *lines;
+}
+
+void DisplayEngine::mmPlay()
+{
+    const bool hasFile = mediaPanel.status() != MediaPanel::Status::Closed;
+    const bool current = !mediaPanel.fileName().isEmpty() &&
+                         QFileInfo(mediaPanel.fileName()) == QFileInfo(display.CurrentFile().fullFilename);
+    if (hasFile || current)
+        mediaPanel.resume();
+    else
+        display.loadFile(QString(), LoadMode::Show);
+}
+
+void DisplayEngine::muteSound(bool mute)
+{
+    if (!mixerTried_) {
+        mixerTried_ = true;
+        mixer_ = Mixer::create();
+    }
+    if (mixer_) mixer_->setMute(mute);
+}
+
+bool DisplayEngine::pauseMedia()
+{
+    if (display.viewKind() != ViewKind::Media || mediaPanel.status() != MediaPanel::Status::Playing)
+        return false;
+    mediaPanel.pause();
+    return true;
+}
+
+bool DisplayEngine::resumeMedia()
+{
+    if (display.viewKind() != ViewKind::Media || mediaPanel.status() != MediaPanel::Status::Paused)
+        return false;
+    mediaPanel.resume();
+    return true;
+}
+
 // ---- Photo pile and memory wall ----
 
 void DisplayEngine::wirePileAndWall()
@@ -349,6 +439,52 @@ void DisplayEngine::wirePileAndWall()
     };
 }
 
+// ---- Wallpaper ----
+
+void DisplayEngine::wireWallpaper()
+{
+    const auto table = [this]() -> const FileTable* {
+        return currentMode_ ? tables.getTable(*currentMode_) : nullptr;
+    };
+    wallpaper.fileCount = [table] { return table() ? table()->count() : 0; };
+    wallpaper.fileAt = [this, table](int i) {
+        const FileRow& row = table()->at(i);
+        return controller.fixPath(row.path, true) + row.filename;
+    };
+    wallpaper.sessionFile = [this] {
+        return state.sessionRunning() ? display.CurrentFile().fullFilename : QString();
+    };
+    wallpaper.currentFile = [this] { return display.CurrentFile().fullFilename; };
+    wallpaper.composedPicture = [this] {
+        const std::optional<DisplayMode> mode = scheduler.currentDisplayMode();
+        const bool composed = mode == DisplayMode::PhotoPile || mode == DisplayMode::MemoryWall;
+        const QString file = pile.hasFolder() ? pile.pileOfPixFile() : QString();
+        return state.playing() && composed && QFileInfo::exists(file) ? file : QString();
+    };
+    wallpaper.busyCursor = [this, shown = std::make_shared<bool>(false)](bool busy) {
+        if (busy && !state.sessionRunning() && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            *shown = true;
+        } else if (!busy && *shown) {
+            QGuiApplication::restoreOverrideCursor();
+            *shown = false;
+        }
+    };
+    wallpaper.screenSize = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->size() : QSize();
+    };
+    wallpaper.applyToDesktop = [this](const QString& file, WallpaperStyle style) {
+        return desktopWallpaper.set(file, style);
+    };
+}
+
+void DisplayEngine::changeWallpaper()
+{
+    // At most once per run: every attempt counts, a failed one too.
+    if (!wallpaper.wallpaperChanged()) wallpaper.changeWallpaper(QString(), false, -1);
+}
+
 void DisplayEngine::onIdle()
 {
     scheduler.onIdle();
@@ -370,7 +506,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
         return key == Qt::Key_R || key == Qt::Key_S || key == Qt::Key_C || previousKey || nextKey;
     if (modifiers & Qt::ControlModifier) return false;
     if (!state.playing() && (previousKey || nextKey)) {
-        if (controller.moveByKey(Qt::Key(key)))
+        if (controller.moveByKey(Qt::Key(key), modifiers))
             taskBeep();
         else
             display.loadFile(QString(), LoadMode::Show);

@@ -25,9 +25,9 @@ void SlideshowScheduler::setDelayTrack(int position)
     setSlideshowDelay();
 }
 
-QString SlideshowScheduler::lblDelay() const
+QString SlideshowScheduler::delayText(int position)
 {
-    return QString::number(delaySeconds(settings_.SlideshowDelay)) + " sec";
+    return QString::number(delaySeconds(position)) + " sec";
 }
 
 void SlideshowScheduler::setSlideshowDelay()

@@ -47,7 +47,9 @@ public:
     int delayTrack() const { return settings_.SlideshowDelay; }
     void setDelayTrack(int position);
     static int delaySeconds(int position);
-    QString lblDelay() const;
+    // What the text beside the delay track shows for a position.
+    static QString delayText(int position);
+    QString lblDelay() const { return delayText(settings_.SlideshowDelay); }
 
     // What the configuration window's two slideshow actions show as checked.
     bool slideshowActionChecked() const { return actSlideshowChecked_; }

@@ -1,7 +1,18 @@
 #include "TextFile.h"
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -10,6 +21,69 @@ const char16_t kHigh1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
                                 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+// A file is written beside its target as ".NAME.PID-N.tmp" and renamed over it. A writer killed
+// before the rename leaves that copy behind; the first write of the file in a later process
+// removes the copies whose process is gone.
+const QString kTempSuffix = QStringLiteral(".tmp");
+
+QString temporaryName(const QString& target)
+{
+    static std::atomic<int> counter{0};
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.%1.%2-%3%4")
+                                     .arg(info.fileName())
+                                     .arg(::getpid())
+                                     .arg(++counter)
+                                     .arg(kTempSuffix);
+}
+
+bool processIsGone(const QString& pidText)
+{
+    bool ok = false;
+    const int pid = pidText.toInt(&ok);
+    return ok && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void removeStaleCopiesOnce(const QString& target)
+{
+    static std::mutex mutex;
+    static QSet<QString> done;
+    {
+        const std::lock_guard lock(mutex);
+        if (done.contains(target)) return;
+        done.insert(target);
+    }
+    const QFileInfo info(target);
+    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix) || !name.endsWith(kTempSuffix)) continue;
+        const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - kTempSuffix.size());
+        if (processIsGone(middle.section(QLatin1Char('-'), 0, 0))) QFile::remove(folder.filePath(name));
+    }
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// The rename itself reaches the disk only with its folder.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 QString TextFile::decodeWindows1252(const QByteArray& bytes)
@@ -78,13 +152,25 @@ bool TextFile::writeLines(const QString& path, const QStringList& lines)
 
 bool TextFile::writeAtomically(const QString& path, const QByteArray& data)
 {
-    QSaveFile f(path);
-    // Unbuffered, so a short write (disk full, file size limit) shows here: through the buffer it
-    // is lost at commit, which then renames a truncated file over the good one.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
+    // The file a link names is replaced, not the link.
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
+        target = QFileInfo(target).symLinkTarget();
+    removeStaleCopiesOnce(target);
+    const QByteArray final = QFile::encodeName(target);
+    const QByteArray temp = QFile::encodeName(temporaryName(target));
+    struct stat old = {};
+    const bool existed = ::stat(final.constData(), &old) == 0;
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
+    if (fd < 0) return false;
+    if (existed) ::fchmod(fd, old.st_mode & 07777); // keeps the old file's permissions
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), final.constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
         return false;
     }
-    return f.commit();
+    syncFolder(QFileInfo(target).absolutePath());
+    return true;
 }

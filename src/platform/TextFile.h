@@ -16,7 +16,8 @@ public:
     static QString decodeWindows1252(const QByteArray& bytes);
 
     static QByteArray joinLines(const QStringList& lines);
-    // Atomic: a reader sees the old or the new file, never a part of it.
+    // Atomic and flushed to the disk: a reader sees the old or the new file, never a part of it,
+    // even after a crash; a full disk leaves the old file.
     static bool writeLines(const QString& path, const QStringList& lines);
     static bool writeAtomically(const QString& path, const QByteArray& data);
 };

@@ -2,10 +2,9 @@
 
 #include <atomic>
 
-#include <QSysInfo>
-
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
+
+#include "platform/X11PutImage.h"
 
 namespace {
 
@@ -120,6 +119,20 @@ X11PreviewWindow::OpenResult X11PreviewWindow::open(unsigned long windowId, cons
     return OpenResult::Opened;
 }
 
+X11PreviewWindow::OpenResult X11PreviewWindow::openRoot(const QByteArray& displayName)
+{
+    Display* display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
+    if (!display) return OpenResult::NoDisplay;
+    const Window root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    return open(root, displayName);
+}
+
+unsigned long X11PreviewWindow::windowId() const
+{
+    return x_ ? x_->window : 0;
+}
+
 X11PreviewWindow::State X11PreviewWindow::state()
 {
     if (!x_ || x_->gone) return State::Gone;
@@ -141,42 +154,7 @@ X11PreviewWindow::State X11PreviewWindow::state()
 bool X11PreviewWindow::draw(const QImage& picture)
 {
     if (!x_ || x_->gone) return false;
-    if (picture.isNull()) return true;
-    const QImage rgb =
-        picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    XImage* image =
-        XCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, 0, nullptr,
-                     static_cast<unsigned>(rgb.width()), static_cast<unsigned>(rgb.height()), 32, 0);
-    if (!image) return true;
-    const bool direct =
-        image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
-        image->blue_mask == 0xff &&
-        image->byte_order == (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst);
-    QByteArray converted;
-    if (direct && image->bytes_per_line == rgb.bytesPerLine()) {
-        image->data = const_cast<char*>(reinterpret_cast<const char*>(rgb.constBits()));
-    } else {
-        // Any other visual: let Xlib pack each pixel by the visual's masks.
-        converted.resize(static_cast<qsizetype>(image->bytes_per_line) * image->height);
-        image->data = converted.data();
-        const auto scale = [](QRgb channel, unsigned long mask) {
-            if (!mask) return 0UL;
-            const int shift = __builtin_ctzl(mask);
-            const unsigned long max = mask >> shift;
-            return ((static_cast<unsigned long>(channel) * max + 127) / 255) << shift;
-        };
-        for (int y = 0; y < rgb.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-            for (int x = 0; x < rgb.width(); ++x)
-                XPutPixel(image, x, y,
-                          scale(qRed(line[x]), image->red_mask) | scale(qGreen(line[x]), image->green_mask) |
-                              scale(qBlue(line[x]), image->blue_mask));
-        }
-    }
-    XPutImage(x_->display, x_->window, x_->gc, image, 0, 0, 0, 0, static_cast<unsigned>(rgb.width()),
-              static_cast<unsigned>(rgb.height()));
-    image->data = nullptr; // the pixels belong to Qt
-    XDestroyImage(image);
+    x11PutImage(x_->display, x_->window, x_->gc, x_->visual, x_->depth, picture);
     XFlush(x_->display);
     return true;
 }

@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QSize>
 
-// A window of another program that we draw into, named by its X11 id: the preview area of a
-// screen-saver settings dialog. We only watch it and put pictures on it; it is never changed,
-// and when it is destroyed under us the X errors that follow are taken as "gone" instead of
-// ending the process.
+// A window of another program that we draw into or play in, named by its X11 id: the preview area
+// of a screen-saver settings dialog, or the window a screen-saver daemon gives its display module. We only
+// watch it and put pictures on it; it is never changed, and when it is destroyed under us the X errors that
+// follow are taken as "gone" instead of ending the process.
 class X11PreviewWindow
 {
 public:
@@ -33,6 +33,9 @@ public:
 
     // Connects to the display (empty: $DISPLAY) and checks that the window exists.
     OpenResult open(unsigned long windowId, const QByteArray& displayName = {});
+    // The display's root window.
+    OpenResult openRoot(const QByteArray& displayName = {});
+    unsigned long windowId() const;
 
     // Handles what the server told us about the window and asks whether it is on screen now
     // (mapped, with all its ancestors).

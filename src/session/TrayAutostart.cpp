@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "platform/MessageService.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -76,8 +76,6 @@ bool TrayAutostart::writeEntry(const QString& launcherPath)
 {
     const QString path = entryPath();
     if (!QDir().mkpath(QFileInfo(path).path())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     const QString text = "[Desktop Entry]\n"
                          "Type=Application\n"
                          "Name=Kivro Tray\n"
@@ -86,8 +84,7 @@ bool TrayAutostart::writeEntry(const QString& launcherPath)
                          quotedExec(launcherPath) +
                          "\n"
                          "Terminal=false\n";
-    file.write(text.toUtf8());
-    return file.commit();
+    return TextFile::writeAtomically(path, text.toUtf8());
 }
 
 bool TrayAutostart::removeEntry()

@@ -47,6 +47,7 @@ class XServer:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.display)
+        self.app_env = {}  # what every program started on this server gets besides its home's
         self.env.pop("WAYLAND_DISPLAY", None)
         if monitors == 2:
             half = width // 2
@@ -105,6 +106,25 @@ class XServer:
         finally:
             x11.XCloseDisplay(dpy)
 
+    def find_window(self, name, timeout=10, alive=lambda: True):
+        """The first visible window with that name, while alive() holds."""
+        end = time.time() + timeout
+        while time.time() < end:
+            out = self.run("xdotool", "search", "--onlyvisible", "--name", name).stdout.split()
+            if out:
+                return out[0]
+            if not alive():
+                return None
+            time.sleep(0.1)
+        return None
+
+    def parent_of(self, wid):
+        """The id of a window's parent, as xwininfo writes it ("0x..."); None for a root window."""
+        for line in self.run("xwininfo", "-tree", "-id", str(wid)).stdout.splitlines():
+            if "Parent window id:" in line:
+                return line.split(":", 1)[1].split()[0]
+        return None
+
     def active_window(self):
         return self.run("xdotool", "getactivewindow").stdout.strip()
 
@@ -124,6 +144,45 @@ class XServer:
             self.proc.wait(5)
         except subprocess.TimeoutExpired:
             self.proc.kill()
+
+
+class TestWindow:
+    """A plain window of another program on the display, alive while this object keeps its
+    connection."""
+
+    def __init__(self, display, x, y, width, height, background=0x000000):
+        self.x11 = x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                            ctypes.c_ulong]
+        for name in ("XMapWindow", "XDestroyWindow"):
+            getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError(f"cannot open {display}")
+        root = x11.XDefaultRootWindow(self.dpy)
+        self.id = x11.XCreateSimpleWindow(self.dpy, root, x, y, width, height, 0, 0, background)
+        x11.XMapWindow(self.dpy, self.id)
+        x11.XSync(self.dpy, 0)
+
+    def resize(self, width, height):
+        self.x11.XResizeWindow(self.dpy, self.id, width, height)
+        self.x11.XSync(self.dpy, 0)
+
+    def destroy(self):
+        if self.dpy:
+            self.x11.XDestroyWindow(self.dpy, self.id)
+            self.x11.XSync(self.dpy, 0)
+            self.x11.XCloseDisplay(self.dpy)
+            self.dpy = None
 
 
 class Home:
@@ -188,21 +247,19 @@ class Home:
 
 
 class Kivro:
-    def __init__(self, xserver, home, *args):
+    def __init__(self, xserver, home, *args, extra_env=None):
         self.x = xserver
-        self.proc = subprocess.Popen([os.environ.get("KIVRO_BIN", KIVRO), *args], env=home.env(xserver.env),
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        env = home.env(xserver.env)
+        env.update(xserver.app_env)
+        env.update(extra_env or {})
+        # A file, not a pipe: a program it starts detached (the tray launcher) keeps its output
+        # open, and reading a pipe would then wait for that program too.
+        self.output = tempfile.TemporaryFile(mode="w+")
+        self.proc = subprocess.Popen([os.environ.get("KIVRO_BIN", KIVRO), *args], env=env,
+                                     stdout=self.output, stderr=subprocess.STDOUT, text=True)
 
     def window(self, name="Frmscreensaver", timeout=10):
-        end = time.time() + timeout
-        while time.time() < end:
-            out = self.x.run("xdotool", "search", "--onlyvisible", "--name", name).stdout.split()
-            if out:
-                return out[0]
-            if self.proc.poll() is not None:
-                return None
-            time.sleep(0.1)
-        return None
+        return self.x.find_window(name, timeout, self.alive)
 
     def alive(self):
         return self.proc.poll() is None
@@ -219,7 +276,12 @@ class Kivro:
             if self.wait_exit(5) is None:
                 self.proc.kill()
                 self.proc.wait()
-        return self.proc.stdout.read() if self.proc.stdout else ""
+        if self.output.closed:
+            return ""
+        self.output.seek(0)
+        text = self.output.read()
+        self.output.close()
+        return text
 
 
 def close_to(a, b, tol=40):
@@ -228,6 +290,7 @@ def close_to(a, b, tol=40):
 
 class E2ETest(unittest.TestCase):
     monitors = 1
+    accessible = False  # the programs show themselves on a private accessibility bus
 
     def setUp(self):
         if not KIVRO or not os.path.exists(KIVRO):
@@ -236,6 +299,13 @@ class E2ETest(unittest.TestCase):
             if not have(tool):
                 self.skipTest(f"{tool} missing")
         self.x = XServer(monitors=self.monitors)
+        if self.accessible:
+            import accessibility
+            if not accessibility.available():
+                self.x.close()
+                self.skipTest("AT-SPI (python3-gi, gir1.2-atspi-2.0, dbus-daemon) missing")
+            accessibility.start_session_bus()
+            self.x.app_env = accessibility.app_env({}, self.x.display)
         self.homes = []
         self.apps = []
 
@@ -246,12 +316,12 @@ class E2ETest(unittest.TestCase):
             home.close()
         self.x.close()
 
-    def start(self, count=3, settings=None, args=("/s",)):
+    def start(self, count=3, settings=None, args=("/s",), extra_env=None):
         home = Home(count, settings)
         self.homes.append(home)
         # The pointer rests where the session starts; a later move is input.
         self.x.run("xdotool", "mousemove", "500", "400")
-        app = Kivro(self.x, home, *args)
+        app = Kivro(self.x, home, *args, extra_env=extra_env)
         self.apps.append(app)
         return home, app
 

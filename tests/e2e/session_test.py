@@ -8,6 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import COLOURS, E2ETest, Home, close_to, have  # noqa: E402
+import accessibility  # noqa: E402
 
 RED, GREEN, BLUE = COLOURS[0][1], COLOURS[1][1], COLOURS[2][1]
 LIME = GREEN
@@ -275,6 +276,8 @@ class ConfigurationWindow(E2ETest):
         found = self.find_colour(RED)
         self.assertIsNotNone(found, "the first file is not in the preview")
         px, py = found
+        # The keys belong to the preview once it has the focus, as a click gives it.
+        self.x.run("xdotool", "mousemove", str(px), str(py), "click", "1")
         self.x.run("xdotool", "key", "Right")
         self.wait_for_colour(GREEN, x=px, y=py)
         self.x.run("xdotool", "key", "End")
@@ -322,6 +325,7 @@ class ConfigurationWindow(E2ETest):
 
 class ConfigurationOverSession(E2ETest):
     """The C key opens the configuration window over a session; closing it ends the session."""
+    accessible = True
 
     def open_configuration(self):
         home, app = self.start(settings={"SlideshowDelay": "30"})
@@ -347,9 +351,8 @@ class ConfigurationOverSession(E2ETest):
                     x, y, w, h = self.window_geometry(wid)
                     if way == "Escape":
                         self.x.run("xdotool", "key", "Escape")
-                    else:  # the two buttons at the bottom right
-                        self.x.run("xdotool", "mousemove", str(x + w - (53 if way == "Cancel" else 138)),
-                                   str(y + h - 23), "click", "1")
+                    else:
+                        accessibility.application("Kivro").find("push button", way).press()
                     self.assertEqual(app.wait_exit(10), 0)
                     self.assertEqual(home.read_value("Sensitivity") is not None, saved)
                 finally:

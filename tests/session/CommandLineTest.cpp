@@ -1,4 +1,5 @@
 #include <optional>
+#include <tuple>
 
 #include <QStringList>
 
@@ -30,7 +31,7 @@ TEST(CommandLine, RunModeFollowsTheFirstArgumentsLeadingCharacters)
         {{"-P", "4711"}, RunMode::Preview},
         {{"p"}, RunMode::Preview},
         {{"/p:4711"}, RunMode::Preview},
-        {{"-window-id", "0x1a00007"}, RunMode::Preview},
+        {{"-window-id", "0x1a00007"}, RunMode::ScreenSaver}, // a daemon's display module
         {{"/a", "99"}, RunMode::ChangePassword},
         {{"-a"}, RunMode::ChangePassword},
         {{"A"}, RunMode::ChangePassword},
@@ -84,9 +85,77 @@ TEST(CommandLine, WindowIdComesFromTheSecondArgumentOrAfterTheColon)
     EXPECT_EQ(CommandLine::parse({"/p", "4711"}).windowId(), 4711UL);
     EXPECT_EQ(CommandLine::parse({"/p:4711"}).windowId(), 4711UL);
     EXPECT_EQ(CommandLine::parse({"/a:0x10"}).windowId(), 0x10UL);
-    EXPECT_EQ(CommandLine::parse({"-window-id", "0x2c00003"}).windowId(), 0x2c00003UL);
     EXPECT_EQ(CommandLine::parse({"/p:1", "2"}).windowId(), 2UL); // the second argument wins
     EXPECT_EQ(CommandLine::parse({"/p"}).windowId(), std::nullopt);
     EXPECT_EQ(CommandLine::parse({"/p", "window"}).windowId(), std::nullopt);
     EXPECT_EQ(CommandLine::parse({"/p:"}).windowId(), std::nullopt);
+}
+
+TEST(CommandLine, DaemonOptionsPlayTheScreenSaverInTheDaemonsWindow)
+{
+    using W = CommandLine::ModuleWindow;
+    struct Case
+    {
+        QStringList args;
+        QString daemonWindow; // XSCREENSAVER_WINDOW
+        W window;
+        std::optional<unsigned long> id;
+    };
+    const Case cases[] = {
+        {{"-root"}, "", W::Root, std::nullopt},
+        {{"--root"}, "", W::Root, std::nullopt},
+        {{"-root"}, "0x400008", W::Given, 0x400008},
+        {{"--root"}, "4194312", W::Given, 4194312},
+        {{}, "0x400008", W::Given, 0x400008},
+        {{"-window-id", "0x2c00003"}, "", W::Given, 0x2c00003},
+        {{"--window-id", "4711"}, "0x400008", W::Given, 4711}, // the argument wins
+        {{"-window-id"}, "", W::Given, std::nullopt},
+        {{"-window-id", "window"}, "", W::Given, std::nullopt},
+        {{"-root"}, "junk", W::Given, std::nullopt},
+        {{"/s"}, "0x400008", W::None, std::nullopt},
+        {{"/c"}, "0x400008", W::None, std::nullopt},
+        {{"/p", "12"}, "0x400008", W::None, 12},
+        {{}, "", W::None, std::nullopt},
+        {{"-rootx"}, "", W::None, std::nullopt},
+        {{"---root"}, "", W::None, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = CommandLine::parse(c.args, c.daemonWindow);
+        const std::string what = (c.args.join(' ') + " / " + c.daemonWindow).toStdString();
+        EXPECT_EQ(line.moduleWindow, c.window) << what;
+        EXPECT_EQ(line.windowId(), c.id) << what;
+        if (c.window != W::None) {
+            EXPECT_EQ(line.runMode, RunMode::ScreenSaver) << what;
+        }
+    }
+    EXPECT_EQ(CommandLine::parse({}, "0x400008").runMode, RunMode::ScreenSaver);
+    EXPECT_EQ(CommandLine::parse({}, "").runMode, RunMode::Configure);
+}
+
+TEST(CommandLine, HelpAndVersionAreTheLongOptions)
+{
+    const std::tuple<QStringList, bool, bool> cases[] = {
+        {{"--help"}, true, false},    {{"--HELP"}, true, false},   {{"-help"}, true, false},
+        {{"--version"}, false, true}, {{"-version"}, false, true}, {{"/s"}, false, false},
+        {{"--helpme"}, false, false}, {{"/help"}, false, false},   {{"/s", "--help"}, false, false},
+    };
+    for (const auto& [args, help, version] : cases) {
+        const CommandLine line = CommandLine::parse(args);
+        EXPECT_EQ(line.help, help) << args.join(' ').toStdString();
+        EXPECT_EQ(line.version, version) << args.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLine, AConfigurationRunKeepsTheListToOpenAsGiven)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{"/c", "/home/ann/Holiday List.fvt"}, "/home/ann/Holiday List.fvt"},
+        {{"-C", "relative.FVT"}, "relative.FVT"},
+        {{"/c"}, ""},
+        {{}, ""},
+        {{"/s", "/home/ann/a.fvt"}, ""},
+        {{"/p", "4711"}, ""},
+    };
+    for (const auto& [args, list] : cases)
+        EXPECT_EQ(CommandLine::parse(args).listFile, list) << args.join(' ').toStdString();
 }

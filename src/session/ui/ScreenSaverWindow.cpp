@@ -148,16 +148,27 @@ void ScreenSaverWindow::buildMenu()
     });
 }
 
+void ScreenSaverWindow::setHosted(QSize size)
+{
+    if (!hosted_) setWindowFlag(Qt::WindowTransparentForInput);
+    hosted_ = true;
+    hostSize_ = size;
+    layoutScreenSaver(session_.state().sessionRunning());
+}
+
 void ScreenSaverWindow::layoutScreenSaver(bool forSession)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary) return;
     // Without a window manager a maximise request does nothing: the geometry is set outright.
-    const QRect area = screens.size() <= 1 ? primary->geometry() : primary->virtualGeometry();
+    const QRect area = hosted_               ? QRect(QPoint(), hostSize_)
+                       : screens.size() <= 1 ? primary->geometry()
+                                             : primary->virtualGeometry();
     setGeometry(area);
     bool fillHolder = true;
-    if (forSession && screens.size() > 1 && session_.currentDisplayMode() == DisplayMode::FullScreen)
+    if (forSession && !hosted_ && screens.size() > 1 &&
+        session_.currentDisplayMode() == DisplayMode::FullScreen)
         fillHolder = false;
     const QRect primaryRect = primary->geometry().translated(-area.topLeft());
     pictureView_->setProperty("fillHolder", fillHolder);
@@ -327,14 +338,16 @@ void ScreenSaverWindow::showEvent(QShowEvent* event)
     pictureView_->setZoomQuality(s.ImageZoomQuality);
     QPalette bar(s.BackgroundColour);
     pnlToolbar_->setPalette(bar);
-    pnlToolbar_->setVisible(s.SSToolButton);
+    pnlToolbar_->setVisible(s.SSToolButton && !hosted_);
     setRunning(true);
     rules_.cursorStart = QCursor::pos();
     pictureView_->clear();
     setCursorHidden(true);
     session_.state().cancelPause();
-    activateWindow();
-    setFocus();
+    if (!hosted_) {
+        activateWindow();
+        setFocus();
+    }
     if (session_.hasFiles())
         commenceTimer.start();
     else
@@ -349,7 +362,7 @@ void ScreenSaverWindow::setRunning(bool running)
     state.setSessionRunning(running);
     if (running) {
         rules_.cursorStart = QCursor::pos();
-        qApp->installEventFilter(this);
+        if (!hosted_) qApp->installEventFilter(this);
         session_.setScreenSaverRunning(true);
     } else {
         if (session_.loading()) session_.requestAbortLoad();
@@ -461,6 +474,7 @@ void ScreenSaverWindow::pkSetasWallpaperClick()
 
 void ScreenSaverWindow::onViewMouseDown(QMouseEvent* event)
 {
+    if (hosted_) return;
     if (event->button() == Qt::RightButton) {
         popSS_->popup(event->globalPosition().toPoint());
         return;
@@ -495,7 +509,7 @@ void ScreenSaverWindow::holdPointer(bool hold)
 void ScreenSaverWindow::applyCursor()
 {
     // The override reaches every window of the application, prompts included.
-    const bool hidden = cursorWanted_ && pointerHolds_ == 0;
+    const bool hidden = cursorWanted_ && pointerHolds_ == 0 && !hosted_;
     if (hidden == cursorHidden_) return;
     cursorHidden_ = hidden;
     if (hidden)

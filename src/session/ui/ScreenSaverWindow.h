@@ -26,6 +26,10 @@ public:
     ~ScreenSaverWindow() override;
 
     PictureView* pictureView() const { return pictureView_; }
+    // Plays inside a screen-saver daemon's window of this size: the slideshow only, with no
+    // toolbar, pointer or input of its own; the daemon owns those and the password.
+    void setHosted(QSize size);
+    bool isHosted() const { return hosted_; }
     void layoutScreenSaver(bool forSession);
     void showWarning(const QString& text);
     void hideWarning();
@@ -98,5 +102,7 @@ private:
     bool cursorWanted_ = false; // the session wants it hidden
     int pointerHolds_ = 0;
     bool closing_ = false;
+    bool hosted_ = false;
+    QSize hostSize_;
     QPoint mouseMoveRef_{-1, -1};
 };

@@ -3,37 +3,37 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFileDialog>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "display/DisplayEngine.h"
-#include "display/ui/PictureView.h"
 #include "display/ui/MemoryWallSettingsDialog.h"
 #include "display/ui/MultiShowSettingsDialog.h"
 #include "display/ui/PhotoPileSettingsDialog.h"
+#include "display/ui/PictureView.h"
+#include "platform/HelpFiles.h"
+#include "settings/ui/DisplayPage.h"
+#include "settings/ui/FilesPage.h"
+#include "settings/ui/MusicPage.h"
+#include "settings/ui/OtherPage.h"
+#include "settings/ui/AdvancedOptionsDialog.h"
+#include "session/TrayAutostart.h"
 #include "transitions/ui/SlideshowOptionsDialog.h"
-
-namespace {
-const char* const kModeCaptions[4] = {"Full Screen Display", "Multiple Photo Display", "Photo Pile Effect",
-                                      "Memory Wall Effect"};
-} // namespace
 
 ConfigurationWindow::ConfigurationWindow(DisplayEngine& engine, QWidget* parent)
     : QWidget(parent), engine_(engine)
 {
     setWindowTitle("Kivro Multimedia Screen Saver");
-    buildPages();
-    engine_.display.showPreview = [this] { return chkShowPreview_ && chkShowPreview_->isChecked(); };
+    buildWindow();
+    engine_.display.showPreview = [this] { return filesPage_->chkshowpreview->isChecked(); };
 }
 
 ConfigurationWindow::~ConfigurationWindow()
@@ -41,9 +41,130 @@ ConfigurationWindow::~ConfigurationWindow()
     engine_.display.showPreview = nullptr;
 }
 
+PictureView* ConfigurationWindow::previewView() const
+{
+    return filesPage_->previewView();
+}
+
 bool ConfigurationWindow::overSession() const
 {
     return engine_.state.configWindowOpen();
+}
+
+void ConfigurationWindow::buildWindow()
+{
+    pageList_ = new QListWidget;
+    pageList_->setObjectName("pageList");
+    pageList_->setAccessibleName("Pages");
+    pageList_->setViewMode(QListView::IconMode);
+    pageList_->setFlow(QListView::TopToBottom);
+    pageList_->setMovement(QListView::Static);
+    pageList_->setWrapping(false);
+    pageList_->setIconSize(QSize(40, 40));
+    pageList_->setGridSize(QSize(80, 64));
+    pageList_->setSpacing(0);
+    pageList_->setFixedWidth(86);
+    pages_ = new QStackedWidget;
+
+    displayPage_ = new DisplayPage;
+    filesPage_ = new FilesPage(engine_);
+    musicPage_ = new MusicPage(engine_.music);
+    musicPage_->messages = &engine_.messages;
+    addPage(":/configuration/icons/display.svg", "Display", displayPage_);
+    addPage(":/configuration/icons/files.svg", "Files", filesPage_);
+    addPage(":/configuration/icons/music.svg", "Music", musicPage_);
+    otherPage_ = new OtherPage;
+    addPage(":/configuration/icons/other.svg", "Other", otherPage_);
+    otherPage_->onAdvanced = [this] { openAdvancedOptions(); };
+    otherPage_->onChangeWallpaperNow = [this](int style) {
+        if (onChangeWallpaperNow) onChangeWallpaperNow(style);
+    };
+    connect(pageList_, &QListWidget::currentRowChanged, pages_, &QStackedWidget::setCurrentIndex);
+    // A screen reader selects a page's item without making it current.
+    connect(pageList_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = pageList_->selectedItems();
+        if (!selected.isEmpty()) pageList_->setCurrentItem(selected.first());
+    });
+    pageList_->setCurrentRow(DisplayTab);
+
+    displayPage_->onSettings = [this](int mode) { openModeSettings(mode); };
+    displayPage_->onModesChanged = [this] { engine_.scheduler.resetDisplayMode(); };
+    filesPage_->onSourceChanged = [this] { setModeCaption(); };
+    // The Files page's description box shows while a caption shows descriptions.
+    otherPage_->onCaptionsChanged = [this] {
+        filesPage_->setDescriptionShown(otherPage_->captionShowsDescription());
+    };
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(pageList_);
+    body->addWidget(pages_, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->addLayout(body, 1);
+    column->addWidget(makeButtonBar());
+
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(next, &QShortcut::activated, this, [this] { stepPage(+1); });
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(previous, &QShortcut::activated, this, [this] { stepPage(-1); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { showHelp(); });
+    resize(795, 572);
+}
+
+void ConfigurationWindow::addPage(const QString& icon, const QString& caption, QWidget* page)
+{
+    auto* item = new QListWidgetItem(QIcon(icon), caption, pageList_);
+    item->setTextAlignment(Qt::AlignHCenter);
+    page->setAccessibleName(caption);
+    // Large fonts or a small screen scroll the page instead of growing the window past the screen.
+    auto* scroller = new QScrollArea;
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(page);
+    pages_->addWidget(scroller);
+}
+
+QWidget* ConfigurationWindow::makeButtonBar()
+{
+    auto* bar = new QWidget;
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    btnTest_ = new QPushButton("&Preview Screen Saver");
+    btnTest_->setObjectName("btnTest");
+    auto* ok = new QPushButton("OK");
+    ok->setObjectName("btnOK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel");
+    cancel->setObjectName("btnCancel");
+    auto* help = new QPushButton("&Help");
+    help->setObjectName("btnHelp");
+    buttons->addWidget(btnTest_);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    connect(btnTest_, &QPushButton::clicked, this, &ConfigurationWindow::btnTestClick);
+    connect(ok, &QPushButton::clicked, this, &ConfigurationWindow::btnOKClick);
+    connect(cancel, &QPushButton::clicked, this, &ConfigurationWindow::btnCancelClick);
+    connect(help, &QPushButton::clicked, this, [this] { showHelp(); });
+    return bar;
+}
+
+ConfigurationWindow::Page ConfigurationWindow::currentPage() const
+{
+    return Page(pages_->currentIndex());
+}
+
+void ConfigurationWindow::showPage(Page page)
+{
+    pageList_->setCurrentRow(page);
+}
+
+void ConfigurationWindow::stepPage(int delta)
+{
+    const int n = pages_->count();
+    pageList_->setCurrentRow((pages_->currentIndex() + delta + n) % n);
 }
 
 void ConfigurationWindow::ensureSetup()
@@ -74,146 +195,51 @@ void ConfigurationWindow::ensureSetup()
         s.KivroHeight = height();
     };
     engine_.setup(env);
+    displayPage_->setProgramFolder(engine_.folders.folder(DataFolders::ProgramFolder));
     loadSettingsToControls();
     setModeCaption();
     if (engine_.runMode() == RunMode::Configure)
         engine_.display.loadFile(QString(), LoadMode::Show); // the focused file in the preview
 }
 
-void ConfigurationWindow::buildPages()
-{
-    auto* column = new QVBoxLayout(this);
-    auto* tabs = new QTabWidget(this);
-    tabs->setTabPosition(QTabWidget::West);
-    column->addWidget(tabs, 1);
-
-    auto* display = new QWidget;
-    auto* dl = new QVBoxLayout(display);
-    dl->addWidget(new QLabel("Display one of the following modes (at random):"));
-    for (int i = 0; i < 4; ++i) {
-        auto* modeRow = new QHBoxLayout;
-        modeBoxes_[i] = new QCheckBox(kModeCaptions[i]);
-        modeBoxes_[i]->setObjectName(
-            QStringList{"rdbslideshow", "rdbmultishow", "rdbPileOfPix", "rdbMemoryWall"}[i]);
-        modeRow->addWidget(modeBoxes_[i], 1);
-        auto* settingsButton = new QPushButton("Settings...");
-        settingsButton->setObjectName(
-            QStringList{"btnSSOptions", "btnMSSettings", "btnPileOfPix", "btnMemoryWall"}[i]);
-        modeRow->addWidget(settingsButton);
-        modeSettings_[i] = settingsButton;
-        connect(modeBoxes_[i], &QCheckBox::toggled, settingsButton, &QWidget::setEnabled);
-        dl->addLayout(modeRow);
-    }
-    connect(modeSettings_[0], &QPushButton::clicked, this, &ConfigurationWindow::btnSSOptionsClick);
-    connect(modeSettings_[1], &QPushButton::clicked, this, &ConfigurationWindow::btnMSSettingsClick);
-    connect(modeSettings_[2], &QPushButton::clicked, this, &ConfigurationWindow::btnPileOfPixClick);
-    connect(modeSettings_[3], &QPushButton::clicked, this, &ConfigurationWindow::btnMemoryWallClick);
-    chkRandom_ = new QCheckBox("Display photos in random order");
-    dl->addWidget(chkRandom_);
-    dl->addStretch(1);
-    tabs->addTab(display, "Display");
-
-    auto* files = new QWidget;
-    auto* fl = new QVBoxLayout(files);
-    fl->addWidget(new QLabel("Specify the location of your photos and multimedia:"));
-    auto* row = new QHBoxLayout;
-    edtFolder_ = new QLineEdit;
-    edtFolder_->setObjectName("DirTree");
-    auto* browse = new QPushButton("Browse...");
-    row->addWidget(edtFolder_, 1);
-    row->addWidget(browse);
-    fl->addLayout(row);
-    chkSubfolders_ = new QCheckBox("Include sub-folders");
-    fl->addWidget(chkSubfolders_);
-    lblStatus_ = new QLabel;
-    fl->addWidget(lblStatus_);
-    chkShowPreview_ = new QCheckBox("Preview");
-    chkShowPreview_->setObjectName("chkshowpreview");
-    fl->addWidget(chkShowPreview_);
-    previewView_ = new PictureView;
-    previewView_->setObjectName("iePreview");
-    previewView_->setMinimumSize(320, 240);
-    previewView_->setFocusPolicy(Qt::StrongFocus);
-    fl->addWidget(previewView_, 1);
-    tabs->addTab(files, "Files");
-
-    auto* buttons = new QHBoxLayout;
-    btnTest_ = new QPushButton("Preview Screen Saver");
-    btnTest_->setObjectName("btnTest");
-    auto* ok = new QPushButton("OK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel");
-    buttons->addWidget(btnTest_);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
-
-    connect(btnTest_, &QPushButton::clicked, this, &ConfigurationWindow::btnTestClick);
-    connect(ok, &QPushButton::clicked, this, &ConfigurationWindow::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &ConfigurationWindow::btnCancelClick);
-    connect(browse, &QPushButton::clicked, this, &ConfigurationWindow::btnDirBrowseClick);
-    resize(795, 572);
-}
-
-void ConfigurationWindow::btnMSSettingsClick()
-{
-    MultiShowSettingsDialog dialog(engine_.settings, engine_.folders.folder(DataFolders::ProgramFolder),
-                                   this);
-    dialog.exec();
-}
-
-void ConfigurationWindow::btnPileOfPixClick()
-{
-    PhotoPileSettingsDialog dialog(engine_.settings, engine_.folders.folder(DataFolders::WallpaperFolder), {},
-                                   this);
-    dialog.exec();
-}
-
-void ConfigurationWindow::btnMemoryWallClick()
-{
-    MemoryWallSettingsDialog dialog(engine_.settings, engine_.frames,
-                                    engine_.folders.folder(DataFolders::WallpaperFolder), {}, this);
-    dialog.messages = &engine_.messages;
-    dialog.exec();
-}
-
 void ConfigurationWindow::loadSettingsToControls()
 {
     const KivroSettings& s = engine_.settings;
-    for (int i = 0; i < 4; ++i) {
-        modeBoxes_[i]->setChecked(s.modeEnabled(allDisplayModes[i]));
-        modeSettings_[i]->setEnabled(modeBoxes_[i]->isChecked());
-    }
-    chkRandom_->setChecked(PlayOrder::methodFromStored(s.SlideshowDirection) == PlayOrder::Method::Random);
-    edtFolder_->setText(s.LastDir);
-    chkSubfolders_->setChecked(s.SubFolders);
-    chkShowPreview_->setChecked(s.ShowPreview);
-    previewView_->setBackground(s.BackgroundColour, s.BackgroundColour2 != QColor(Qt::black)
-                                                        ? s.BackgroundColour2
-                                                        : s.BackgroundColour);
-    previewView_->setZoomQuality(s.ImageZoomQuality);
-    lblStatus_->setText(QString("%1 files").arg(engine_.controller.recordCount()));
+    // The music list is edited here as the current Favorites List: that version counts.
+    if (std::optional<QStringList> lines = engine_.favorites.checkBookmarksModeForBgMusicFile())
+        engine_.music.entries = *lines;
+    displayPage_->loadSettings(s);
+    filesPage_->loadSettings();
+    musicPage_->setSoundExtensions(s.formats.SoundFormat);
+    musicPage_->loadSettings(s);
+    otherPage_->loadSettings(s);
+    filesPage_->setDescriptionShown(otherPage_->captionShowsDescription());
+    otherPage_->setTrayChecked(TrayAutostart::isSetToAutoRun());
+    previewView()->setBackground(s.BackgroundColour, s.BackgroundColour2);
+    previewView()->setZoomQuality(s.ImageZoomQuality);
+    controlsLoaded_ = true;
 }
 
-void ConfigurationWindow::applyControlsToSettings()
+bool ConfigurationWindow::applyControlsToSettings()
 {
+    if (!controlsLoaded_) return true;
     KivroSettings& s = engine_.settings;
-    QString modes;
-    for (QCheckBox* box : modeBoxes_)
-        modes += box->isChecked() ? '1' : '0';
-    s.SlideshowMode = modes;
-    const PlayOrder::Method order =
-        chkRandom_->isChecked() ? PlayOrder::Method::Random : PlayOrder::Method::DisplayOrder;
-    s.SlideshowDirection = PlayOrder::storedValue(order);
-    engine_.controller.setSlideshowMethod(order);
-    const bool folderChanged = s.LastDir != edtFolder_->text() || s.SubFolders != chkSubfolders_->isChecked();
-    s.LastDir = edtFolder_->text();
-    s.SubFolders = chkSubfolders_->isChecked();
-    s.ShowPreview = chkShowPreview_->isChecked();
-    if (folderChanged && s.Mode == SourceMode::Folder) engine_.setDirectory(s.LastDir);
-    lblStatus_->setText(QString("%1 files").arg(engine_.controller.recordCount()));
+    if (!musicPage_->applySettings(s)) {
+        showPage(MusicTab);
+        return false;
+    }
+    displayPage_->applySettings(s);
+    filesPage_->applySettings();
+    otherPage_->applySettings(s);
+    engine_.controller.setSlideshowMethod(PlayOrder::methodFromStored(s.SlideshowDirection));
+    applyTrayChoice();
+    engine_.favorites.saveBgMusicFile(engine_.music.entries);
+    engine_.frames.writeFramesInUse(engine_.folders.folder(DataFolders::DataFolder));
+    engine_.favorites.reloadBgMusicList();
+    previewView()->setBackground(s.BackgroundColour, s.BackgroundColour2);
+    previewView()->setZoomQuality(s.ImageZoomQuality);
     setModeCaption();
+    return true;
 }
 
 void ConfigurationWindow::setModeCaption()
@@ -226,27 +252,81 @@ void ConfigurationWindow::setModeCaption()
     setWindowTitle(caption);
 }
 
-void ConfigurationWindow::btnDirBrowseClick()
+void ConfigurationWindow::applyTrayChoice()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, QString(), edtFolder_->text());
-    if (!dir.isEmpty()) {
-        edtFolder_->setText(dir);
+    const bool wanted = otherPage_->trayChecked();
+    if (wanted == TrayAutostart::isSetToAutoRun()) return;
+    TrayAutostart tray(TrayAutostart::defaultLauncherPath());
+    // Without the launcher the box cannot stay checked.
+    if (!tray.setTrayToolIcon(wanted)) otherPage_->setTrayChecked(false);
+}
+
+void ConfigurationWindow::openAdvancedOptions()
+{
+    AdvancedOptionsDialog dialog(engine_.settings, engine_.folders, engine_.ImageDimensionsCache, this);
+    dialog.messages = &engine_.messages;
+    dialog.saveSettings = [this] {
         applyControlsToSettings();
+        return engine_.store.writeReg();
+    };
+    dialog.expandFormatSupport = [this] { engine_.formats.setDefaultFormats(true); };
+    dialog.toolbarShown = [this] { return otherPage_->chkToolbar->isChecked(); };
+    dialog.showHelp = [this](const QString& topic) { showHelp(topic); };
+    runDialog(dialog);
+}
+
+int ConfigurationWindow::runDialog(QDialog& dialog)
+{
+    // A shown video or a running preview would fight the dialog for the user's attention.
+    engine_.display.unloadDisplayedImage();
+    const int result = dialog.exec();
+    if (engine_.runMode() == RunMode::Configure) engine_.display.loadFile(QString(), LoadMode::Show);
+    return result;
+}
+
+void ConfigurationWindow::openModeSettings(int mode)
+{
+    const QString program = engine_.folders.folder(DataFolders::ProgramFolder);
+    const QString wallpapers = engine_.folders.folder(DataFolders::WallpaperFolder);
+    switch (mode) {
+    case 0: {
+        SlideshowOptionsDialog dialog(engine_.settings, this);
+        dialog.messages = &engine_.messages;
+        dialog.setRandom(engine_.randomSource().function());
+        dialog.setProgramFolder(program);
+        connect(&dialog, &SlideshowOptionsDialog::helpRequested, this,
+                [this](const QString& t) { showHelp(t); });
+        runDialog(dialog);
+        break;
+    }
+    case 1: {
+        MultiShowSettingsDialog dialog(engine_.settings, program, this);
+        runDialog(dialog);
+        break;
+    }
+    case 2: {
+        PhotoPileSettingsDialog dialog(engine_.settings, wallpapers, {}, this);
+        runDialog(dialog);
+        break;
+    }
+    default: {
+        MemoryWallSettingsDialog dialog(engine_.settings, engine_.frames, wallpapers, {}, this);
+        dialog.messages = &engine_.messages;
+        runDialog(dialog);
+        break;
+    }
     }
 }
 
-void ConfigurationWindow::btnSSOptionsClick()
+void ConfigurationWindow::showHelp(const QString& topic)
 {
-    SlideshowOptionsDialog dialog(engine_.settings, this);
-    dialog.messages = &engine_.messages;
-    dialog.setRandom(engine_.randomSource().function());
-    dialog.setProgramFolder(engine_.folders.folder(DataFolders::ProgramFolder));
-    dialog.exec();
+    HelpFiles(engine_.folders.folder(DataFolders::ProgramFolder), engine_.messages)
+        .show(topic.isEmpty() ? HelpFiles::IndexTopic : topic);
 }
 
 void ConfigurationWindow::btnTestClick()
 {
-    applyControlsToSettings();
+    if (!applyControlsToSettings()) return;
     if (!engine_.hasFiles()) {
         engine_.messages.inform(
             "There are no files to display.  Please select a folder or favorites list which contains some "
@@ -258,11 +338,27 @@ void ConfigurationWindow::btnTestClick()
 
 void ConfigurationWindow::btnOKClick()
 {
-    applyControlsToSettings();
+    filesPage_->refillWhenPending();
+    if (!engine_.hasFiles()) {
+        engine_.messages.inform(
+            engine_.settings.Mode == SourceMode::Folder
+                ? "There are no files in the selected folder, so your screen saver will have nothing to "
+                  "display.  "
+                  "Click 'Browse' and select a folder which contains image or multimedia files."
+                : "You do not have any favorites, so your screen saver will have nothing to display.  Click "
+                  "'Add "
+                  "Files' and select a folder which contains image or multimedia files.");
+        showPage(FilesTab);
+        return;
+    }
+    if (displayPage_->modeString() == "0000") {
+        engine_.messages.inform("You have not selected any display modes for your slideshow.");
+        showPage(DisplayTab);
+        return;
+    }
+    if (!applyControlsToSettings()) return;
     engine_.store.writeReg();
     engine_.saveGridLayout();
-    engine_.favorites.writeKnownLists();
-    engine_.frames.writeFramesInUse(engine_.folders.folder(DataFolders::DataFolder));
     confirmed_ = true;
     close();
 }
@@ -281,22 +377,36 @@ void ConfigurationWindow::showEvent(QShowEvent* event)
 
 void ConfigurationWindow::closeEvent(QCloseEvent* event)
 {
-    // Closed neither by OK nor by Cancel: the settings are applied and written all the same.
-    if (!confirmed_ && engine_.runMode() == RunMode::Configure && engine_.isSetUp()) {
-        applyControlsToSettings();
-        engine_.store.writeReg();
-        engine_.favorites.writeKnownLists();
-        engine_.frames.writeFramesInUse(engine_.folders.folder(DataFolders::DataFolder));
+    const bool configuring = engine_.runMode() == RunMode::Configure && engine_.isSetUp();
+    // Pending changes to the Favorites List are saved first; a failed save keeps the window open.
+    if (configuring && !engine_.favorites.promptToSaveBookmarkFileChanges()) {
+        confirmed_ = false;
+        event->ignore();
+        return;
     }
+    // Closed neither by OK nor by Cancel: the settings are applied and written all the same.
+    if (!confirmed_ && configuring) {
+        if (applyControlsToSettings()) engine_.store.writeReg();
+    }
+    if (engine_.isSetUp()) engine_.favorites.writeKnownLists();
+    engine_.deletePopFile();
+    if (configuring) engine_.display.clearCurrentFile();
     event->accept();
 }
 
 void ConfigurationWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Opened over a session the window is a dialog: Esc cancels it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && overSession()) {
-        btnCancelClick();
-        return;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        // Esc stops a slideshow running in the preview first; the next one cancels.
+        if (event->key() == Qt::Key_Escape && (overSession() || !engine_.state.playing())) {
+            btnCancelClick();
+            return;
+        }
+        // Enter that no control took is the default button's.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            btnOKClick();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

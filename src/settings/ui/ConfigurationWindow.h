@@ -1,17 +1,19 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 
 #include <QWidget>
 
-#include <functional>
-
 class DisplayEngine;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+class DisplayPage;
+class FilesPage;
+class MusicPage;
+class OtherPage;
 class PictureView;
+class QDialog;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
 
 // The configuration window: the pages from which the settings are chosen, and the preview of the
 // focused file. It works on the engine it is given; the program wires it to the screen saver.
@@ -19,20 +21,46 @@ class ConfigurationWindow : public QWidget
 {
     Q_OBJECT
 public:
+    enum Page
+    {
+        DisplayTab,
+        FilesTab,
+        MusicTab,
+        OtherTab
+    };
+
     explicit ConfigurationWindow(DisplayEngine& engine, QWidget* parent = nullptr);
     ~ConfigurationWindow() override;
 
     DisplayEngine& engine() { return engine_; }
-    PictureView* previewView() const { return previewView_; }
+    PictureView* previewView() const;
+    DisplayPage* displayPage() const { return displayPage_; }
+    FilesPage* filesPage() const { return filesPage_; }
+    MusicPage* musicPage() const { return musicPage_; }
+    OtherPage* otherPage() const { return otherPage_; }
+    Page currentPage() const;
+    void showPage(Page page);
+
     void setModeCaption();
     // Reads the settings once per run and fills the controls.
     void ensureSetup();
     void loadSettingsToControls();
+    // False when applying stopped to let the user act first (the music question).
+    bool applyControlsToSettings();
     // Opened over a running screen saver: kept above it, "Preview Screen Saver" hidden.
     void setOverSession(bool over);
+    // Runs a modal dialog inside the dialog bracket: the shown file is unloaded meanwhile.
+    int runDialog(QDialog& dialog);
+    void showHelp(const QString& topic = QString());
+
+    void openAdvancedOptions();
+    void btnOKClick();
+    void btnCancelClick();
 
     // "Preview Screen Saver": the program shows the screen-saver window over this one.
     std::function<void()> onPreviewScreenSaver;
+    // "Change Wallpaper Now" with the style chosen on the "Other" page.
+    std::function<void(int style)> onChangeWallpaperNow;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,27 +69,23 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildPages();
-    void applyControlsToSettings();
+    void buildWindow();
+    QWidget* makeButtonBar();
+    void addPage(const QString& icon, const QString& caption, QWidget* page);
+    void stepPage(int delta);
     void btnTestClick();
-    void btnOKClick();
-    void btnCancelClick();
-    void btnDirBrowseClick();
-    void btnSSOptionsClick();
-    void btnMSSettingsClick();
-    void btnPileOfPixClick();
-    void btnMemoryWallClick();
+    void openModeSettings(int mode);
+    void applyTrayChoice();
     bool overSession() const;
 
     DisplayEngine& engine_;
-    PictureView* previewView_ = nullptr;
-    QCheckBox* chkShowPreview_ = nullptr;
-    bool confirmed_ = false;
-    QCheckBox* modeBoxes_[4] = {};
-    QPushButton* modeSettings_[4] = {};
-    QLineEdit* edtFolder_ = nullptr;
-    QCheckBox* chkSubfolders_ = nullptr;
-    QCheckBox* chkRandom_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
+    QListWidget* pageList_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    DisplayPage* displayPage_ = nullptr;
+    FilesPage* filesPage_ = nullptr;
+    MusicPage* musicPage_ = nullptr;
+    OtherPage* otherPage_ = nullptr;
     QPushButton* btnTest_ = nullptr;
+    bool confirmed_ = false;
+    bool controlsLoaded_ = false;
 };

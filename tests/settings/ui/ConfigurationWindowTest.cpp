@@ -1,7 +1,10 @@
 #include <functional>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -16,6 +19,8 @@
 #include "app/Program.h"
 #include "display/DisplayEngine.h"
 #include "settings/ui/ConfigurationWindow.h"
+#include "settings/ui/DisplayPage.h"
+#include "settings/ui/MusicPage.h"
 
 namespace {
 
@@ -43,7 +48,11 @@ struct ConfigurationWindowTest : ::testing::Test
 {
     FakeHome home;
     ScriptedMessages messages;
-    void SetUp() override { MessageService::install(&messages); }
+    void SetUp() override
+    {
+        MessageService::install(&messages);
+        store("KivroDirectory", QStringLiteral(KIVRO_BUILD_DIR "/src/")); // the shipped files
+    }
     void TearDown() override { MessageService::install(nullptr); }
 
     QString stored(const QString& key, const QString& name) const
@@ -58,6 +67,16 @@ struct ConfigurationWindowTest : ::testing::Test
         registry.writeString(name, value);
     }
     QString defaultDataFolder() const { return home.file(".local/share/Tolvan/Kivro/"); }
+    // A folder of two pictures as the source, so that OK has files to accept.
+    QString usePhotoFolder() const
+    {
+        const QString folder = home.file("photos");
+        QDir().mkpath(folder);
+        QFile::copy(testDataPath("orient1.jpg"), folder + "/a.jpg");
+        QFile::copy(testDataPath("gray.png"), folder + "/b.png");
+        store("LastDir", folder);
+        return folder;
+    }
 };
 
 void settle()
@@ -155,6 +174,7 @@ TEST_F(ConfigurationWindowTest, BoundsSurviveCloseAndReopenThroughTheStore)
 
 TEST_F(ConfigurationWindowTest, OkWritesTheFileGridSortAndLayout)
 {
+    usePhotoFolder();
     {
         Program program(RunMode::Configure);
         ConfigurationWindow& main = program.configurationWindow();
@@ -176,4 +196,92 @@ TEST_F(ConfigurationWindowTest, OkWritesTheFileGridSortAndLayout)
     settle();
     EXPECT_EQ(main.engine().controller.model()->sortColumn(), FileTableModel::FileSizeColumn);
     EXPECT_EQ(main.engine().controller.model()->sortOrder(), Qt::DescendingOrder);
+}
+
+// OK refuses to close while the screen saver would have nothing to show: files first, then modes.
+TEST_F(ConfigurationWindowTest, OkStaysOpenOnThePageThatNeedsAttention)
+{
+    const QString empty = home.file("empty");
+    QDir().mkpath(empty);
+    store("LastDir", empty);
+    Program program(RunMode::Configure, messages);
+    ConfigurationWindow& main = program.configurationWindow();
+    main.show();
+    settle();
+    for (int i = 0; i < DisplayPage::ModeCount; ++i)
+        main.displayPage()->modeBox(i)->setChecked(false);
+    main.btnOKClick();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.currentPage(), ConfigurationWindow::FilesTab);
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join("|").toStdString();
+    EXPECT_TRUE(messages.texts()[0].startsWith("There are no files in the selected folder"));
+
+    messages.shown.clear();
+    QFile::copy(testDataPath("gray.png"), empty + "/b.png");
+    main.engine().setDirectory(empty);
+    main.btnOKClick();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.currentPage(), ConfigurationWindow::DisplayTab);
+    EXPECT_EQ(messages.texts(), QStringList{"You have not selected any display modes for your slideshow."});
+    EXPECT_NE(stored(SettingsStore::key(), "SlideshowMode"), "0000");
+
+    main.displayPage()->modeBox(2)->setChecked(true);
+    main.btnOKClick();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(stored(SettingsStore::key(), "SlideshowMode"), "0010");
+}
+
+// Cancel writes nothing at all; the close box writes the changes.
+TEST_F(ConfigurationWindowTest, CancelLeavesTheStoreAsItWasAndTheCloseBoxSaves)
+{
+    usePhotoFolder();
+    const QString file = Registry::defaultPath();
+    QByteArray before;
+    {
+        Program program(RunMode::Configure, messages);
+        ConfigurationWindow& main = program.configurationWindow();
+        main.show();
+        settle();
+        before = readFile(file); // as the first run left it
+        main.displayPage()->modeBox(0)->setChecked(false);
+        main.btnCancelClick();
+    }
+    EXPECT_EQ(readFile(file), before);
+    {
+        Program program(RunMode::Configure, messages);
+        ConfigurationWindow& main = program.configurationWindow();
+        main.show();
+        settle();
+        main.displayPage()->modeBox(0)->setChecked(false);
+        main.close();
+    }
+    EXPECT_EQ(stored(SettingsStore::key(), "SlideshowMode"), "0111");
+}
+
+// Music switched on with an empty playlist: Yes keeps the window open to add files, No switches
+// the music off and goes on.
+TEST_F(ConfigurationWindowTest, MusicWithoutFilesAsksBeforeApplying)
+{
+    usePhotoFolder();
+    Program program(RunMode::Configure, messages);
+    ConfigurationWindow& main = program.configurationWindow();
+    main.show();
+    settle();
+    QStringList asked;
+    main.musicPage()->chooseSoundFiles = [&asked](const QString& filter) {
+        asked << filter;
+        return QStringList();
+    };
+    main.musicPage()->chkBGMusic->setChecked(true);
+    messages.answers = {MessageService::Yes};
+    main.btnOKClick();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.currentPage(), ConfigurationWindow::MusicTab) << messages.texts().join("|").toStdString();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith("Supported Sound Files (*.mp3 *.mp2 ")) << asked[0].toStdString();
+
+    messages.answers = {MessageService::No};
+    main.btnOKClick();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(stored(SettingsStore::key(), "BGMusicEnabled"), "0");
 }
