@@ -33,12 +33,17 @@ bool FileSearch::wait(int ms)
 
 bool FileSearch::start(const Request& request)
 {
-    if (isRunning()) return false;
+    if (isRunning()) {
+        if (!done_ || !*done_) return false;
+        thread_->wait(); // only its last instructions are left
+    }
     if (thread_) thread_->deleteLater();
     auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto done = std::make_shared<std::atomic<bool>>(false);
     stop_ = stop;
+    done_ = done;
     // Runs on the worker: only the request, the stop flag and its own scanner and lists.
-    thread_ = QThread::create([this, request, stop] {
+    thread_ = QThread::create([this, request, stop, done] {
         DiskScan scan;
         scan.setStartDirectory(request.folder);
         scan.RecurseDirectories = request.recurse;
@@ -64,6 +69,7 @@ bool FileSearch::start(const Request& request)
         scan.Execute();
         if (!*stop) FileSortOrder::sort(found, request.order, request.ascending);
         const bool stopped = *stop;
+        *done = true;
         Q_EMIT finished(stopped ? QStringList() : found, stopped);
     });
     thread_->start();

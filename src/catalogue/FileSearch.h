@@ -30,7 +30,7 @@ public:
     explicit FileSearch(QObject* parent = nullptr);
     ~FileSearch() override; // stops and waits for a search still running
 
-    // False while a search runs.
+    // False while a search runs (one that has reported its end counts as over).
     bool start(const Request& request);
     // The scan stops at the next file it finds; what was found is dropped.
     void stop();
@@ -48,4 +48,5 @@ Q_SIGNALS:
 private:
     QThread* thread_ = nullptr;
     std::shared_ptr<std::atomic<bool>> stop_;
+    std::shared_ptr<std::atomic<bool>> done_; // the worker has handed its result over
 };

@@ -36,7 +36,8 @@ void FileViews::apply(std::optional<ThumbnailPreset> mode)
     if (bracket) thumbs_->beginUpdate();
     clearGrouping(); // grouping never reaches the thumbnail view
     mode_ = mode;
-    if (grid_ && thumbs_) {
+    // The thumbnail grid works without a data grid beneath it (a window may offer only thumbnails).
+    if (thumbs_) {
         if (mode == ThumbnailPreset::Details) {
             thumbs_->setShown(false);
         } else if (isThumbnailMode(mode)) {

@@ -30,7 +30,15 @@ FileGridColumns::FileGridColumns(FileTableModel& model, FileIcons& icons, Servic
             knowType(t);
             return QVariant(t.type);
         },
-        [](const FileRow& r) { return QVariant(FileIcons::typeNameOfExtension(r.filename)); });
+        [this](const FileRow& r) {
+            // Asked once per extension, not once per file.
+            const qsizetype dot = r.filename.lastIndexOf(u'.');
+            const QString extension = dot < 0 ? QString() : r.filename.mid(dot).toUpper();
+            auto it = typeNames_.constFind(extension);
+            if (it == typeNames_.constEnd())
+                it = typeNames_.insert(extension, FileIcons::typeNameOfExtension(r.filename));
+            return QVariant(*it);
+        });
     attributes_ = model.addComputedColumn(QString::fromLatin1(AttributesName), [this](const FileRow& r) {
         Texts& t = texts(r);
         if (!t.attributesKnown) t.attributes = attributesText(t.fullName);

@@ -74,5 +74,6 @@ private:
     FileIcons& icons_;
     Services services_;
     int icon_ = -1, type_ = -1, attributes_ = -1, description_ = -1, dimensions_ = -1;
-    QHash<int, Texts> texts_; // by keyId, bounded
+    QHash<int, Texts> texts_;           // by keyId, bounded
+    QHash<QString, QString> typeNames_; // by extension, for sorting
 };

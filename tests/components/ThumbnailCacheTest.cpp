@@ -12,6 +12,7 @@
 #include "components/JpegThumbnailDecoder.h"
 #include "components/ThumbnailCellCache.h"
 #include "components/ThumbnailMaker.h"
+#include "components/VideoFrameGrabber.h"
 
 namespace {
 
@@ -204,6 +205,31 @@ TEST(Maker, FilmStripPerforatesBothSides)
 TEST(Maker, PermanentNameHasNoDateDigits)
 {
     EXPECT_EQ(ThumbnailMaker::permanentName("/photos/Sommer 2023/IMG_0001.JPG"), "x80451240F65110.jpg");
+}
+
+} // namespace
+
+namespace {
+
+// A 20-second clip, red for its first second and green after: the still comes from about a
+// tenth into it (2 seconds), so it is green.
+TEST(VideoFrames, StillFromATenthIntoTheVideoFittedIntoTheSquare)
+{
+    VideoFrameGrabber grabber(500);
+    const Fallible<QImage> still = grabber.grab(testDataPath("video-red-then-green.avi"));
+    ASSERT_TRUE(still) << still.error.toStdString();
+    EXPECT_EQ(still.value.size(), QSize(500, 375));
+    const QRgb c = still.value.pixel(250, 187);
+    EXPECT_GT(qGreen(c), 200);
+    EXPECT_LT(qRed(c), 60);
+}
+
+TEST(VideoFrames, NotAVideoFails)
+{
+    VideoFrameGrabber grabber;
+    const Fallible<QImage> still = grabber.grab(testDataPath("not-an-image.jpg"));
+    EXPECT_FALSE(still);
+    EXPECT_EQ(still.error, "Explorer Thumb Load Error");
 }
 
 } // namespace

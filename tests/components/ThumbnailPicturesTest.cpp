@@ -157,4 +157,35 @@ TEST_F(Pictures, OnePicturePerRowSkipsTheDiskCache)
     EXPECT_EQ(pictures->disk().count(), 0);
 }
 
+TEST_F(Pictures, PermanentThumbnailsCountOnlyInAFolderWithInfoTxt)
+{
+    auto pictures = make(false);
+    const QString name = photo(8, qRgb(200, 0, 0));
+    const QString folder = home.file("permanent");
+    QDir().mkpath(folder);
+    QImage ready(100, 75, QImage::Format_RGB32);
+    ready.fill(qRgb(0, 0, 250));
+    ASSERT_TRUE(ready.save(folder + "/" + ThumbnailMaker::permanentName(name), "JPEG"));
+    ThumbnailOptions options;
+    options.permanentDirectory = folder;
+    pictures->setOptions(options);
+    EXPECT_GT(qRed(pictures->pictureFor(file(0, name), box, false).image.pixel(50, 37)), 150); // made anew
+    pictures->clear(ThumbnailPictures::Scope::Both);
+    ASSERT_TRUE(writeFile(folder + "/info.txt", "ready-made thumbnails"));
+    const QImage got = pictures->pictureFor(file(0, name), box, false).image;
+    EXPECT_GT(qBlue(got.pixel(50, 37)), 200);
+    EXPECT_LT(qRed(got.pixel(50, 37)), 60);
+}
+
+TEST_F(Pictures, ClearingMemoryKeepsTheDiskCache)
+{
+    auto pictures = make(false);
+    pictures->pictureFor(file(0, photo(9)), box, false);
+    ASSERT_EQ(pictures->disk().count(), 1);
+    pictures->clear(ThumbnailPictures::Scope::Memory);
+    EXPECT_EQ(pictures->disk().count(), 1);
+    pictures->clear(ThumbnailPictures::Scope::Disk);
+    EXPECT_EQ(pictures->disk().count(), 0);
+}
+
 } // namespace

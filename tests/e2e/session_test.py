@@ -312,15 +312,21 @@ class ConfigurationWindow(E2ETest):
         self.assertIsNone(home.read_value("FilePosition"))  # a preview keeps no play position
 
     def find_colour(self, colour):
+        """The middle of the largest area of the colour (the preview, not a thumbnail of the file)."""
         shot = self.x.screenshot(os.path.join(self.homes[0].dir, "find.png"))
         out = self.x.run("convert", shot, "-sample", "10%", "-depth", "8", "txt:-").stdout
+        hits = set()
         for line in out.splitlines()[1:]:
             xy, rest = line.split(":", 1)
             rgb = tuple(int(float(v)) for v in rest.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
             if close_to(rgb, colour, 10):
-                x, y = (int(v) * 10 + 5 for v in xy.split(","))
-                return x, y
-        return None
+                hits.add(tuple(int(v) for v in xy.split(",")))
+        if not hits:
+            return None
+        def neighbours(p):
+            return sum((p[0] + dx, p[1] + dy) in hits for dx in range(-5, 6) for dy in range(-5, 6))
+        x, y = max(sorted(hits), key=neighbours)
+        return x * 10 + 5, y * 10 + 5
 
 
 class ConfigurationOverSession(E2ETest):

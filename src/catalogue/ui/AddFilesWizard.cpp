@@ -113,6 +113,8 @@ QWidget* AddFilesWizard::makeFolderPage()
     dirTree->setHeaderHidden(true);
     for (int c = 1; c < folders_->columnCount(); ++c)
         dirTree->hideColumn(c);
+    // The model reads folders in the background: the chosen one comes into view once it is read.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, &AddFilesWizard::revealFolder);
     chkSubfolders = named(new QCheckBox("Also add sub-folders"));
     chkSubfolders->setChecked(true);
     column->addWidget(dirTree, 1);
@@ -206,6 +208,19 @@ void AddFilesWizard::selectFolder(const QString& folder)
     if (!index.isValid()) return;
     dirTree->setCurrentIndex(index);
     dirTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void AddFilesWizard::revealFolder()
+{
+    const QModelIndex current = dirTree->currentIndex();
+    if (current.isValid() && dirTree->isVisible())
+        dirTree->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}
+
+void AddFilesWizard::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QMetaObject::invokeMethod(this, &AddFilesWizard::revealFolder, Qt::QueuedConnection);
 }
 
 QString AddFilesWizard::selectedFolder() const

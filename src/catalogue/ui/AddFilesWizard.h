@@ -63,7 +63,11 @@ public Q_SLOTS:
     // Cancel and Esc: on the last step only after a confirmation.
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void revealFolder();
     QWidget* makeFolderPage();
     QWidget* makeTypesPage();
     QWidget* makeOrderPage();

@@ -64,6 +64,8 @@ FileGridView::FileGridView(FileListController& controller, QWidget* parent)
     setAccessibleName("Files");
     setModel(controller.model());
     setSelectionModel(controller.selectionModel());
+    // The header would share the selection and empty it on every reset of the model.
+    header()->setSelectionModel(new QItemSelectionModel(controller.model(), header()));
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectRows);
     setUniformRowHeights(true);
@@ -348,6 +350,18 @@ void FileGridView::makeRowVisible(const QModelIndex& row)
 {
     if (!row.isValid()) return;
     scrollTo(row);
+}
+
+void FileGridView::reset()
+{
+    QItemSelectionModel* selection = selectionModel();
+    const QItemSelection kept = selection ? selection->selection() : QItemSelection();
+    const QModelIndex current = selection ? selection->currentIndex() : QModelIndex();
+    QTreeView::reset();
+    if (!selection) return;
+    const QSignalBlocker quiet(selection); // nothing changed for the listeners
+    selection->select(kept, QItemSelectionModel::Select);
+    if (current.isValid()) selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 }
 
 void FileGridView::scrollTo(const QModelIndex& index, ScrollHint hint)

@@ -52,6 +52,9 @@ public:
     void applyColumnLayout(const GridLayout& layout) override;
     void captureColumnLayout(GridLayout& layout) const override;
 
+    // The controller has put the selection back by key when the view hears of a new model state;
+    // the view's own reset would empty it again.
+    void reset() override;
     // A hidden column (the key the selection holds) scrolls as the first shown column.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     // The header's pop-up menu for a column, for tests and the keyboard.

@@ -27,6 +27,7 @@
 #include "platform/HelpFiles.h"
 #include "settings/ui/DisplayPage.h"
 #include "settings/ui/FilesPage.h"
+#include "components/ui/ThumbnailGrid.h"
 #include "settings/ui/MusicPage.h"
 #include "settings/ui/OtherPage.h"
 #include "settings/ui/AdvancedOptionsDialog.h"
@@ -314,6 +315,9 @@ void ConfigurationWindow::openAdvancedOptions()
     dialog.saveSettings = [this] {
         applyControlsToSettings();
         return engine_.store.writeReg();
+    };
+    dialog.clearThumbnailCaches = [this] {
+        return filesPage_->thumbnailGrid->clearCache(ThumbnailPictures::Scope::Both);
     };
     dialog.expandFormatSupport = [this] { engine_.formats.setDefaultFormats(true); };
     dialog.toolbarShown = [this] { return otherPage_->chkToolbar->isChecked(); };

@@ -1,6 +1,7 @@
 #include "DescriptionBox.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 DescriptionBox::DescriptionBox(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -46,4 +47,11 @@ void DescriptionBox::focusOutEvent(QFocusEvent* event)
     QPlainTextEdit::focusOutEvent(event);
     // A pop-up menu of the box itself is no leaving.
     if (event->reason() != Qt::PopupFocusReason) Q_EMIT left();
+}
+
+void DescriptionBox::keyReleaseEvent(QKeyEvent* event)
+{
+    QPlainTextEdit::keyReleaseEvent(event);
+    // Typed letters are text here, not the window's commands ("S" would start a slideshow).
+    event->accept();
 }

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@
 #include "settings/ui/FavoritesCommands.h"
 #include "settings/ui/FileViewMenus.h"
 #include "settings/ui/FlowLayout.h"
+#include "settings/ui/ThumbnailGridSetup.h"
 
 namespace {
 struct KindItem
@@ -95,6 +97,7 @@ QWidget* FilesPage::makeSourcePanel()
     edtDirectory->setObjectName("edtDirectory");
     edtDirectory->setToolTip("A folder containing multimedia files");
     edtDirectory->setAccessibleName("Folder");
+    edtDirectory->installEventFilter(this);
     btnDirBrowse = new QPushButton("&Browse...");
     chkSubfolders = new QCheckBox("&Include sub-folders");
     chkSubfolders->setObjectName("chkSubfolders");
@@ -126,8 +129,11 @@ QWidget* FilesPage::makeSourcePanel()
     grid->addWidget(btnBookmarkfile, 4, 1);
     grid->setColumnStretch(0, 1);
 
-    connect(rdbFolder, &QRadioButton::clicked, this, &FilesPage::rdbModeClick);
-    connect(rdbBookmarks, &QRadioButton::clicked, this, &FilesPage::rdbModeClick);
+    // Toggled, not clicked: a screen reader checks a radio button without clicking it.
+    for (QRadioButton* source : {rdbFolder, rdbBookmarks})
+        connect(source, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && !filling_) rdbModeClick();
+        });
     connect(btnDirBrowse, &QPushButton::clicked, this, [this] {
         const QString folder = chooseDirectory ? chooseDirectory(edtDirectory->text()) : QString();
         if (!folder.isEmpty()) chooseFolder(folder);
@@ -215,7 +221,11 @@ QWidget* FilesPage::makeViewsPanel()
     fileViews = new FileGridView(engine_.controller);
     fileViews->setIconProvider([this](const FileRow& row) { return engine_.gridColumns.icon(row); });
     engine_.controller.setAttachedDataGrid(fileViews);
-    column->addWidget(fileViews, 1);
+    // The thumbnail grid lies over the data grid; the controller's file display mode picks one.
+    auto* views = new QStackedWidget;
+    views->addWidget(fileViews);
+    thumbnailGrid = createThumbnailGrid(engine_, views);
+    column->addWidget(views, 1);
     folderRow = makeFolderRow();
     favoritesRow = makeFavoritesRow();
     column->addWidget(folderRow);
@@ -395,6 +405,13 @@ void FilesPage::toggleFileKind(int kind)
     if (engine_.settings.Mode == SourceMode::Folder) engine_.setDirectory(edtDirectory->text());
 }
 
+bool FilesPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Letters typed into the folder box are text, not the window's commands.
+    if (watched == edtDirectory && event->type() == QEvent::KeyRelease) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 bool FilesPage::favoritesMode() const
 {
     return engine_.settings.Mode != SourceMode::Folder;
@@ -487,7 +504,9 @@ void FilesPage::loadSettings()
     chkshowpreview->setChecked(s.ShowPreview);
     showPreviewChanged();
     fillFavoritesBox();
+    filling_ = true;
     (s.Mode == SourceMode::Folder ? rdbFolder : rdbBookmarks)->setChecked(true);
+    filling_ = false;
     updateSourceControls();
     if (s.KivroSourceWidth > 0) {
         const int total = qMax(splitter_->width(), s.KivroSourceWidth + 200);
@@ -511,8 +530,11 @@ void FilesPage::applySettings()
 
 void FilesPage::setTabToMode(bool folder)
 {
-    (folder ? rdbFolder : rdbBookmarks)->setChecked(true);
-    rdbModeClick();
+    QRadioButton* source = folder ? rdbFolder : rdbBookmarks;
+    if (source->isChecked())
+        rdbModeClick();
+    else
+        source->setChecked(true); // switches through its toggled signal
 }
 
 void FilesPage::rdbModeClick()

@@ -19,6 +19,7 @@ class QRadioButton;
 class QSlider;
 class QSplitter;
 class QToolButton;
+class ThumbnailGrid;
 
 // The "Files" page: where the files come from (a folder or a Favorites List), the preview of the
 // focused file with its description, the file list and the button row of the current source.
@@ -81,6 +82,7 @@ public:
     QWidget* descriptionPanel = nullptr;
     DescriptionBox* memDescription = nullptr;
     FileGridView* fileViews = nullptr;
+    ThumbnailGrid* thumbnailGrid = nullptr;
     QWidget* folderRow = nullptr;
     QWidget* favoritesRow = nullptr;
     QPushButton* btnFormats = nullptr;
@@ -93,6 +95,9 @@ public:
     QPushButton* btnRemove = nullptr;
     QPushButton* btnUpdate = nullptr;
     QPushButton* btnClearAll = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeSourcePanel();
@@ -118,4 +123,5 @@ private:
     QSplitter* splitter_ = nullptr;
     PictureView* previewView_ = nullptr;
     QString lastScanned_;
+    bool filling_ = false; // the controls are being filled from the settings
 };
