@@ -4,7 +4,9 @@ widgets there, and the test finds controls by role and visible name."""
 
 import atexit
 import os
+import shutil
 import subprocess
+import tempfile
 import time
 
 _bus = None
@@ -16,13 +18,35 @@ def start_session_bus():
     global _bus
     if _bus:
         return _bus
+    # The bus launcher names its socket after the display inside the runtime folder and publishes
+    # it on the display's root window: tests running side by side share the outer display and
+    # would take each other's bus. So: no display, and a runtime folder of this bus's own.
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
+    runtime = tempfile.mkdtemp(prefix="kivro-a11y-")
+    env["XDG_RUNTIME_DIR"] = runtime
     proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                            stdout=subprocess.PIPE, text=True)
+                            stdout=subprocess.PIPE, text=True, env=env)
     address = proc.stdout.readline().strip()
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-    _bus = (proc, address)
+    _bus = (proc, address, runtime)
     atexit.register(stop_session_bus)
+    # This process goes straight to this bus's accessibility bus, never to one that another test's
+    # launcher published. (The programs ask the session bus; given this address, Qt never shows up.)
+    os.environ["AT_SPI_BUS_ADDRESS"] = _accessibility_bus(address)
     return _bus
+
+
+def _accessibility_bus(session):
+    env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=session)
+    end = time.time() + 20
+    while True:
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                "org.a11y.Bus.GetAddress"], env=env, capture_output=True, text=True)
+        if reply.returncode == 0 and '"' in reply.stdout:
+            return reply.stdout.split('"')[1]
+        if time.time() > end:
+            raise AssertionError(f"no accessibility bus: {reply.stderr.strip()}")
+        time.sleep(0.2)
 
 
 def stop_session_bus():
@@ -31,6 +55,7 @@ def stop_session_bus():
         # The bus launcher and registry it started follow the bus down.
         _bus[0].terminate()
         _bus[0].wait()
+        shutil.rmtree(_bus[2], ignore_errors=True)
         _bus = None
 
 

@@ -48,7 +48,8 @@ class FavoritesList(E2ETest):
     def test_a_list_made_with_the_wizard_plays_in_its_order_with_descriptions(self):
         home, app = self.start(count=0, args=(), settings={
             "SSTopTextDisplayText": "4", "SSTopTextFontColor": "clYellow", "SSTopTextFontSize": "24",
-            "SlideshowDelay": "2", "ImageStretch": "0"})
+            "SlideshowDelay": "2", "ImageStretch": "0",
+            "FileDisplayMode": "0"})  # the list view, whose rows a screen reader reads
         for name, colour in PICTURES:
             subprocess.run(["convert", "-size", "640x480", f"xc:{colour}", os.path.join(home.pictures, name)],
                            check=True)

@@ -240,6 +240,7 @@ class Home:
                    XDG_RUNTIME_DIR=os.path.join(self.dir, "runtime"),
                    XDG_PICTURES_DIR=self.pictures, QT_QPA_PLATFORM="xcb")
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.pop("AT_SPI_BUS_ADDRESS", None)
         return env
 
     def close(self):

@@ -327,9 +327,14 @@ void ConfigurationWindow::openAdvancedOptions()
 
 int ConfigurationWindow::runDialog(QDialog& dialog)
 {
-    // A shown video or a running preview would fight the dialog for the user's attention.
+    // A shown video or a running preview would fight the dialog for the user's attention, and
+    // thumbnails loading behind it would only slow it down.
     engine_.display.unloadDisplayedImage();
+    ThumbnailGrid& grid = *filesPage_->thumbnailGrid;
+    grid.beginUpdate();
     const int result = dialog.exec();
+    grid.endUpdate(true);
+    grid.refreshThumbnails();
     if (engine_.runMode() == RunMode::Configure) engine_.display.loadFile(QString(), LoadMode::Show);
     return result;
 }

@@ -49,6 +49,7 @@ protected:
             QFile::copy(testDataPath(QString(name).endsWith("png") ? "gray.png" : "orient1.jpg"),
                         photos + "/" + name);
         store("LastDir", photos);
+        store("FileDisplayMode", "0"); // the list view: these tests click its rows and leave the box for it
     }
     void TearDown() override { MessageService::install(nullptr); }
 
@@ -243,8 +244,8 @@ TEST_F(FilesPageTest, SortAndDisplayMenus)
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(texts(*sorting), QStringList({"Sort by Filename", "Sort by File Size", "Sort by Windows Type",
                                             "Sort by File Date", "No Sorting*", "Ascending*-"}));
-    EXPECT_EQ(texts(*display), QStringList({"Filenames-", "Small Thumbs-", "Thumbnails-", "Large Thumbnails-",
-                                            "Huge Thumbnails-", "Full Details*"}));
+    EXPECT_EQ(texts(*display), QStringList({"Filenames", "Small Thumbs", "Thumbnails", "Large Thumbnails",
+                                            "Huge Thumbnails", "Full Details*"}));
     FileTableModel& model = *engine().controller.model();
     sorting->actions().at(1)->trigger();
     EXPECT_EQ(model.sortColumn(), FileTableModel::FileSizeColumn);
