@@ -1,5 +1,7 @@
-// Folder-mode scan of 100,000 files in 1,000 folders into a file table, against `find` walking the
-// same tree in the same run (warm cache). Run: build/bench/bench_scan
+// Folder-mode scan of 100,000 files in 1,000 folders into the folder table through the table's own
+// gate, against `find` walking the same tree in the same run (warm cache): plain, and printing
+// each file's size and time, which looks every file up as the scan must. Ends with
+// scan_x_find_stat=. Run: build/bench/bench_scan
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -10,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "catalogue/FileTables.h"
 #include "model/FileTable.h"
+#include "model/KivroSettings.h"
 #include "catalogue/FolderScan.h"
 #include "catalogue/FormatCatalogue.h"
 #include "platform/DirectoryListing.h"
@@ -54,37 +58,19 @@ bool ensureTree()
 
 struct Catalogue
 {
-    FormatSettings settings;
-    FormatCatalogue catalogue{settings};
+    KivroSettings settings;
+    FormatCatalogue catalogue{settings.formats};
+    SilentMessages silent;
+    FileTables tables{catalogue, settings, silent};
     Catalogue()
     {
         catalogue.setProgramFolder(QCoreApplication::applicationDirPath() + "/../src/");
-        SilentMessages silent;
         catalogue.setMessages(&silent);
         catalogue.setDefaultFormats(false);
         catalogue.setMessages(nullptr);
-        settings.SoundOn = settings.TextOn = true;
+        settings.formats.SoundOn = settings.formats.TextOn = true;
     }
 };
-
-// What the table's gate does with each entry: the attribute and ignore rules, then one row.
-FolderScan::AddFoundFileFn addFoundFile(FileTable& table, const FormatCatalogue& catalogue)
-{
-    return [&table, &catalogue](const DirEntry& e, const QString& folder) {
-        if (e.isDir || e.isHidden || e.isSystem || e.name == "." || e.name == ".." ||
-            catalogue.ignoreFileType(e.name))
-            return;
-        FileRow row;
-        row.filename = e.name;
-        row.path = folder.chopped(1);
-        const qsizetype dot = e.name.lastIndexOf('.');
-        row.originalExtension = dot < 0 ? QString() : e.name.mid(dot).toUpper().left(5);
-        row.FRNFileType = fileKindToFrnType(catalogue.fileKindOf(e.name));
-        row.FileDate = e.lastWrite();
-        row.FileSize = qint32(quint32(quint64(e.size)));
-        table.append(std::move(row));
-    };
-}
 
 // Plain `find` reads names only; with -printf of size and time it also looks up every file, as
 // the scan must (each row holds the file's size and date).
@@ -101,12 +87,16 @@ int runFind(bool withStat = false)
     return int(find.readAllStandardOutput().count('\n'));
 }
 
-int runScan(const Catalogue& c)
+// The program's own scan: the folder table emptied, then filled through the table's gate (the
+// attribute and ignore rules, then one row per file).
+int runScan(Catalogue& c)
 {
-    FileTable table("memMode3");
-    FolderScan scan(addFoundFile(table, c.catalogue));
+    c.tables.clearTable(c.tables.folderTable);
+    FolderScan scan([&c](const DirEntry& entry, const QString& folder) {
+        c.tables.addFoundFile(c.tables.folderTable, entry, true, folder);
+    });
     scan.fillFolderTable(treePath(), c.catalogue.getCurrentFilter(), true);
-    return table.count();
+    return c.tables.folderTable.count();
 }
 
 void BM_Find(benchmark::State& state)
@@ -129,7 +119,7 @@ void BM_FindWithStat(benchmark::State& state)
 
 void BM_FillFolderTable(benchmark::State& state)
 {
-    const Catalogue c;
+    Catalogue c;
     int rows = 0;
     for (auto _ : state)
         rows = runScan(c);
@@ -202,14 +192,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make the test tree\n");
         return 1;
     }
-    const Catalogue warm;
+    Catalogue warm;
     std::printf("warm-up: find %d lines, scan %d rows\n", runFind(), runScan(warm));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_findSeconds > 0 && g_scanSeconds > 0)
-        std::printf("FillFolderTable / find = %.2f (goal <= 1.50)\n", g_scanSeconds / g_findSeconds);
-    if (g_findStatSeconds > 0 && g_scanSeconds > 0)
-        std::printf("FillFolderTable / find -printf size,time = %.2f\n", g_scanSeconds / g_findStatSeconds);
+        std::printf("FillFolderTable / find = %.2f\n", g_scanSeconds / g_findSeconds);
+    if (g_findStatSeconds > 0 && g_scanSeconds > 0) {
+        std::printf("FillFolderTable / find -printf size,time = %.2f (goal <= 1.00)\n",
+                    g_scanSeconds / g_findStatSeconds);
+        std::printf("scan_x_find_stat=%.2f\n", g_scanSeconds / g_findStatSeconds);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -62,7 +62,11 @@ bool FileSearch::start(const Request& request)
                 if (masks.contains(file)) found << file;
                 if (sinceReport.elapsed() >= 100) {
                     sinceReport.restart();
-                    Q_EMIT progress(QFileInfo(file).path(), int(found.size()), file);
+                    const QString folder = QFileInfo(file).path();
+                    const int count = int(found.size());
+                    QMetaObject::invokeMethod(
+                        this, [this, folder, count, file] { Q_EMIT progress(folder, count, file); },
+                        Qt::QueuedConnection);
                 }
             },
             Qt::DirectConnection);
@@ -70,7 +74,11 @@ bool FileSearch::start(const Request& request)
         if (!*stop) FileSortOrder::sort(found, request.order, request.ascending);
         const bool stopped = *stop;
         *done = true;
-        Q_EMIT finished(stopped ? QStringList() : found, stopped);
+        // Heard in the starting thread's events, so that no listener, however connected, can hear
+        // it before it waits for it or on the worker.
+        const QStringList result = stopped ? QStringList() : found;
+        QMetaObject::invokeMethod(
+            this, [this, result, stopped] { Q_EMIT finished(result, stopped); }, Qt::QueuedConnection);
     });
     thread_->start();
     return true;

@@ -188,6 +188,7 @@ const FileTable* FileTables::getTable(SourceMode mode) const
 
 bool FileTables::clearTable(FileTable& table)
 {
+    dates_.clear();
     table.close();
     table.open();
     return true;
@@ -202,13 +203,47 @@ int FileTables::addFileRecord(FileTable& table, const QString& name, const QStri
     r.fileId = -5;
     r.filename = name;
     r.pathId = -5;
-    r.path = normaliseFolder(folder);
-    r.originalExtension = storedExtension(name);
+    r.path = storedFolder(folder);
+    r.originalExtension = storedExtensionOf(name);
     r.FRNFileType = fileKindToFrnType(formats_.fileKindOf(name));
     r.FileDate = date;
     r.FileSize = size;
     r.storageMethod = -5;
     return append ? table.append(std::move(r)) : table.insertAt(table.currentIndex(), std::move(r));
+}
+
+QString FileTables::storedFolder(const QString& folder)
+{
+    // The same text object (a scan passes one per folder) gives the same answer.
+    if (folder.constData() != lastFolder_.constData() || folder.size() != lastFolder_.size()) {
+        lastFolder_ = folder;
+        lastStoredFolder_ = normaliseFolder(folder);
+    }
+    return lastStoredFolder_;
+}
+
+QString FileTables::storedExtensionOf(const QString& name)
+{
+    const quint64 key = FormatCatalogue::extensionKey(name);
+    if (!key) return storedExtension(name);
+    auto known = extensions_.constFind(key);
+    if (known == extensions_.constEnd()) {
+        if (extensions_.size() >= 4096) extensions_.clear();
+        known = extensions_.insert(key, storedExtension(name));
+    }
+    return *known;
+}
+
+// The local time of the system is looked up once per distinct time; the table is emptied with
+// the file table, so a scan after a change of time zone sees the new one.
+QDateTime FileTables::localDate(qint64 msecsSinceEpoch)
+{
+    auto known = dates_.constFind(msecsSinceEpoch);
+    if (known == dates_.constEnd()) {
+        if (dates_.size() >= 4096) dates_.clear();
+        known = dates_.insert(msecsSinceEpoch, QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch).toLocalTime());
+    }
+    return *known;
 }
 
 bool FileTables::addFoundFile(FileTable& table, const DirEntry& entry, bool append, const QString& folder)
@@ -218,7 +253,7 @@ bool FileTables::addFoundFile(FileTable& table, const DirEntry& entry, bool appe
     if (entry.name == u"." || entry.name == u"..") return false;
     if (formats_.ignoreFileType(entry.name)) return false;
     const auto size = qint32(quint32(quint64(entry.size) & 0xFFFFFFFFu));
-    QDateTime date = entry.lastWrite();
+    QDateTime date = localDate(entry.mtimeMs);
     if (!date.isValid()) date = QDateTime::currentDateTime();
     addFileRecord(table, entry.name, folder, size, date, append);
     return true;

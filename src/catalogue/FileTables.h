@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -135,6 +136,11 @@ private:
     void release(bool refresh);
     FileRow rowValues(const FileRow& from, const FileRow& moved) const;
     bool isDefaultList(const QString& fileName) const;
+    // What a row stores, worked out once for runs of rows that share it (a scan adds thousands
+    // of rows from the same folder, with a few extensions and dates): the rows share the text.
+    QString storedFolder(const QString& folder);
+    QString storedExtensionOf(const QString& name);
+    QDateTime localDate(qint64 msecsSinceEpoch);
 
     FormatCatalogue& formats_;
     const KivroSettings& settings_;
@@ -145,4 +151,7 @@ private:
     bool configurationMode_ = false;
     QString dataFolder_;
     FocusMemory focus_;
+    QString lastFolder_, lastStoredFolder_;
+    QHash<quint64, QString> extensions_; // by FormatCatalogue::extensionKey
+    QHash<qint64, QDateTime> dates_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <QSet>
 #include <QString>
@@ -19,6 +21,7 @@ public:
     using AddFoundFileFn = std::function<void(const DirEntry& entry, const QString& folder)>;
 
     explicit FolderScan(AddFoundFileFn addFoundFile, MessageService* messages = nullptr);
+    ~FolderScan();
 
     // The controller's path normalisation; by default the folder is trimmed. A trailing "/" is
     // added after it either way.
@@ -34,13 +37,21 @@ public:
     // Above this many entries listed before a sub-folder, sub-folders are searched no more.
     static constexpr int kMaxEntriesBeforeSubFolder = 1000;
 
+    // Device and inode of a folder (after links); none when it cannot be looked up.
+    using FolderId = QPair<quint64, quint64>;
+    static std::optional<FolderId> folderId(const QString& folder);
+
 private:
-    bool enterOnce(const QString& folder);
+    class Prefetch;
+    bool listFolder(const QString& folder, const std::optional<FolderId>& id, std::vector<DirEntry>& entries);
     MessageService& messages() const;
 
     AddFoundFileFn addFoundFile_;
     MessageService* messages_;
     ExtensionList filter_{QStringLiteral("*.*")};
     bool includeSubFolders_ = false;
-    QSet<QPair<quint64, quint64>> entered_; // device and inode of the folders of this scan
+    QSet<FolderId> entered_; // the folders of this scan
+    // Lists the folders of a whole scan ahead of it on a thread of its own, in the order the
+    // scan will ask for them.
+    std::unique_ptr<Prefetch> prefetch_;
 };

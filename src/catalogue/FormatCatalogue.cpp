@@ -150,8 +150,34 @@ const ExtensionList& FormatCatalogue::prepared(int slot, const QString& list) co
         current = ExtensionList(list);
         preparedReady_[slot] = true;
         kinds_.clear();
+        kindsByKey_.clear();
     }
     return current;
+}
+
+quint64 FormatCatalogue::extensionKey(const QString& fileName)
+{
+    qsizetype dot = -1;
+    for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
+        const char16_t c = fileName.at(i).unicode();
+        if (c == u'.') {
+            dot = i;
+            break;
+        }
+        if (c == u'/' || c == u'\\') break;
+    }
+    static const QString nothing = QStringLiteral(".NOTHING");
+    const bool none = dot < 0 || dot == fileName.size() - 1;
+    const QStringView ext = none ? QStringView(nothing) : QStringView(fileName).mid(dot);
+    if (ext.size() > 8) return 0;
+    quint64 key = quint64(ext.size()) << 56;
+    for (qsizetype i = 0; i < ext.size(); ++i) {
+        char16_t c = ext[i].unicode();
+        if (c >= 0x80) return 0;
+        if (c >= u'a' && c <= u'z') c -= 32;
+        key |= quint64(c) << (7 * i);
+    }
+    return key;
 }
 
 FileKind FormatCatalogue::fileKindOf(const QString& fileName) const
@@ -166,8 +192,14 @@ FileKind FormatCatalogue::fileKindOf(const QString& fileName) const
                                &settings_.OfficeFormat};
     for (int slot = 0; slot < 6; ++slot)
         prepared(slot, *lists[slot]);
+    const quint64 key = extensionKey(fileName);
+    if (key)
+        if (const auto known = kindsByKey_.constFind(key); known != kindsByKey_.constEnd()) return *known;
     const QString ext = extensionOf(fileName);
-    if (const auto known = kinds_.constFind(ext); known != kinds_.constEnd()) return *known;
+    if (const auto known = kinds_.constFind(ext); known != kinds_.constEnd()) {
+        if (key) kindsByKey_.insert(key, *known);
+        return *known;
+    }
     static const FileKind kinds[6] = {FileKind::Image, FileKind::Image, FileKind::Text,
                                       FileKind::Sound, FileKind::Video, FileKind::CommonWindows};
     FileKind kind = FileKind::Unknown;
@@ -177,6 +209,7 @@ FileKind FormatCatalogue::fileKindOf(const QString& fileName) const
             break;
         }
     if (kinds_.size() < 4096) kinds_.insert(ext, kind);
+    if (key && kindsByKey_.size() < 4096) kindsByKey_.insert(key, kind);
     return kind;
 }
 
@@ -216,8 +249,10 @@ QString FormatCatalogue::getCurrentFilter() const
 bool FormatCatalogue::ignoreFileType(const QString& fileName) const
 {
     if (fileName.endsWith(QLatin1String(".LNK"), Qt::CaseInsensitive)) return true;
-    return !settings_.ShowTHBFiles && (fileName.contains(QLatin1String("_THB."), Qt::CaseInsensitive) ||
-                                       fileName.contains(QLatin1String("_THB_"), Qt::CaseInsensitive));
+    // Most names have no "_" at all, which a plain search finds fastest.
+    return !settings_.ShowTHBFiles && fileName.contains(u'_') &&
+           (fileName.contains(QLatin1String("_THB."), Qt::CaseInsensitive) ||
+            fileName.contains(QLatin1String("_THB_"), Qt::CaseInsensitive));
 }
 
 QString FormatCatalogue::registeredMediaKey()

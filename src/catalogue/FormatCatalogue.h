@@ -37,6 +37,9 @@ public:
     static QString registeredMediaKey();
 
     static QString extensionOf(const QString& fileName); // upper case with dot, or ".NOTHING"
+    // extensionOf as a number, for the common case of at most eight ASCII characters (dot
+    // included); 0 for any other extension. Equal numbers mean equal extensions.
+    static quint64 extensionKey(const QString& fileName);
     static bool extensionInList(const QString& fileName, const QString& list);
 
     FileKind fileKindOf(const QString& fileName) const; // Image .. CommonWindows, or Unknown
@@ -74,4 +77,5 @@ private:
     mutable ExtensionList prepared_[6];
     mutable bool preparedReady_[6] = {};
     mutable QHash<QString, FileKind> kinds_;
+    mutable QHash<quint64, FileKind> kindsByKey_; // the same answers by extensionKey
 };

@@ -124,6 +124,9 @@ public:
     bool playPrevious();
     void syncPlayPosition() { order_.syncTo(focusedKeyId()); }
     QString nextPlayFilename() const;
+    // The key of the file the next step of the play order makes current; -1 when the order must
+    // be rebuilt first (its end, a changed method) or there is none.
+    int nextPlayKeyId() const { return order_.nextKey(); }
     const QList<int>& playOrderKeys() const { return order_.keys(); }
     int playPosition() const { return order_.position(); }
     int playOrderCount() const { return order_.count(); }

@@ -240,7 +240,7 @@ void DisplayEngine::setDirectory(const QString& folder)
         controller.firstFile(true); // it has gone
 }
 
-FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& request) const
+FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& request)
 {
     // Runs on a worker thread: its own helper, nothing shared with the user-interface thread.
     ImageIO helper;

@@ -185,7 +185,7 @@ public:
     std::function<void(KivroSettings&)> onCaptureWindowBounds;
 
     // Loads a picture for showing; may run on a worker thread.
-    FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
+    static FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request);
 
 private:
     FileGridColumns::Services gridColumnServices();

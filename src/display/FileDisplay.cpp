@@ -245,12 +245,76 @@ void FileDisplay::showPicture(const FileRecord& record)
     LoadRequest request = requestFor(record);
     request.countFrames = gifOrTiff_;
     const quint64 generation = ++generation_;
+    if (!preloading()) {
+        preload_.clear();
+    } else if (!gifOrTiff_) {
+        // The picture read during the previous delay: shown from memory on the next turn of the
+        // event loop, as a load would be. A read still under way is waited for, not repeated.
+        auto show = [this, generation, request, useTransition](std::optional<PreloadCache::Picture> picture) {
+            if (!picture) return loadPicture(generation, request, useTransition);
+            const Loaded loaded{true, std::move(picture->image), picture->scale, 0};
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, loaded, useTransition] {
+                    pictureLoaded(generation, loaded, useTransition);
+                },
+                Qt::QueuedConnection);
+        };
+        if (std::optional<PreloadCache::Picture> held = preload_.take(request.file, readOf(request)))
+            return show(std::move(held));
+        if (preload_.whenRead(request.file, readOf(request), show)) return;
+    }
+    loadPicture(generation, request, useTransition);
+}
+
+void FileDisplay::loadPicture(quint64 generation, const LoadRequest& request, bool useTransition)
+{
     Loader loader = loader_;
     runOffThread<Loaded>(
         this, [loader, request] { return loader(request); },
         [this, generation, useTransition](const Loaded& result) {
             pictureLoaded(generation, result, useTransition);
         });
+}
+
+// Reading ahead is for screen-saver sessions in Full Screen Display (the grid, the pile and the
+// wall compose their pictures their own way). The mode is the one the session drew already.
+bool FileDisplay::preloading()
+{
+    return preload_.cachingEnabled() && state_.sessionRunning() && state_.playing() && target_ &&
+           scheduler_.chosenDisplayMode == DisplayMode::FullScreen;
+}
+
+QString FileDisplay::readOf(const LoadRequest& request)
+{
+    return QStringLiteral("%1x%2 %3 %4")
+        .arg(request.box.width())
+        .arg(request.box.height())
+        .arg(request.byContent)
+        .arg(request.autoOrient);
+}
+
+// The next picture of the play order, read and decoded at the size it will be shown.
+void FileDisplay::preloadNext()
+{
+    if (!preloading()) {
+        preload_.clear();
+        return;
+    }
+    const QModelIndex row = controller_.findNodeByKeyId(controller_.nextPlayKeyId());
+    if (!row.isValid()) return;
+    FileRecord next;
+    controller_.fillFileRecord(row, next);
+    if (completeRecord) completeRecord(next);
+    if (next.fileKind != FileKind::Image || isGif(next.fullFilename) || isTiff(next.fullFilename)) return;
+    const LoadRequest request = requestFor(next);
+    Loader loader = loader_;
+    preload_.preLoad(request.file, readOf(request),
+                     [loader, request]() -> std::optional<PreloadCache::Picture> {
+                         const Loaded loaded = loader(request);
+                         if (!loaded.ok) return std::nullopt;
+                         return PreloadCache::Picture{loaded.image, loaded.scale};
+                     });
 }
 
 void FileDisplay::pictureLoaded(quint64 generation, const Loaded& result, bool useTransition)
@@ -352,6 +416,7 @@ void FileDisplay::finishDisplay()
     state_.displayEnded();
     if (target_) target_->afterDisplay(normal);
     Q_EMIT displayFinished(normal);
+    preloadNext();
 }
 
 void FileDisplay::requestAbortLoad()

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include "components/PreloadCache.h"
 #include "model/Fallible.h"
 #include "model/FileRecord.h"
 #include "display/LoadMode.h"
@@ -61,6 +62,8 @@ public:
     void requestAbortLoad();
     const FileRecord& CurrentFile() const { return currentFile_; }
     bool showGifFrame(int index);
+    // The next picture of a screen-saver session, read while the current one is shown.
+    PreloadCache& preloadCache() { return preload_; }
 
     // The view a file of this record's kind is shown in; none for kinds that are not shown.
     static std::optional<ViewKind> viewKindOf(const FileRecord& record);
@@ -121,6 +124,10 @@ private:
     bool showFile(bool interactive, bool show);
     void showPicture(const FileRecord& record);
     void pictureLoaded(quint64 generation, const Loaded& result, bool useTransition);
+    void loadPicture(quint64 generation, const LoadRequest& request, bool useTransition);
+    bool preloading();
+    void preloadNext();
+    static QString readOf(const LoadRequest& request);
     void showComposed(const FileRecord& record, DisplayMode displayMode);
     void composedReady(quint64 generation, const Fallible<Composed>& result, DisplayMode displayMode);
     void showGridCell(const FileRecord& record);
@@ -141,4 +148,5 @@ private:
     quint64 generation_ = 0;
     bool gifOrTiff_ = false;
     ViewKind viewKind_ = ViewKind::Picture;
+    PreloadCache preload_;
 };

@@ -236,7 +236,8 @@ BandDrawer composePath(const TransitionState& s, double p, const QPainterPath& p
         BandCanvas canvas(out, band);
         edgeLine(canvas.painter(), s, p, ownCopy(path));
     };
-    if (auto coverage = OutlineCoverage::of(path, QTransform(), QSize(s.w, s.h))) {
+    if (auto coverage =
+            painterOnly() ? std::nullopt : OutlineCoverage::of(path, QTransform(), QSize(s.w, s.h))) {
         auto shared = std::make_shared<const OutlineCoverage>(std::move(*coverage));
         return [&s, &out, &outside, &inside, shared, edges](const Band& band) {
             shared->rows(band.y0, band.y1, [&](int y, const std::vector<OutlineCoverage::Span>& spans) {
@@ -303,7 +304,7 @@ BandDrawer composeMask(const TransitionState& s, double p, const std::vector<Mas
     const QSize maskSize((s.w + 1) / 2, (s.h + 1) / 2);
     std::vector<Fill> shared;
     for (const MaskFill& f : fills) {
-        auto coverage = OutlineCoverage::of(f.path, half, maskSize);
+        auto coverage = painterOnly() ? std::nullopt : OutlineCoverage::of(f.path, half, maskSize);
         shared.push_back(
             {f, f.path.controlPointRect(),
              coverage ? std::make_shared<const OutlineCoverage>(std::move(*coverage)) : nullptr});

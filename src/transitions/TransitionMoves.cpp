@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "OutlineCoverage.h"
+#include "TransitionPixels.h"
 #include "TransitionState.h"
 
 namespace transition {
@@ -380,6 +384,175 @@ void drawQuad(QPainter& g, const QImage& img, const QRectF& source, const QPolyg
     if (s.setup.alternative) edgeLine(g, s, p, outline);
 }
 
+// The turning page of the perspective flip, drawn without a painter: its half picture sampled
+// through the inverse of the page's projective map with the painter's bilinear weights, laid in
+// by the smoothed coverage of the page's outline and shaded as a painter shades. It comes out
+// within a level of the painter's own drawing, at a fraction of its cost.
+class ProjectedPage
+{
+public:
+    static std::optional<ProjectedPage> of(const QImage& image, const QRectF& source, const QPolygonF& quad,
+                                           double dark, QSize frame)
+    {
+        const QRect whole = source.toRect();
+        if (QRectF(whole) != source) return std::nullopt; // the painter's bounds of a part picture
+        QTransform map;
+        const QPolygonF corners(
+            {source.topLeft(), source.topRight(), source.bottomRight(), source.bottomLeft()});
+        if (!QTransform::quadToQuad(corners, quad, map)) return std::nullopt;
+        bool invertible = false;
+        const QTransform inverse = map.inverted(&invertible);
+        if (!invertible) return std::nullopt;
+        QPainterPath page, shade;
+        page.addPolygon(map.map(corners));
+        page.closeSubpath();
+        shade.addPolygon(quad);
+        shade.closeSubpath();
+        auto pageCoverage = OutlineCoverage::of(page, QTransform(), frame);
+        auto shadeCoverage = OutlineCoverage::of(shade, QTransform(), frame);
+        if (!pageCoverage || !shadeCoverage) return std::nullopt;
+        ProjectedPage p;
+        p.image_ = &image;
+        p.inverse_ = inverse;
+        p.bounds_ = whole;
+        p.page_ = std::make_shared<const OutlineCoverage>(std::move(*pageCoverage));
+        p.shade_ = std::make_shared<const OutlineCoverage>(std::move(*shadeCoverage));
+        p.alpha_ = dark > 0.004 ? int(std::clamp(dark, 0.0, 1.0) * 255) : 0;
+        p.prepareColumns(frame);
+        return p;
+    }
+
+    void draw(const FrameRows& out, const Band& band) const
+    {
+        std::vector<std::vector<OutlineCoverage::Span>> shades(size_t(band.height()));
+        if (alpha_ > 0)
+            shade_->rows(band.y0, band.y1, [&](int y, const std::vector<OutlineCoverage::Span>& spans) {
+                shades[size_t(y - band.y0)] = spans;
+            });
+        page_->rows(band.y0, band.y1, [&](int y, const std::vector<OutlineCoverage::Span>& spans) {
+            quint32* row = out.row(y);
+            for (const OutlineCoverage::Span& span : spans) {
+                const quint32 c = quint32(span.coverage);
+                auto put = [&](int x, quint32 sample) {
+                    row[x] = c >= 255 ? sample : pixels::interpolate255(sample, c, row[x], 255 - c);
+                };
+                if (columns_.empty())
+                    sampleSpan(span.x, y, span.length, put);
+                else
+                    sampleByColumns(span.x, y, span.length, put);
+            }
+            for (const OutlineCoverage::Span& span : shades[size_t(y - band.y0)]) {
+                const quint32 a = pixels::byteMul(quint32(alpha_) << 24, quint32(span.coverage)) >> 24;
+                for (int x = span.x; x < span.x + span.length; ++x)
+                    row[x] = 0xff000000u | pixels::byteMul(row[x], 255 - a);
+            }
+        });
+    }
+
+private:
+    // Where each column of the frame samples the picture across: a page turning about an upright
+    // spine keeps upright lines upright, so the perspective divisor and the place across depend
+    // on the column alone, worked out once per frame.
+    struct Column
+    {
+        double divisor = 1; // 1 / w of the column
+        double down = 0;    // the row-independent part of the place down, before dividing
+        int x1 = 0, x2 = 0;
+        quint32 dx = 0;
+    };
+    void prepareColumns(QSize frame)
+    {
+        // Upright only when neither w nor the place across changes down a column (by far less
+        // than a pixel's 1/256).
+        const double cy = frame.height() + 1.0;
+        for (double cx : {0.0, double(frame.width())}) {
+            const double w0 = inverse_.m13() * cx + inverse_.m33();
+            if (w0 == 0 || std::fabs(inverse_.m23() * cy / w0) > 1e-9 ||
+                std::fabs(inverse_.m21() * cy / w0) > 1e-6)
+                return;
+        }
+        columns_.resize(size_t(frame.width()));
+        for (int x = 0; x < frame.width(); ++x) {
+            Column& c = columns_[size_t(x)];
+            const double X = x + 0.5;
+            const double fw = inverse_.m13() * X + inverse_.m33();
+            c.divisor = fw == 0 ? 1 : 1 / fw;
+            const double px = (inverse_.m11() * X + inverse_.dx()) * c.divisor - 0.5;
+            c.x1 = int(px) - (px < 0);
+            c.dx = quint32((px - c.x1) * 256);
+            bound(c.x1, c.x2, bounds_.left(), bounds_.right());
+            c.down = inverse_.m12() * X + inverse_.dy();
+        }
+    }
+    // By the columns: one multiplication down each pixel instead of a division.
+    template <typename Put> void sampleByColumns(int x0, int y, int n, Put&& put) const
+    {
+        const double m22 = inverse_.m22() * (y + 0.5);
+        const uchar* bits = image_->constBits();
+        const qsizetype stride = image_->bytesPerLine();
+        for (int x = x0; x < x0 + n; ++x) {
+            const Column& c = columns_[size_t(x)];
+            const double py = (c.down + m22) * c.divisor - 0.5;
+            int y1 = int(py) - (py < 0);
+            const quint32 dy = quint32((py - y1) * 256);
+            int y2 = 0;
+            bound(y1, y2, bounds_.top(), bounds_.bottom());
+            const auto* top = reinterpret_cast<const quint32*>(bits + y1 * stride);
+            const auto* bottom = reinterpret_cast<const quint32*>(bits + y2 * stride);
+            const quint32 upper = pixels::interpolate256(top[c.x1], 256 - c.dx, top[c.x2], c.dx);
+            const quint32 lower = pixels::interpolate256(bottom[c.x1], 256 - c.dx, bottom[c.x2], c.dx);
+            put(x, 0xff000000u | pixels::interpolate256(upper, 256 - dy, lower, dy));
+        }
+    }
+
+    // The painter's bilinear sampling of a transformed picture at the centres of the pixels
+    // (x .. x + n - 1, y), stepping along the row as it does.
+    template <typename Put> void sampleSpan(int x0, int y, int n, Put&& put) const
+    {
+        const double cx = x0 + 0.5, cy = y + 0.5;
+        double fx = inverse_.m11() * cx + inverse_.m21() * cy + inverse_.dx();
+        double fy = inverse_.m12() * cx + inverse_.m22() * cy + inverse_.dy();
+        double fw = inverse_.m13() * cx + inverse_.m23() * cy + inverse_.m33();
+        const double dfx = inverse_.m11(), dfy = inverse_.m12(), dfw = inverse_.m13();
+        const uchar* bits = image_->constBits();
+        const qsizetype stride = image_->bytesPerLine();
+        for (int x = x0; x < x0 + n; ++x) {
+            const double iw = fw == 0 ? 1 : 1 / fw;
+            const double px = fx * iw - 0.5, py = fy * iw - 0.5;
+            int x1 = int(px) - (px < 0), y1 = int(py) - (py < 0);
+            const quint32 dx = quint32((px - x1) * 256), dy = quint32((py - y1) * 256);
+            int x2 = 0, y2 = 0;
+            bound(x1, x2, bounds_.left(), bounds_.right());
+            bound(y1, y2, bounds_.top(), bounds_.bottom());
+            const auto* top = reinterpret_cast<const quint32*>(bits + y1 * stride);
+            const auto* bottom = reinterpret_cast<const quint32*>(bits + y2 * stride);
+            const quint32 upper = pixels::interpolate256(top[x1], 256 - dx, top[x2], dx);
+            const quint32 lower = pixels::interpolate256(bottom[x1], 256 - dx, bottom[x2], dx);
+            put(x, 0xff000000u | pixels::interpolate256(upper, 256 - dy, lower, dy));
+            fx += dfx;
+            fy += dfy;
+            fw += dfw;
+        }
+    }
+    // Both neighbours on the picture's edge pixel beyond its bounds.
+    static void bound(int& v1, int& v2, int low, int high)
+    {
+        if (v1 < low)
+            v2 = v1 = low;
+        else if (v1 >= high)
+            v2 = v1 = high;
+        else
+            v2 = v1 + 1;
+    }
+
+    const QImage* image_ = nullptr;
+    QTransform inverse_;
+    QRect bounds_;
+    std::shared_ptr<const OutlineCoverage> page_, shade_;
+    int alpha_ = 0;
+    std::vector<Column> columns_; // empty: the page is not upright, every pixel is divided
+};
+
 BandDrawer renderPageFlip(const TransitionState& s, double p, const FrameRows& out)
 {
     const bool reverse = s.plan.a == 1, perspective = s.plan.b == 1;
@@ -399,10 +572,25 @@ BandDrawer renderPageFlip(const TransitionState& s, double p, const FrameRows& o
         quad << QPointF(cx, 0) << QPointF(cx + pw, -lift) << QPointF(cx + pw, h + lift) << QPointF(cx, h);
     else
         quad << QPointF(cx - pw, -lift) << QPointF(cx, 0) << QPointF(cx, h) << QPointF(cx - pw, h + lift);
-    return [&s, p, &out, reverse, perspective, theta, pw, left, right, &img, source, quad](const Band& band) {
+    std::optional<ProjectedPage> projected;
+    if (perspective && pw >= 1 && !painterOnly())
+        projected = ProjectedPage::of(img, source, quad, 0.45 * std::sin(theta), QSize(s.w, s.h));
+    return [&s, p, &out, reverse, perspective, theta, pw, left, right, &img, source, quad,
+            projected](const Band& band) {
         copyRect(reverse ? s.to : s.from, out, left, band);
         copyRect(reverse ? s.from : s.to, out, right, band);
         if (pw < 1) return;
+        if (projected) {
+            projected->draw(out, band);
+            if (s.setup.alternative) {
+                QPainterPath outline;
+                outline.addPolygon(quad);
+                outline.closeSubpath();
+                BandCanvas canvas(out, band);
+                edgeLine(canvas.painter(), s, p, outline);
+            }
+            return;
+        }
         BandCanvas canvas(out, band);
         QPainter& g = canvas.painter();
         g.setRenderHint(QPainter::SmoothPixmapTransform);

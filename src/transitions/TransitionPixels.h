@@ -29,6 +29,25 @@ inline quint32 interpolate255(quint32 x, quint32 a, quint32 y, quint32 b)
     return u | t;
 }
 
+// x * a / 256 + y * b / 256 channel by channel (a + b = 256), as the painter's bilinear sampling
+// weighs neighbouring pixels.
+inline quint32 interpolate256(quint32 x, quint32 a, quint32 y, quint32 b)
+{
+    quint32 t = (((x & 0xff00ff) * a + (y & 0xff00ff) * b) >> 8) & 0xff00ff;
+    quint32 u = (((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b) & 0xff00ff00;
+    return u | t;
+}
+
+// x * a / 255 channel by channel, rounded as the painter rounds when it shades.
+inline quint32 byteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 u = ((x >> 8) & 0xff00ff) * a;
+    u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return u | t;
+}
+
 // The same for one 8-bit level.
 inline quint8 interpolate255(quint8 x, quint32 a, quint8 y, quint32 b)
 {

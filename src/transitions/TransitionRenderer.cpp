@@ -131,6 +131,12 @@ void prepareShapes(TransitionState& s)
     }
 }
 
+bool& painterOnly()
+{
+    static bool on = false;
+    return on;
+}
+
 BandDrawer frameDrawer(const TransitionState& s, double progress, const FrameRows& out)
 {
     if (!(progress > 0) || progress >= 1 || s.plan.family == TransitionFamily::None) {
@@ -273,6 +279,11 @@ bool TransitionRenderer::begin(const QImage& from, const QImage& to, const Trans
     }
     state_ = std::move(s);
     return true;
+}
+
+void TransitionRenderer::setPainterOnly(bool on)
+{
+    transition::painterOnly() = on;
 }
 
 bool TransitionRenderer::isReady() const

@@ -44,6 +44,10 @@ public:
     // default) gives one band per usable processor.
     void setBandCount(int bands) { bandCount_ = bands; }
 
+    // Every renderer fills outlines and draws pages with the painter alone, the slower way the
+    // faster drawing is compared against (within a level per channel).
+    static void setPainterOnly(bool on);
+
     // One frame without keeping a renderer, e.g. for an icon.
     static QImage renderOnce(const QImage& from, const QImage& to, const TransitionSetup& setup,
                              double progress);

@@ -117,6 +117,10 @@ BandDrawer renderWord(const TransitionState& s, double p, const FrameRows& out);
 std::vector<QRect> randomBoxRects(const TransitionState& s, double p);
 QPainterPath sweepPath(const TransitionState& s, int kind, bool clockwise, double p);
 
+// Whether every outline is filled and every page drawn by the painter, as before the faster ways
+// of OutlineCoverage and the projected page: slower, kept to compare against.
+bool& painterOnly();
+
 // The drawer of frame `progress` of the transition.
 BandDrawer frameDrawer(const TransitionState& s, double progress, const FrameRows& out);
 

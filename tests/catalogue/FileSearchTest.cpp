@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,4 +72,30 @@ TEST_F(FileSearchTest, StoppingDropsWhatWasFoundAndTheCallerStaysResponsive)
     ASSERT_TRUE(search.start(request));
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(finished.first().at(0).toStringList().size(), 2000);
+}
+
+// A caller waiting for the end in its event loop must hear of it there, even when the search ends
+// before that loop starts: the end and the progress come through the starting thread's events.
+TEST_F(FileSearchTest, TheEndIsHeardInTheStartingThreadThroughItsEvents)
+{
+    for (int i = 0; i < 300; ++i)
+        make(QString("f%1/%2.jpg").arg(i % 3).arg(i));
+    FileSearch search;
+    QList<QThread*> heardOn;
+    QObject::connect(
+        &search, &FileSearch::finished, &search, [&] { heardOn << QThread::currentThread(); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &search, &FileSearch::progress, &search, [&] { heardOn << QThread::currentThread(); },
+        Qt::DirectConnection);
+    FileSearch::Request request;
+    request.folder = dir.path();
+    request.masks = "*.jpg;";
+    ASSERT_TRUE(search.start(request));
+    ASSERT_TRUE(search.wait(10000));
+    EXPECT_TRUE(heardOn.isEmpty()); // nothing before the starting thread's events run
+    QSignalSpy finished(&search, &FileSearch::finished);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.first().at(0).toStringList().size(), 300);
+    EXPECT_EQ(heardOn.count(QThread::currentThread()), heardOn.size());
 }

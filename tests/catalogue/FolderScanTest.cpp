@@ -90,6 +90,38 @@ TEST(FolderScan, DepthFirstInListingOrderThroughTheTypeFilter)
     }
 }
 
+// More folders than the scan lists ahead of itself, nested several levels: the rows come in the
+// order of a plain depth-first walk of the sorted listings.
+TEST(FolderScan, ManyNestedFoldersComeInDepthFirstListingOrder)
+{
+    Tree t;
+    for (int a = 0; a < 12; ++a)
+        for (int b = 0; b < 9; ++b) {
+            const QString folder =
+                QString("%1%2/%3sub%4/").arg(a % 2 ? "Top" : "top").arg(a).arg(b % 3 ? "" : "_").arg(b);
+            t.file(folder + "x.jpg");
+            t.file(folder + QString("Deep%1/y.JPG").arg(b % 4));
+            t.file(QString("top%1.jpg").arg(a));
+        }
+    QStringList expected;
+    std::function<void(const QString&)> walk = [&](const QString& folder) {
+        std::vector<DirEntry> entries;
+        ASSERT_TRUE(DirectoryListing::list(folder, entries));
+        for (const DirEntry& e : entries) {
+            if (e.isDir)
+                walk(folder + e.name + '/');
+            else if (e.name.endsWith(".jpg", Qt::CaseInsensitive))
+                expected << folder + e.name;
+        }
+    };
+    walk(t.path());
+    Collector got;
+    FolderScan scan(got.callback());
+    scan.fillFolderTable(t.path(), "*.jpg;", true);
+    EXPECT_EQ(got.rows().size(), 12 * 9 * 2 + 12);
+    EXPECT_EQ(got.rows(), expected);
+}
+
 TEST(FolderScan, ScannedRowsCanBeFoundByFile)
 {
     Tree t;

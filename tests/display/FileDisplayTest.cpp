@@ -128,6 +128,68 @@ TEST(FileDisplay, ShowsAPictureAndEndsTheDisplay)
     EXPECT_EQ(rig.target.transitions, 1);
 }
 
+// A screen-saver session in Full Screen Display reads the next picture of the play order while
+// the current one is shown, so its step shows it without reading the file again. A file that
+// changed since is read again; one that went is skipped as always; other slideshows do not read
+// ahead.
+TEST(FileDisplay, ASessionShowsTheNextPictureReadDuringTheDelay)
+{
+    struct Case
+    {
+        const char* what;
+        bool session;
+        std::function<void(Rig&)> meanwhile;
+        int readsBeforeStep; // the first picture, and the next one when read ahead
+        int readsByStep;
+        std::optional<QColor> shown;
+    };
+    auto repaint = [](Rig& rig) {
+        QImage blue(50, 30, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        blue.save(rig.home.file("pics/next.png"));
+    };
+    auto remove = [](Rig& rig) { QFile::remove(rig.home.file("pics/next.png")); };
+    const Case cases[] = {
+        {"read ahead", true, {}, 2, 0, QColor(Qt::green)},
+        {"changed since it was read", true, repaint, 2, 1, QColor(Qt::blue)},
+        {"removed since it was read", true, remove, 2, 0, std::nullopt},
+        {"a slideshow of the configuration window", false, {}, 1, 1, QColor(Qt::green)},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.settings.TransEnabled = false;
+        const int first = rig.addPicture("first.png", Qt::red);
+        rig.addPicture("next.png", Qt::green);
+        rig.state.setSessionRunning(c.session);
+        rig.state.setPlaying(true);
+        rig.scheduler.chosenDisplayMode = DisplayMode::FullScreen;
+        rig.controller.gotoKeyId(first);
+        rig.controller.startPlayOrder();
+        rig.controller.playNext(); // the session's first step
+        rig.display.loadFile(QString(), LoadMode::Show);
+        rig.waitIdle();
+        QElapsedTimer t;
+        t.start();
+        while (rig.display.preloadCache().isLoading() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(rig.loads, c.readsBeforeStep) << c.what;
+        if (c.meanwhile) c.meanwhile(rig);
+        const int before = rig.loads;
+        rig.controller.playNext();
+        rig.display.loadFile(QString(), LoadMode::Show);
+        rig.waitIdle();
+        EXPECT_EQ(rig.loads - before, c.readsByStep) << c.what;
+        EXPECT_EQ(rig.display.CurrentFile().filename, "next.png") << c.what;
+        if (c.shown) {
+            ASSERT_FALSE(rig.target.shown.isNull()) << c.what;
+            EXPECT_EQ(rig.target.shown.pixelColor(5, 5), *c.shown) << c.what;
+        } else {
+            EXPECT_TRUE(rig.target.shown.isNull()) << c.what;
+        }
+        EXPECT_TRUE(rig.target.lastNormal || !c.shown) << c.what;
+    }
+}
+
 TEST(FileDisplay, FailuresMoveOnQuicklyButAMissingFileWaitsTheDelay)
 {
     struct Case

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <QDir>
@@ -64,6 +66,44 @@ TEST(DirectoryListing, ListsByNameWithoutRegardToCaseWithAttributes)
     EXPECT_TRUE(entries[7].isDir);
     EXPECT_EQ(entries[3].size, 1);
     EXPECT_FALSE(DirectoryListing::list(dir + "/missing", entries));
+}
+
+TEST(DirectoryListing, OrdersAnyNamesByTheirCaseFoldedFormsAndFollowsLinks)
+{
+    FakeHome home;
+    const QString dir = home.file("mixed");
+    const QStringList files = {
+        "\u00e9.jpg", "E.jpg",          "f.jpg", "\u00c4pple", "apple", "Apple", "\u00df",
+        "ss",         "Zebra",          "_x",    "[x",         "a",     "A",     "\u0130stanbul",
+        "i",          "\U0001F600.png", "\uFF21"};
+    for (const QString& name : files)
+        ASSERT_TRUE(writeFile(dir + "/" + name, "x"));
+    QDir().mkpath(dir + "/Sub");
+    ASSERT_TRUE(QFile::link(dir + "/Sub", dir + "/linked"));
+    ASSERT_TRUE(QFile::link(dir + "/gone", dir + "/dangling"));
+
+    // The order Windows lists a folder in: by the names' case-folded forms, equal forms by name.
+    QStringList expected = files;
+    expected << "Sub"
+             << "linked"
+             << "dangling";
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        const int c = a.toCaseFolded().compare(b.toCaseFolded());
+        return c != 0 ? c < 0 : a < b;
+    });
+    std::vector<DirEntry> entries;
+    ASSERT_TRUE(DirectoryListing::list(dir, entries));
+    QStringList names;
+    QStringList kinds; // folder, system or file (with its size)
+    for (const DirEntry& e : entries) {
+        names << e.name;
+        kinds << (e.isDir ? "folder" : e.isSystem ? "system" : QString::number(e.size));
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(kinds.at(names.indexOf("linked")), "folder");
+    EXPECT_EQ(kinds.at(names.indexOf("Sub")), "folder");
+    EXPECT_EQ(kinds.at(names.indexOf("dangling")), "system");
+    EXPECT_EQ(kinds.at(names.indexOf("apple")), "1");
 }
 
 TEST(DirectoryListing, MatchesWindowsMasks)

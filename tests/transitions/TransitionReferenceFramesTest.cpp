@@ -44,7 +44,7 @@ QImage targetPicture()
     return img;
 }
 
-QImage halfWay(int effect, bool alternative, int bands)
+QImage frameAt(int effect, bool alternative, int bands, double progress, QSize size = kCell)
 {
     static const QImage from = startPicture(), to = targetPicture();
     TransitionSetup setup;
@@ -55,8 +55,14 @@ QImage halfWay(int effect, bool alternative, int bands)
     setup.word.fontFace = QStringLiteral("DejaVu Sans");
     TransitionRenderer renderer;
     renderer.setBandCount(bands);
-    if (!renderer.begin(from, to, setup)) return {};
-    return renderer.frame(0.5);
+    const bool scaled = size != kCell;
+    if (!renderer.begin(scaled ? from.scaled(size) : from, scaled ? to.scaled(size) : to, setup)) return {};
+    return renderer.frame(progress);
+}
+
+QImage halfWay(int effect, bool alternative, int bands)
+{
+    return frameAt(effect, alternative, bands, 0.5);
 }
 
 QRect cellOf(int effect)
@@ -96,6 +102,11 @@ Difference largestDifference(const QImage& a, const QImage& b, const QRect& cell
     return d;
 }
 
+int largestDifference(const QImage& a, const QImage& b)
+{
+    return largestDifference(a, b, a.rect()).level;
+}
+
 QString referencePath(bool alternative)
 {
     return testDataPath(alternative ? "transitions/halfway-alternative.png"
@@ -126,4 +137,28 @@ TEST(TransitionReferenceFrames, EveryEffectLooksAsBeforeWithAnyNumberOfBands)
             }
         }
     }
+}
+
+// The faster ways of drawing (outlines filled through their own coverage, the turning page
+// projected directly) against the painter alone, at other moments than half-way and at a size
+// whose middle falls between pixels.
+TEST(TransitionReferenceFrames, EveryEffectAtAnyMomentLooksAsThePainterDrawsIt)
+{
+    struct Painter
+    {
+        ~Painter() { TransitionRenderer::setPainterOnly(false); }
+    } restore;
+    for (QSize size : {kCell, QSize(97, 61)})
+        for (bool alternative : {false, true})
+            for (double progress : {0.15, 0.35, 0.7, 0.9})
+                for (int e = 1; e <= TransitionCatalogue::EffectCount; ++e) {
+                    TransitionRenderer::setPainterOnly(true);
+                    const QImage painted = frameAt(e, alternative, 1, progress, size);
+                    TransitionRenderer::setPainterOnly(false);
+                    const QImage drawn = frameAt(e, alternative, 3, progress, size);
+                    EXPECT_LE(largestDifference(drawn, painted), 1)
+                        << "effect " << e << " " << TransitionCatalogue::name(e).toStdString()
+                        << (alternative ? " (alternative)" : "") << " at " << progress << ", " << size.width()
+                        << "x" << size.height();
+                }
 }
