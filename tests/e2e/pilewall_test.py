@@ -142,7 +142,7 @@ class PileAndWall(E2ETest):
         # Watch the next pans ("Slow": 4.5 s each, so a loaded machine still catches them): while
         # one runs, the pictures are off the middle of the screen, or two are on it at once.
         seen, panning, i = set(), 0, 0
-        end = time.time() + 45
+        end = time.time() + 90  # ends as soon as both are seen; a loaded machine pans slowly
         while time.time() < end and (panning < 3 or len(seen) < 4):
             path = self.shot(home, f"wall-{i:02d}.png")
             colours = shown_colours(path, 20)
