@@ -53,6 +53,8 @@ void fillFromStat(DirEntry& e, const struct stat& st, bool statOk)
 bool DirectoryListing::list(const QString& folder, std::vector<DirEntry>& entries)
 {
     entries.clear();
+    // The system would take a name only up to a NUL byte, and name another file.
+    if (folder.contains(QChar(0))) return false;
     const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
     DIR* dir = ::opendir(path.constData());
     if (!dir) return false;
@@ -85,6 +87,7 @@ bool DirectoryListing::list(const QString& folder, std::vector<DirEntry>& entrie
 bool DirectoryListing::stat(const QString& path, DirEntry& entry)
 {
     struct stat st;
+    if (path.contains(QChar(0))) return false; // see list()
     const QByteArray p = QFile::encodeName(path);
     if (::stat(p.constData(), &st) != 0) return false;
     entry = DirEntry{};
