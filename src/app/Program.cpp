@@ -11,6 +11,7 @@
 #include "display/ui/MultiImageView.h"
 #include "display/ui/PictureView.h"
 #include "display/ui/PictureViewTarget.h"
+#include "display/ui/WebPanel.h"
 #include "platform/PasswordCheck.h"
 #include "session/SessionPassword.h"
 #include "session/ui/ScreenSaverTarget.h"
@@ -31,6 +32,8 @@ std::pair<CaptionPainter::Style, CaptionPainter::Style> captionStyles(const Kivr
 Program::Program(RunMode runMode, MessageService& messages)
     : engine_(std::make_unique<DisplayEngine>(runMode, random_, messages))
 {
+    // The formats marked for the web page display are supported when a browser can be made.
+    engine_->formats.canCreateWebDisplay = &WebPanel::canCreate;
     screenSaver_ = std::make_unique<ScreenSaverWindow>(*this);
     configuration_ = std::make_unique<ConfigurationWindow>(*engine_);
     sessionTarget_ = std::make_unique<ScreenSaverTarget>(*screenSaver_, engine_->transitions);
@@ -203,6 +206,31 @@ void Program::requestAbortLoad()
 void Program::savePlayPosition()
 {
     engine_->store.writeFilePosition(engine_->controller.currentIndex() + 1);
+}
+
+bool Program::pauseMedia()
+{
+    return engine_->pauseMedia();
+}
+
+void Program::muteSound(bool mute)
+{
+    engine_->muteSound(mute);
+}
+
+void Program::playBgMusic()
+{
+    engine_->backgroundMusic.playBgMusic();
+}
+
+bool Program::bgMusicOn()
+{
+    return engine_->settings.BGMusicEnabled;
+}
+
+bool Program::resumeMedia()
+{
+    return engine_->resumeMedia();
 }
 
 void Program::deletePopFile()

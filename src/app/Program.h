@@ -54,6 +54,11 @@ public:
     void openConfiguration() override;
     void deletePopFile() override;
     void setCurrentWallpaper() override;
+    bool pauseMedia() override;
+    void muteSound(bool mute) override;
+    void playBgMusic() override;
+    bool bgMusicOn() override;
+    bool resumeMedia() override;
 
 private:
     void wireScreenSaver();

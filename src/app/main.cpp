@@ -116,6 +116,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The web page display shares its drawing contexts; this must be said before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Kivro");

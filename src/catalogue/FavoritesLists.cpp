@@ -138,6 +138,7 @@ bool FavoritesLists::cmbBookmarkFileChange()
     }
     addToBookmarkListAndPosition(chosen);
     const bool ok = db_.loadFavoritesFile(resolved(chosen), false);
+    listRead_ = true;
     if (listLoaded) listLoaded();
     return ok;
 }
@@ -210,6 +211,7 @@ bool FavoritesLists::newList()
     if (!promptToSaveBookmarkFileChanges()) return false;
     addToBookmarkListAndPosition(newListText());
     db_.clearTable(db_.favoritesTable);
+    listRead_ = true;
     setBookmarkFileChanged(false);
     if (refreshController) refreshController();
     return true;

@@ -44,6 +44,8 @@ public:
     // extension; " (" + number of lines + ")" follows when the file can be read.
     QString itemText(int index) const;
     bool isRearranging() const { return rearranging_; }
+    // Whether a list was read into the favorites table (or a new one started) in this run.
+    bool isListRead() const { return listRead_; }
 
     QString getCurrentBookmarkListFilename() const;
     void setBookmarkFileChanged(bool changed);
@@ -91,6 +93,8 @@ public:
     // When the music list is the current Favorites List: save it and give its lines.
     std::optional<QStringList> checkBookmarksModeForBgMusicFile();
     bool reloadBgMusicList();
+    // Whether the current Favorites List is the music list itself.
+    bool bgMusicListIsCurrent() const { return sameList(getCurrentBookmarkListFilename(), bgMusicFile()); }
 
 Q_SIGNALS:
     void itemsChanged();
@@ -110,6 +114,7 @@ private:
     int selected_ = -1;
     QString changedName_;
     bool rearranging_ = false;
+    bool listRead_ = false;
 
     struct CountCache
     {

@@ -82,6 +82,11 @@ QString FileDescriptions::readDescriptionText(const QString& fullName) const
     return readDescriptionLines(fullName).join(QLatin1String("\r\n"));
 }
 
+QString FileDescriptions::readStoredText(const QString& fullName) const
+{
+    return storedLines(fullName).join(QLatin1String("\r\n"));
+}
+
 bool FileDescriptions::writeDescription(const QString& fullName, const QString& text)
 {
     if (path_.isEmpty()) {

@@ -33,6 +33,8 @@ public:
 
     QStringList readDescriptionLines(const QString& fullName) const;
     QString readDescriptionText(const QString& fullName) const; // lines joined with CR LF
+    // The stored description only, without the embedded caption (cheap enough to sort by).
+    QString readStoredText(const QString& fullName) const;
     // `text` is the stored comma text; empty deletes the key.
     bool writeDescription(const QString& fullName, const QString& text);
     bool writeDescriptionFromBox(const QString& fullName, const QStringList& lines);

@@ -2,6 +2,8 @@
 
 #include <QModelIndex>
 
+#include "model/GridLayout.h"
+
 // What the file display controller asks of the list view of the files ("Full Details"); the view
 // shows the controller's model and selection model.
 class DataGridView
@@ -17,4 +19,8 @@ public:
     virtual void setAutoWidth(bool on) = 0;
     virtual bool canFocus() const = 0; // enabled and showing
     virtual void SetFocus() = 0;
+    // The columns' places, widths and visibility, by the store's column names; a view that keeps
+    // no layout of its own ignores both.
+    virtual void applyColumnLayout(const GridLayout&) {}
+    virtual void captureColumnLayout(GridLayout&) const {}
 };

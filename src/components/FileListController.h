@@ -101,7 +101,10 @@ public:
     bool pageBackward() { return navigation_.pageBackward(); }
     bool lastFile() { return navigation_.lastFile(); }
     bool firstFile(bool force) { return navigation_.firstFile(force); }
-    bool moveByKey(Qt::Key key) { return navigation_.moveByKey(key); }
+    bool moveByKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        return navigation_.moveByKey(key, modifiers);
+    }
     int browseDirection() const { return navigation_.browseDirection(); }
     void setBrowseDirection(int direction) { navigation_.setBrowseDirection(direction); }
     QString nextBrowseFilename() const { return nodeFullFilename(navigation_.nextBrowseRow()); }

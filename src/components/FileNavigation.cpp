@@ -186,8 +186,10 @@ bool FileNavigation::firstFile(bool force)
     return false;
 }
 
-bool FileNavigation::moveByKey(Qt::Key key)
+bool FileNavigation::moveByKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    if (ThumbnailView* thumbs = views_.activeThumbnails())
+        if (const std::optional<bool> noMove = thumbs->keyDown(key, modifiers)) return *noMove;
     switch (key) {
     case Qt::Key_PageUp:
         return pageBackward();

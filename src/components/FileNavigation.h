@@ -31,8 +31,9 @@ public:
     bool pageBackward();
     bool lastFile();
     bool firstFile(bool force);
-    // Page Up/Down, Home, End and the arrows; other keys move nothing and answer false.
-    bool moveByKey(Qt::Key key);
+    // Page Up/Down, Home, End and the arrows; other keys move nothing and answer false. While the
+    // thumbnail grid shows the list, it moves through its own columns and rows.
+    bool moveByKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // 1 forward, -1 back, 0 none: the way the last step went.
     int browseDirection() const { return browseDirection_; }

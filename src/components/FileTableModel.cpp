@@ -80,13 +80,39 @@ void FileTableModel::setTable(FileTable* table)
     endResetModel();
 }
 
-int FileTableModel::addComputedColumn(const QString& name, ValueProvider provider)
+int FileTableModel::addComputedColumn(const QString& name, ValueProvider provider, ValueProvider sortValue)
 {
     beginResetModel();
     computedNames_.append(name);
     providers_.push_back(std::move(provider));
+    sortProviders_.push_back(std::move(sortValue));
     endResetModel();
     return TableColumnCount + int(providers_.size()) - 1;
+}
+
+void FileTableModel::setPresentation(int column, Presentation presentation)
+{
+    presentations_.insert(column, std::move(presentation));
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString FileTableModel::caption(int column) const
+{
+    const auto it = presentations_.constFind(column);
+    return it != presentations_.constEnd() && !it->caption.isEmpty() ? it->caption : columnName(column);
+}
+
+bool FileTableModel::isSortable(int column) const
+{
+    const auto it = presentations_.constFind(column);
+    return column >= 0 && column < columnCount() && (it == presentations_.constEnd() || it->sortable);
+}
+
+QString FileTableModel::text(int column, const QVariant& value) const
+{
+    const auto it = presentations_.constFind(column);
+    if (it != presentations_.constEnd() && it->text) return it->text(value);
+    return value.toString();
 }
 
 QString FileTableModel::columnName(int column) const
@@ -231,8 +257,11 @@ std::vector<FileTableModel::SortKey> FileTableModel::sortKeys(const std::vector<
         case FileDateColumn:
             keys.push_back(SortKey::ofNumber(SortKey::date(r.FileDate)));
             break;
-        default:
-            keys.push_back(SortKey::of(rowValue(r, column)));
+        default: {
+            const size_t c = size_t(column - TableColumnCount);
+            const bool cheaper = column >= TableColumnCount && c < sortProviders_.size() && sortProviders_[c];
+            keys.push_back(SortKey::of(cheaper ? sortProviders_[c](r) : rowValue(r, column)));
+        }
         }
     }
     return keys;
@@ -476,6 +505,10 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     case GroupValueRole:
         return group ? group->value : QVariant();
     case Qt::DisplayRole:
+        if (group) return index.column() == 0 ? QVariant(text(group->column, group->value)) : QVariant();
+        if (presentations_.contains(index.column()))
+            return text(index.column(), value(index, index.column()));
+        return value(index, index.column());
     case Qt::EditRole:
     case ValueRole:
         if (group) return index.column() == 0 ? group->value : QVariant();
@@ -487,8 +520,11 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
 
 QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return columnName(section);
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::ToolTipRole) return caption(section);
+    if (role != Qt::DisplayRole) return {};
+    const auto it = presentations_.constFind(section);
+    return it != presentations_.constEnd() && it->captionHidden ? QString() : caption(section);
 }
 
 Qt::ItemFlags FileTableModel::flags(const QModelIndex& index) const

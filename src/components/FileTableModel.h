@@ -48,6 +48,15 @@ public:
         ValueRole        // the raw value of the cell (what sorting and grouping compare)
     };
     using ValueProvider = std::function<QVariant(const FileRow&)>;
+    // How a column reads in a view: its caption, the text of a value (unset: the value as is) and
+    // whether a person may sort by it.
+    struct Presentation
+    {
+        QString caption;
+        std::function<QString(const QVariant& value)> text;
+        bool sortable = true;
+        bool captionHidden = false; // the header shows no text (the caption still names the column)
+    };
 
     explicit FileTableModel(QObject* parent = nullptr);
 
@@ -56,7 +65,14 @@ public:
     FileTable* table() const { return table_; }
 
     // A column whose value is worked out per row (type text, attributes, dimensions, description).
-    int addComputedColumn(const QString& name, ValueProvider provider);
+    // Sorting and grouping compare the sort value when one is given (a cheaper stand-in), else
+    // the value.
+    int addComputedColumn(const QString& name, ValueProvider provider, ValueProvider sortValue = {});
+    void setPresentation(int column, Presentation presentation);
+    QString caption(int column) const; // the column name when no caption was set
+    bool isSortable(int column) const;
+    // The display text of a value of a column.
+    QString text(int column, const QVariant& value) const;
     QString columnName(int column) const;
     int columnOf(const QString& name) const; // -1 when none; case-insensitive
     QVariant value(const QModelIndex& row, int column) const;
@@ -143,6 +159,8 @@ private:
     QMetaObject::Connection tableConnection_;
     QStringList computedNames_;
     std::vector<ValueProvider> providers_;
+    std::vector<ValueProvider> sortProviders_;
+    QHash<int, Presentation> presentations_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QList<int> groupColumns_;

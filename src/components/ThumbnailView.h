@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include <Qt>
+
 // How the thumbnail grid lays out a cell; the values keep the published order.
 enum class ThumbnailSize
 {
@@ -20,6 +24,14 @@ enum class CellText
     FileName,
     Details,
     Columns
+};
+// The frame drawn around each picture.
+enum class CellFrame
+{
+    None,
+    Flat,
+    Buttons,
+    Modern
 };
 
 // What the file display controller asks of the thumbnail grid. The grid shows the controller's
@@ -55,6 +67,14 @@ public:
 
     // The keyId of the row under a point; -1 when none.
     virtual int keyIdAt(int x, int y) const = 0;
+
+    // A navigation key for the grid's own handling, which knows its columns: the answer tells
+    // whether no move was possible; none when the grid leaves the key to the list order.
+    virtual std::optional<bool> keyDown([[maybe_unused]] Qt::Key key,
+                                        [[maybe_unused]] Qt::KeyboardModifiers modifiers)
+    {
+        return std::nullopt;
+    }
 
     virtual bool canFocus() const = 0; // enabled and showing
     virtual void SetFocus() = 0;

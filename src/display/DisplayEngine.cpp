@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCursor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,7 +23,8 @@ DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageServi
       transitions(settings, state, random.function(), [this] { return scheduler.currentDisplayMode(); }),
       multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
       pile(settings, random.function()), wall(settings, frames, random.function()),
-      wallpaper(settings, formats, messages, random.function()), random_(random), runMode_(runMode)
+      wallpaper(settings, formats, messages, random.function()),
+      gridColumns(*controller.model(), fileIcons, gridColumnServices()), random_(random), runMode_(runMode)
 {
     wire();
 }
@@ -90,10 +92,23 @@ void DisplayEngine::wire()
     wireMultiShow();
     wirePileAndWall();
     wireWallpaper();
+    wireNonImage();
 
     // The step timer is armed from the idle moment after a display, never while one runs.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         idleHook_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { onIdle(); });
+}
+
+FileGridColumns::Services DisplayEngine::gridColumnServices()
+{
+    FileGridColumns::Services s;
+    s.fullName = [this](const FileRow& row) { return tables.fullNameOf(row); };
+    s.description = [this](const QString& file) { return descriptions.readDescriptionText(file); };
+    s.storedDescription = [this](const QString& file) { return descriptions.readStoredText(file); };
+    s.dimensions = [this](const QString& file, const QDateTime& date) {
+        return getImageDimensions(file, true, date);
+    };
+    return s;
 }
 
 void DisplayEngine::wireMultiShow()
@@ -115,7 +130,9 @@ bool DisplayEngine::startFolders()
     if (!folders.start(registry)) return false;
     const QString program = folders.folder(DataFolders::ProgramFolder);
     formats.setProgramFolder(program);
+    nonImage.documents().sampleFile = QDir(program).filePath("ttfres.sdl");
     favorites.setProgramFolder(program);
+    fileIcons.setProgramFolder(program);
     tables.setDataFolder(folders.folder(DataFolders::DataFolder));
     pile.setTempFolder(folders.folder(DataFolders::TempFolder));
     // Without a private folder the wall is shown from memory only (the pile then fails).
@@ -323,6 +340,74 @@ void DisplayEngine::resetWallTileState()
     if (onResetWallTileState) onResetWallTileState();
 }
 
+void DisplayEngine::wireNonImage()
+{
+    display.showNonImage = [this](const FileRecord& r, PictureTarget& target,
+                                  std::function<void(bool)> done) {
+        nonImage.show(r, target, std::move(done));
+    };
+    display.clearNonImage = [this](PictureTarget* target) { nonImage.clear(target); };
+    display.unloadNonImage = [this](PictureTarget* target) { nonImage.unload(target); };
+    mediaPanel.beep = [this] { messages.beep(); };
+    display.beforeShowing = [this](const FileRecord& r) { backgroundMusic.beforeShowing(r); };
+    store.canCreateWebDisplay = [this] {
+        return formats.canCreateWebDisplay && formats.canCreateWebDisplay();
+    };
+    backgroundMusic.configurationInUse = [this] {
+        return runMode_ == RunMode::Configure || state.configWindowOpen();
+    };
+    backgroundMusic.inform = [this](const QString& text) { messages.inform(text); };
+    backgroundMusic.slideshowPlaysMusicList = [this] {
+        return currentMode_ == SourceMode::Favorites && favorites.bgMusicListIsCurrent();
+    };
+    // A slideshow waits for a video or sound to end before its delay starts.
+    connect(&mediaPanel, &MediaPanel::trackEnded, this, [this] {
+        if (state.playing()) stepTimer.setEnabled(true);
+    });
+}
+
+void DisplayEngine::checkBookmarksModeForBgMusicFile()
+{
+    if (std::optional<QStringList> lines = favorites.checkBookmarksModeForBgMusicFile())
+        music.entries = *lines;
+}
+
+void DisplayEngine::mmPlay()
+{
+    const bool hasFile = mediaPanel.status() != MediaPanel::Status::Closed;
+    const bool current = !mediaPanel.fileName().isEmpty() &&
+                         QFileInfo(mediaPanel.fileName()) == QFileInfo(display.CurrentFile().fullFilename);
+    if (hasFile || current)
+        mediaPanel.resume();
+    else
+        display.loadFile(QString(), LoadMode::Show);
+}
+
+void DisplayEngine::muteSound(bool mute)
+{
+    if (!mixerTried_) {
+        mixerTried_ = true;
+        mixer_ = Mixer::create();
+    }
+    if (mixer_) mixer_->setMute(mute);
+}
+
+bool DisplayEngine::pauseMedia()
+{
+    if (display.viewKind() != ViewKind::Media || mediaPanel.status() != MediaPanel::Status::Playing)
+        return false;
+    mediaPanel.pause();
+    return true;
+}
+
+bool DisplayEngine::resumeMedia()
+{
+    if (display.viewKind() != ViewKind::Media || mediaPanel.status() != MediaPanel::Status::Paused)
+        return false;
+    mediaPanel.resume();
+    return true;
+}
+
 // ---- Photo pile and memory wall ----
 
 void DisplayEngine::wirePileAndWall()
@@ -421,7 +506,7 @@ bool DisplayEngine::handleKey(int key, Qt::KeyboardModifiers modifiers)
         return key == Qt::Key_R || key == Qt::Key_S || key == Qt::Key_C || previousKey || nextKey;
     if (modifiers & Qt::ControlModifier) return false;
     if (!state.playing() && (previousKey || nextKey)) {
-        if (controller.moveByKey(Qt::Key(key)))
+        if (controller.moveByKey(Qt::Key(key), modifiers))
             taskBeep();
         else
             display.loadFile(QString(), LoadMode::Show);

@@ -14,9 +14,13 @@
 #include "components/FileListController.h"
 #include "display/CaptionBuilder.h"
 #include "display/FileDisplay.h"
+#include "display/FileGridColumns.h"
 #include "display/FileGridState.h"
 #include "display/MultiShow.h"
 #include "display/FrameCatalogue.h"
+#include "display/BackgroundMusic.h"
+#include "display/MediaPanel.h"
+#include "display/NonImageDisplay.h"
 #include "display/MemoryWall.h"
 #include "display/PhotoPile.h"
 #include "display/SchedulerHost.h"
@@ -26,6 +30,7 @@
 #include "display/SlideshowTransitions.h"
 #include "display/WallpaperChanger.h"
 #include "platform/MessageService.h"
+#include "platform/Mixer.h"
 #include "platform/RandomSource.h"
 #include "platform/Registry.h"
 #include "settings/DataFolders.h"
@@ -65,6 +70,15 @@ public:
     // The configuration window's key handling for stepping through the files and the slideshow
     // inside it; true when the key was used (or swallowed).
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // P in the screen-saver window: a video or sound on screen pauses and goes on; true when it did.
+    bool pauseMedia();
+    bool resumeMedia();
+    // The configuration window's "Play": the media panel's file goes on (also once it has ended)
+    // when it has one or it is the current file; otherwise the current file is shown again.
+    void mmPlay();
+    void mmStop() { mediaPanel.stop(); }
+    // Silences the computer's sound or makes it audible again; failures are ignored.
+    void muteSound(bool mute);
     QString getImageDimensions(const QString& fileName, bool useCache, const QDateTime& fileDate);
 
     MessageService& messages;
@@ -97,6 +111,13 @@ public:
     WallpaperChanger wallpaper;
     DesktopWallpaper desktopWallpaper;
     FileGridState gridState{controller};
+    // Videos and sounds of the slideshow, and the other files that are not pictures.
+    QtSchedulerTimer mediaTimer;
+    MediaPanel mediaPanel{mediaTimer, MediaPlayer::Options{}};
+    NonImageDisplay nonImage{settings, state, mediaPanel};
+    BackgroundMusic backgroundMusic{music, settings, state, [this](int n) { return random_.function()(n); }};
+    FileIcons fileIcons;
+    FileGridColumns gridColumns;
 
     // SchedulerHost
     bool hasFiles() override { return controller.hasFiles(); }
@@ -112,6 +133,9 @@ public:
     ViewKind viewKind() override { return display.viewKind(); }
     void requestAbortLoad() override { display.requestAbortLoad(); }
     void postStepMessage() override;
+    void checkBookmarksModeForBgMusicFile() override;
+    void playBgMusic() override { backgroundMusic.playBgMusic(); }
+    void stopBgMusic() override { backgroundMusic.stopBgMusic(); }
     RunMode runMode() const override { return runMode_; }
     void beep() override;
     void taskBeep();
@@ -160,14 +184,20 @@ public:
     std::function<void(const QRect& bounds, bool maximised)> onApplyWindowBounds;
     std::function<void(KivroSettings&)> onCaptureWindowBounds;
 
-private:
+    // Loads a picture for showing; may run on a worker thread.
     FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
+
+private:
+    FileGridColumns::Services gridColumnServices();
     void wire();
     void wireMultiShow();
     void wirePileAndWall();
     void wireWallpaper();
+    void wireNonImage();
 
     RandomSource& random_;
+    std::unique_ptr<Mixer> mixer_; // made on first use, kept for the run
+    bool mixerTried_ = false;
     RunMode runMode_;
     bool setUp_ = false;
     std::optional<SourceMode> currentMode_; // none until the settings pick one

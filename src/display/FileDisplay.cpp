@@ -165,6 +165,7 @@ bool FileDisplay::showFile(bool interactive, bool show)
     state_.displayGoesAhead();
     currentFile_.zoom = setCurrentZoomToDefault(currentFile_, settings_.ImageStretch, settings_.ImageShrink,
                                                 settings_.VideoStretch, settings_.VideoShrink);
+    if (state_.playing() && beforeShowing) beforeShowing(currentFile_);
     if (!show) {
         target_->hideWarningAndCaptions();
         finishDisplay();
@@ -186,11 +187,29 @@ bool FileDisplay::showFile(bool interactive, bool show)
             showPicture(currentFile_);
         return true; // the rest happens when the picture has loaded
     }
-    // Videos, sounds, texts and web pages have no display of their own yet: skip them quickly.
     Q_UNUSED(interactive);
+    if (viewKindOf(currentFile_) && showNonImage) {
+        showNonImageFile(currentFile_);
+        return true; // the rest happens when the file shows or fails
+    }
     state_.displayFailed();
     finishDisplay();
     return false;
+}
+
+void FileDisplay::showNonImageFile(const FileRecord& record)
+{
+    const quint64 generation = ++generation_;
+    QPointer<FileDisplay> self(this);
+    const ViewKind kind = *viewKindOf(record);
+    showNonImage(record, *target_, [self, generation, kind](bool ok) {
+        if (!self || generation != self->generation_) return;
+        if (ok)
+            self->viewKind_ = kind;
+        else
+            self->state_.displayFailed();
+        self->finishDisplay();
+    });
 }
 
 PictureFit FileDisplay::currentFit() const
@@ -214,6 +233,7 @@ FileDisplay::LoadRequest FileDisplay::requestFor(const FileRecord& record) const
 
 void FileDisplay::showPicture(const FileRecord& record)
 {
+    viewKind_ = ViewKind::Picture;
     gifOrTiff_ = isGif(record.fullFilename) || isTiff(record.fullFilename);
     const bool useTransition = chooseTransition && chooseTransition();
     if (useTransition) target_->prepareTransition();
@@ -347,13 +367,18 @@ void FileDisplay::unloadDisplayedImage()
 {
     scheduler_.stopGifAnimation();
     if (target_) target_->clearPicture();
+    if (unloadNonImage) unloadNonImage(target_);
+    viewKind_ = ViewKind::Picture;
 }
 
 void FileDisplay::clearCurrentFile()
 {
     clearFileRecord(currentFile_);
     currentFile_.keyId = -1;
+    if (onCurrentFileCleared) onCurrentFileCleared();
     if (target_) target_->hideWarningAndCaptions();
+    if (clearNonImage) clearNonImage(target_);
+    viewKind_ = ViewKind::Picture;
     // During a slideshow the old picture stays until the new one replaces it: a transition or a
     // pan starts from it, and a picture that loads off this thread would otherwise leave the
     // screen blank while it decodes.

@@ -55,7 +55,7 @@ public:
 
     bool loadFile(const QString& fileName, LoadMode mode);
     bool isBusy() const;
-    ViewKind viewKind() const { return ViewKind::Picture; } // no media, text or web view yet
+    ViewKind viewKind() const { return viewKind_; }
     void unloadDisplayedImage();
     void clearCurrentFile();
     void requestAbortLoad();
@@ -90,10 +90,21 @@ public:
     // cell update has finished (ok false when the photo could not be shown).
     std::function<void(const FileRecord& record, std::function<void(bool ok)> done)> showInGrid;
 
+    // Videos, sounds, texts, web pages and fonts go to the display frame over the view; done comes
+    // once the file shows (ok) or could not be shown. The frame is emptied when the file stops
+    // being current, and hidden (a playing file stopped) when the view is emptied.
+    std::function<void(const FileRecord& record, PictureTarget& target, std::function<void(bool ok)> done)>
+        showNonImage;
+    std::function<void(PictureTarget* target)> clearNonImage;
+    std::function<void(PictureTarget* target)> unloadNonImage;
+    // During a slideshow, before any file is shown (the background music makes way for videos).
+    std::function<void(const FileRecord&)> beforeShowing;
+
     // Filled in by the owner.
     std::function<void(FileRecord&)> completeRecord;      // false extension and zoom
     std::function<bool(const QString&)> gotoFile;         // make a named file the focused row
     std::function<void(const FileRecord&)> onCurrentFile; // e.g. load its description
+    std::function<void()> onCurrentFileCleared;
     std::function<void(const FileRecord&, QString&, QString&)> captionsFor;
     std::function<bool()> chooseAlternative;
     // Whether the picture now loading comes in through a transition (consumes a request to skip it).
@@ -113,6 +124,7 @@ private:
     void showComposed(const FileRecord& record, DisplayMode displayMode);
     void composedReady(quint64 generation, const Fallible<Composed>& result, DisplayMode displayMode);
     void showGridCell(const FileRecord& record);
+    void showNonImageFile(const FileRecord& record);
     void finishDisplay();
     bool isGif(const QString& name) const;
     bool isTiff(const QString& name) const;
@@ -128,4 +140,5 @@ private:
     FileRecord currentFile_;
     quint64 generation_ = 0;
     bool gifOrTiff_ = false;
+    ViewKind viewKind_ = ViewKind::Picture;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "components/DataGridView.h"
 #include "components/FileTableModel.h"
 #include "components/FileListController.h"
+#include "display/FileGridColumns.h"
 #include "model/KivroSettings.h"
 
 namespace {
@@ -18,6 +20,15 @@ const std::pair<const char*, int> kFieldColumns[] = {
     {"FileGridFRNType", FileTableModel::FRNFileTypeColumn},
     {"FileGridDate", FileTableModel::FileDateColumn},
     {"FileGridStorageMethod", FileTableModel::StorageMethodColumn},
+};
+
+// The grid columns whose texts are worked out per row, by the model column that holds them.
+const std::pair<const char*, const char*> kComputedColumns[] = {
+    {"FileGridIcon", FileGridColumns::IconName},
+    {"FileGridFileType", FileGridColumns::TypeName},
+    {"FileGridAttributes", FileGridColumns::AttributesName},
+    {"FileGridDescription", FileGridColumns::DescriptionName},
+    {"FileGridDimensions", FileGridColumns::DimensionsName},
 };
 
 bool hiddenByDefault(const QString& name)
@@ -57,13 +68,34 @@ QString FileGridState::gridColumn(int modelColumn)
     return {};
 }
 
+int FileGridState::columnFor(const QString& gridColumn) const
+{
+    const int field = modelColumn(gridColumn);
+    if (field >= 0) return field;
+    for (const auto& [name, computed] : kComputedColumns)
+        if (gridColumn == QLatin1String(name)) return model().columnOf(QString::fromLatin1(computed));
+    return -1;
+}
+
+QString FileGridState::gridNameOf(int column) const
+{
+    const QString field = gridColumn(column);
+    if (!field.isEmpty() || column < FileTableModel::TableColumnCount) return field;
+    for (const auto& [name, computed] : kComputedColumns)
+        if (model().columnName(column) == QLatin1String(computed)) return QString::fromLatin1(name);
+    return {};
+}
+
 GridLayout FileGridState::current() const
 {
     GridLayout layout = kept_;
-    if (controller_.attachedDataGrid()) layout.autoWidth = controller_.gridAutoWidth();
+    if (const DataGridView* grid = controller_.attachedDataGrid()) {
+        layout.autoWidth = grid->autoWidth();
+        grid->captureColumnLayout(layout);
+    }
     const FileTableModel& m = model();
     for (GridColumnLayout& c : layout.columns) {
-        const int column = modelColumn(c.name);
+        const int column = columnFor(c.name);
         if (column < 0) {
             if (m.sortColumn() >= 0) c.sorted = 0; // one sorted column at a time
             continue;
@@ -77,13 +109,15 @@ GridLayout FileGridState::current() const
 void FileGridState::apply(const GridLayout& layout)
 {
     kept_ = layout;
+    for (GridColumnLayout& c : kept_.columns)
+        if (c.name == QLatin1String("FileGridStorageMethod")) c.visible = false; // never shown
     controller_.setGridAutoWidth(layout.autoWidth);
+    if (DataGridView* grid = controller_.attachedDataGrid()) grid->applyColumnLayout(kept_);
     int sortColumn = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
     std::vector<std::pair<int, int>> groups; // level, model column
     for (GridColumnLayout& c : kept_.columns) {
-        if (c.name == QLatin1String("FileGridStorageMethod")) c.visible = false; // never shown
-        const int column = modelColumn(c.name);
+        const int column = columnFor(c.name);
         if (column < 0) continue;
         if (c.sorted != 0 && sortColumn < 0) {
             sortColumn = column;
@@ -102,7 +136,7 @@ void FileGridState::apply(const GridLayout& layout)
 void FileGridState::captureSort(KivroSettings& settings) const
 {
     const FileTableModel& m = model();
-    settings.NoCacheSortColumn = gridColumn(m.sortColumn());
+    settings.NoCacheSortColumn = gridNameOf(m.sortColumn());
     settings.NoCacheSortAscending =
         settings.NoCacheSortColumn.isEmpty() || m.sortOrder() == Qt::AscendingOrder;
     settings.SortValid = true;
@@ -111,7 +145,7 @@ void FileGridState::captureSort(KivroSettings& settings) const
 void FileGridState::restoreSort(const KivroSettings& settings)
 {
     if (!settings.SortValid) return;
-    model().sort(modelColumn(settings.NoCacheSortColumn),
+    model().sort(columnFor(settings.NoCacheSortColumn),
                  settings.NoCacheSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 

@@ -28,6 +28,9 @@ public:
     // The model column behind a grid column name, -1 for a column the model has no field for.
     static int modelColumn(const QString& gridColumn);
     static QString gridColumn(int modelColumn); // empty for none
+    // As above, the worked-out columns (icon, type, attributes, description, dimensions) included.
+    int columnFor(const QString& gridColumn) const;
+    QString gridNameOf(int modelColumn) const;
 
 private:
     FileTableModel& model() const;

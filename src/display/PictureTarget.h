@@ -8,6 +8,9 @@
 
 #include "display/PictureFit.h"
 
+class MediaPanel;
+struct TextPage;
+
 // The view a display draws into (the screen-saver window's picture view during a session, the
 // configuration window's preview otherwise), as the file display sees it.
 class PictureTarget
@@ -29,4 +32,12 @@ public:
     virtual void hideWarningAndCaptions() = 0;
     virtual void showWarning(const QString& text) = 0;
     virtual void afterDisplay(bool shownNormally) = 0;
+
+    // The display frame laid over the view for the files that are not pictures, made on first
+    // need: the media panel, a text or a web page shown in it, or the frame hidden again (its text emptied).
+    virtual void showMediaPanel(MediaPanel& panel) = 0;
+    virtual void showText(const TextPage& page) = 0;
+    // loaded comes once the page has loaded (ok) or could not be shown.
+    virtual void showWebPage(const QString& file, std::function<void(bool ok)> loaded) = 0;
+    virtual void hideFrame() = 0;
 };

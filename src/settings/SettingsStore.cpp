@@ -122,6 +122,7 @@ void SettingsStore::rebuildExtensionLists()
     FormatCatalogue catalogue(s_.formats);
     catalogue.setProgramFolder(folders_.folder(DataFolders::ProgramFolder));
     catalogue.setMessages(&messages());
+    catalogue.canCreateWebDisplay = canCreateWebDisplay;
     catalogue.setDefaultFormats(false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QSize>
 #include <QString>
 
@@ -31,6 +33,8 @@ struct SettingsEnvironment
 class SettingsStore
 {
 public:
+    // Whether the web page display can be made, for the formats that need it.
+    std::function<bool()> canCreateWebDisplay;
     static QString key() { return QStringLiteral("\\SOFTWARE\\Tolvan\\Kivro"); }
     static QString commonKey() { return QStringLiteral("\\SOFTWARE\\Tolvan\\Common"); }
     static QString gridKey() { return QStringLiteral("\\SOFTWARE\\Tolvan\\Kivro\\Grid"); }

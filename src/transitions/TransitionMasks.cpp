@@ -229,7 +229,7 @@ void addSpiral(const TransitionState& s, double p, std::vector<QRect>& rects)
 
 } // namespace
 
-void renderRectWipe(const TransitionState& s, double p, QImage& out)
+BandDrawer renderRectWipe(const TransitionState& s, double p, const FrameRows& out)
 {
     std::vector<QRect> rects;
     const int w = s.w, h = s.h;
@@ -307,7 +307,7 @@ void renderRectWipe(const TransitionState& s, double p, QImage& out)
     default:
         break;
     }
-    composeRects(s, p, rects, out);
+    return composeRects(s, p, std::move(rects), out);
 }
 
 QPainterPath sweepPath(const TransitionState& s, int kind, bool clockwise, double p)
@@ -384,7 +384,7 @@ QPolygonF zigzagEdge(double cw, double base, double amplitude, double period, do
 
 } // namespace
 
-void renderPathWipe(const TransitionState& s, double p, QImage& out)
+BandDrawer renderPathWipe(const TransitionState& s, double p, const FrameRows& out)
 {
     const int w = s.w, h = s.h;
     QPainterPath path;
@@ -523,9 +523,8 @@ void renderPathWipe(const TransitionState& s, double p, QImage& out)
         break;
     }
     if (s.plan.family == TransitionFamily::Twist || s.plan.family == TransitionFamily::Zigzag)
-        composeMask(s, p, {{path, !holdsFrom}}, holdsFrom, out);
-    else
-        composePath(s, p, path, holdsFrom, out);
+        return composeMask(s, p, {{path, !holdsFrom}}, holdsFrom, out);
+    return composePath(s, p, path, holdsFrom, out);
 }
 
 std::vector<QRect> randomBoxRects(const TransitionState& s, double p)
@@ -544,22 +543,19 @@ std::vector<QRect> randomBoxRects(const TransitionState& s, double p)
     return rects;
 }
 
-void renderTiles(const TransitionState& s, double p, QImage& out)
+BandDrawer renderTiles(const TransitionState& s, double p, const FrameRows& out)
 {
-    if (s.plan.family == TransitionFamily::RandomBoxes) {
-        composeRects(s, p, randomBoxRects(s, p), out);
-        return;
-    }
+    if (s.plan.family == TransitionFamily::RandomBoxes) return composeRects(s, p, randomBoxRects(s, p), out);
     QPainterPath path;
     const int n = int(s.pieces.size());
     const int shown = std::min(n, int(p * n));
     for (int i = 0; i < shown; ++i)
         path.addPath(s.pieces[size_t(s.order[size_t(i)])]);
     path.setFillRule(Qt::WindingFill);
-    composeMask(s, p, {{path, true}}, false, out);
+    return composeMask(s, p, {{path, true}}, false, out);
 }
 
-void renderShapes(const TransitionState& s, double p, QImage& out)
+BandDrawer renderShapes(const TransitionState& s, double p, const FrameRows& out)
 {
     const TransitionShape shape = s.plan.shape();
     QPainterPath path;
@@ -579,10 +575,10 @@ void renderShapes(const TransitionState& s, double p, QImage& out)
         }
     }
     path.setFillRule(Qt::WindingFill);
-    composeMask(s, p, {{path, true}}, false, out);
+    return composeMask(s, p, {{path, true}}, false, out);
 }
 
-void renderPacman(const TransitionState& s, double p, QImage& out)
+BandDrawer renderPacman(const TransitionState& s, double p, const FrameRows& out)
 {
     const int rows = s.plan.a, mode = s.plan.b;
     const double rh = double(s.h) / rows;
@@ -609,36 +605,40 @@ void renderPacman(const TransitionState& s, double p, QImage& out)
         rects.push_back(leftward ? QRect(s.w - eaten, y0, eaten, y1 - y0) : QRect(0, y0, eaten, y1 - y0));
         if (q > 0 && q < 1) eaters.push_back({QPointF(leftward ? s.w - x : x, (r + 0.5) * rh), leftward});
     }
-    copyImage(s.from, out);
-    for (const QRect& r : rects)
-        copyRect(s.to, out, r);
-    QPainter g(&out);
-    g.setRenderHint(QPainter::Antialiasing);
-    for (const Eater& e : eaters) {
-        if (s.setup.alternative) {
-            g.setPen(Qt::NoPen);
-            g.setBrush(QColor(255, 240, 200));
-            for (int k = 1; k < 8; ++k) {
-                const QPointF dot = e.centre + QPointF((e.leftward ? -1 : 1) * k * radius * 1.4, 0);
-                g.drawEllipse(dot, radius / 7, radius / 7);
+    const BandDrawer eaten = composeRects(s, p, std::move(rects), out, false);
+    const bool dots = s.setup.alternative;
+    return [eaten, eaters = std::move(eaters), dots, radius, &out](const Band& band) {
+        eaten(band);
+        BandCanvas canvas(out, band);
+        QPainter& g = canvas.painter();
+        g.setRenderHint(QPainter::Antialiasing);
+        for (const Eater& e : eaters) {
+            if (e.centre.y() + 2 * radius + 2 < band.y0 || e.centre.y() - 2 * radius - 2 >= band.y1) continue;
+            if (dots) {
+                g.setPen(Qt::NoPen);
+                g.setBrush(QColor(255, 240, 200));
+                for (int k = 1; k < 8; ++k) {
+                    const QPointF dot = e.centre + QPointF((e.leftward ? -1 : 1) * k * radius * 1.4, 0);
+                    g.drawEllipse(dot, radius / 7, radius / 7);
+                }
             }
+            const double chew = std::fabs(std::sin(e.centre.x() / (radius * 0.7)));
+            const double mouth = 8 + 37 * chew;
+            const double facing = e.leftward ? 180 : 0;
+            const QRectF box(e.centre.x() - radius, e.centre.y() - radius, 2 * radius, 2 * radius);
+            QPainterPath body;
+            body.moveTo(e.centre);
+            body.arcTo(box, facing + mouth, 360 - 2 * mouth);
+            body.closeSubpath();
+            g.setPen(QPen(QColor(90, 60, 0), std::max(1.0, radius / 40)));
+            g.setBrush(QColor(255, 214, 0));
+            g.drawPath(body);
+            g.setPen(Qt::NoPen);
+            g.setBrush(Qt::black);
+            g.drawEllipse(e.centre + QPointF((e.leftward ? -0.15 : 0.15) * radius, -0.5 * radius), radius / 9,
+                          radius / 9);
         }
-        const double chew = std::fabs(std::sin(e.centre.x() / (radius * 0.7)));
-        const double mouth = 8 + 37 * chew;
-        const double facing = e.leftward ? 180 : 0;
-        const QRectF box(e.centre.x() - radius, e.centre.y() - radius, 2 * radius, 2 * radius);
-        QPainterPath body;
-        body.moveTo(e.centre);
-        body.arcTo(box, facing + mouth, 360 - 2 * mouth);
-        body.closeSubpath();
-        g.setPen(QPen(QColor(90, 60, 0), std::max(1.0, radius / 40)));
-        g.setBrush(QColor(255, 214, 0));
-        g.drawPath(body);
-        g.setPen(Qt::NoPen);
-        g.setBrush(Qt::black);
-        g.drawEllipse(e.centre + QPointF((e.leftward ? -0.15 : 0.15) * radius, -0.5 * radius), radius / 9,
-                      radius / 9);
-    }
+    };
 }
 
 } // namespace transition

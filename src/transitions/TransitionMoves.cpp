@@ -13,16 +13,23 @@ namespace transition {
 
 namespace {
 
-// Copies `src` shifted by (dx, dy), clipped to the frame, row by row.
-void blit(const QImage& src, QImage& out, int dx, int dy, QRect srcRect = QRect())
+// Copies `src` shifted by (dx, dy), clipped to the frame and the band, row by row.
+void blit(const QImage& src, const FrameRows& out, int dx, int dy, const Band& band, QRect srcRect = QRect())
 {
     if (srcRect.isNull()) srcRect = src.rect();
-    const QRect dest = QRect(srcRect.topLeft() + QPoint(dx, dy), srcRect.size()).intersected(out.rect());
+    const QRect dest = QRect(srcRect.topLeft() + QPoint(dx, dy), srcRect.size())
+                           .intersected(QRect(0, band.y0, out.width(), band.height()));
     if (dest.isEmpty()) return;
     const size_t bytes = size_t(dest.width()) * 4;
     for (int y = dest.top(); y <= dest.bottom(); ++y)
-        std::memcpy(reinterpret_cast<quint32*>(out.scanLine(y)) + dest.left(),
+        std::memcpy(out.row(y) + dest.left(),
                     reinterpret_cast<const quint32*>(src.constScanLine(y - dy)) + dest.left() - dx, bytes);
+}
+
+void fillRows(const FrameRows& out, quint32 colour, const Band& band)
+{
+    for (int y = band.y0; y < band.y1; ++y)
+        std::fill_n(out.row(y), out.width(), colour);
 }
 
 void drawScaled(QPainter& g, const QRectF& target, const QImage& src, const QRectF& source)
@@ -53,75 +60,99 @@ QPainter& prepared(QPainter& g)
     return g;
 }
 
-void renderUnroll(const TransitionState& s, double p, QImage& out)
+BandDrawer renderUnroll(const TransitionState& s, double p, const FrameRows& out)
 {
     const TransitionSide side = s.plan.side();
     const double length = sideAxisLength(side, s.w, s.h);
     const double e = ease(p);
     const double front = e * length;
     const double roll = std::min(length - front, length * 0.09);
-    copyImage(s.from, out);
-    copyRect(s.to, out, span(side, s.w, s.h, 0, front).toRect());
-    if (roll < 1) return;
-    QPainter g(&out);
-    prepared(g);
+    const QRect done = span(side, s.w, s.h, 0, front).toRect();
     // The rolled-up part: twice the band's length of the target squeezed onto the band, lit
     // like a cylinder.
-    const QRectF band = span(side, s.w, s.h, front, front + roll);
+    const QRectF rolled = span(side, s.w, s.h, front, front + roll);
     const QRectF source = span(side, s.w, s.h, front, std::min(length, front + 2 * roll));
-    drawScaled(g, band, s.to, source);
     const bool horizontal = isHorizontal(side);
-    QLinearGradient light(horizontal ? band.topLeft() : band.topLeft(),
-                          horizontal ? band.topRight() : band.bottomLeft());
+    QLinearGradient light(horizontal ? rolled.topLeft() : rolled.topLeft(),
+                          horizontal ? rolled.topRight() : rolled.bottomLeft());
     light.setColorAt(0, QColor(0, 0, 0, 110));
     light.setColorAt(0.45, QColor(255, 255, 255, 60));
     light.setColorAt(1, QColor(0, 0, 0, 150));
-    g.fillRect(band, light);
-    if (s.setup.alternative) edgeRects(g, s, p, {band.toAlignedRect()});
+    return [&s, p, &out, done, roll, rolled, source, light](const Band& band) {
+        copyRows(s.from, out, band);
+        copyRect(s.to, out, done, band);
+        if (roll < 1) return;
+        BandCanvas canvas(out, band);
+        QPainter& g = prepared(canvas.painter());
+        drawScaled(g, rolled, s.to, source);
+        g.fillRect(rolled, light);
+        if (s.setup.alternative) edgeRects(g, s, p, {rolled.toAlignedRect()});
+    };
 }
 
-void renderBuildUp(const TransitionState& s, double p, QImage& out)
+BandDrawer renderBuildUp(const TransitionState& s, double p, const FrameRows& out)
 {
     const TransitionSide side = s.plan.side();
     const double length = sideAxisLength(side, s.w, s.h);
     constexpr int n = 10;
     const double sw = length / n;
-    copyImage(s.from, out);
-    QPainter g(&out);
+    struct Strip
+    {
+        QRect source;
+        QPoint shift;
+        QRect lined; // empty: no line
+    };
+    std::vector<Strip> strips;
     for (int i = 0; i < n; ++i) {
         const double q = ease(window(p, i * 0.7 / (n - 1), 0.3));
         if (q <= 0) break;
         const double slot = i * sw;
         const double pos = length + (slot - length) * q;
-        const QRectF src = span(side, s.w, s.h, slot, slot + sw);
-        const QRectF dst = span(side, s.w, s.h, pos, pos + sw);
-        const QRect srcR = src.toRect();
-        const QPoint shift = dst.toRect().topLeft() - srcR.topLeft();
-        blit(s.to, out, shift.x(), shift.y(), srcR);
-        if (s.setup.alternative && q < 1) edgeRects(g, s, p, {dst.toRect()});
+        const QRect srcR = span(side, s.w, s.h, slot, slot + sw).toRect();
+        const QRect dst = span(side, s.w, s.h, pos, pos + sw).toRect();
+        strips.push_back(
+            {srcR, dst.topLeft() - srcR.topLeft(), s.setup.alternative && q < 1 ? dst : QRect()});
     }
+    return [&s, p, &out, strips = std::move(strips)](const Band& band) {
+        copyRows(s.from, out, band);
+        BandCanvas canvas(out, band);
+        for (const Strip& strip : strips) {
+            blit(s.to, out, strip.shift.x(), strip.shift.y(), band, strip.source);
+            if (!strip.lined.isNull()) edgeRects(canvas.painter(), s, p, {strip.lined});
+        }
+    };
 }
 
-void renderSlides(const TransitionState& s, double p, QImage& out)
+BandDrawer renderSlides(const TransitionState& s, double p, const FrameRows& out)
 {
     const double e = ease(p);
     const int w = s.w, h = s.h;
     const int a = s.plan.a, b = s.plan.b;
     std::vector<QRect> moved;
+    // Each piece: a picture moved by an offset, optionally only part of it.
+    struct Piece
+    {
+        const QImage* image;
+        QPoint offset;
+        QRect part;
+    };
+    std::vector<Piece> pieces;
+    const QImage* base = nullptr; // copied first; none: black, or nothing for a push
+    bool black = false;
     switch (s.plan.family) {
     case TransitionFamily::Slide: {
         const bool in = s.plan.c == 0;
         const double k = in ? 1 - e : e;
         const int dx = int(std::lround(k * a * w)), dy = int(std::lround(k * b * h));
-        copyImage(in ? s.from : s.to, out);
-        blit(in ? s.to : s.from, out, dx, dy);
+        base = in ? &s.from : &s.to;
+        pieces.push_back({in ? &s.to : &s.from, QPoint(dx, dy), QRect()});
         moved.push_back(QRect(dx, dy, w, h));
         break;
     }
     case TransitionFamily::Push: {
         const int dx = int(std::lround(e * a * w)), dy = int(std::lround(e * b * h));
-        blit(s.from, out, dx, dy);
-        blit(s.to, out, dx - a * w, dy - b * h);
+        pieces.push_back({&s.from, QPoint(dx, dy), QRect()});
+        pieces.push_back({&s.to, QPoint(dx - a * w, dy - b * h), QRect()});
         moved.push_back(QRect(dx - a * w, dy - b * h, w, h));
         break;
     }
@@ -129,9 +160,9 @@ void renderSlides(const TransitionState& s, double p, QImage& out)
         // The new picture slides in over the old one, which drifts away at half the speed.
         const int fx = int(std::lround(e * a * w / 2)), fy = int(std::lround(e * b * h / 2));
         const int tx = int(std::lround((1 - e) * -a * w)), ty = int(std::lround((1 - e) * -b * h));
-        out.fill(Qt::black);
-        blit(s.from, out, fx, fy);
-        blit(s.to, out, tx, ty);
+        black = true;
+        pieces.push_back({&s.from, QPoint(fx, fy), QRect()});
+        pieces.push_back({&s.to, QPoint(tx, ty), QRect()});
         moved.push_back(QRect(tx, ty, w, h));
         break;
     }
@@ -146,22 +177,24 @@ void renderSlides(const TransitionState& s, double p, QImage& out)
             rest = QRectF(0, 0, w, ty);
         else
             rest = QRectF(0, ty + h, w, h - (ty + h));
-        blit(s.to, out, tx, ty);
-        QPainter g(&out);
-        prepared(g);
-        drawScaled(g, rest, s.from, s.from.rect());
-        if (s.setup.alternative) edgeRects(g, s, p, {QRect(tx, ty, w, h)});
-        return;
+        const QRect lined(tx, ty, w, h);
+        return [&s, p, &out, tx, ty, rest, lined](const Band& band) {
+            blit(s.to, out, tx, ty, band);
+            BandCanvas canvas(out, band);
+            QPainter& g = prepared(canvas.painter());
+            drawScaled(g, rest, s.from, s.from.rect());
+            if (s.setup.alternative) edgeRects(g, s, p, {lined});
+        };
     }
     case TransitionFamily::QuartersSlide: {
-        copyImage(s.from, out);
+        base = &s.from;
         for (int q = 0; q < 4; ++q) {
             const int sx = (q % 2) ? 1 : -1, sy = (q / 2) ? 1 : -1;
             const QRect quarter((q % 2) ? w / 2 : 0, (q / 2) ? h / 2 : 0, (q % 2) ? w - w / 2 : w / 2,
                                 (q / 2) ? h - h / 2 : h / 2);
             const int dx = int(std::lround((1 - e) * sx * w / 2)),
                       dy = int(std::lround((1 - e) * sy * h / 2));
-            blit(s.to, out, dx, dy, quarter);
+            pieces.push_back({&s.to, QPoint(dx, dy), quarter});
             moved.push_back(quarter.translated(dx, dy));
         }
         break;
@@ -169,13 +202,22 @@ void renderSlides(const TransitionState& s, double p, QImage& out)
     default:
         break;
     }
-    if (s.setup.alternative) {
-        QPainter g(&out);
-        edgeRects(g, s, p, moved);
-    }
+    return
+        [&s, p, &out, base, black, pieces = std::move(pieces), moved = std::move(moved)](const Band& band) {
+            if (base)
+                copyRows(*base, out, band);
+            else if (black)
+                fillRows(out, 0xff000000u, band);
+            for (const Piece& piece : pieces)
+                blit(*piece.image, out, piece.offset.x(), piece.offset.y(), band, piece.part);
+            if (s.setup.alternative) {
+                BandCanvas canvas(out, band);
+                edgeRects(canvas.painter(), s, p, rectsNear(moved, band));
+            }
+        };
 }
 
-void renderScaled(const TransitionState& s, double p, QImage& out)
+BandDrawer renderScaled(const TransitionState& s, double p, const FrameRows& out)
 {
     const double e = ease(p);
     const double w = s.w, h = s.h;
@@ -185,23 +227,27 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
         const double rw = w * fx, rh = h * fy;
         return QRectF(isRight(corner) ? w - rw : 0, isBottom(corner) ? h - rh : 0, rw, rh);
     };
-    QPainter g;
+    // A picture, or part of it, scaled onto a rectangle of the frame.
+    struct Scaled
+    {
+        QRectF target;
+        const QImage* image;
+        QRectF source;
+    };
+    std::vector<Scaled> draws;
+    const QImage* base = nullptr; // copied first; none: black
     switch (s.plan.family) {
     case TransitionFamily::Shrink: {
-        copyImage(s.to, out);
-        g.begin(&out);
-        prepared(g);
+        base = &s.to;
         const int a = s.plan.a;
         const QRectF r = a == 4 ? QRectF(w * e / 2, h * e / 2, w * (1 - e), h * (1 - e))
                                 : cornerRect(s.plan.corner(), 1 - e, 1 - e);
-        drawScaled(g, r, s.from, full);
+        draws.push_back({r, &s.from, full});
         moved.push_back(r.toRect());
         break;
     }
     case TransitionFamily::Expand: {
-        copyImage(s.from, out);
-        g.begin(&out);
-        prepared(g);
+        base = &s.from;
         const int a = s.plan.a;
         QRectF r;
         if (a <= 3)
@@ -215,43 +261,35 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
             r = QRectF(0, h * (1 - e) / 2, w, h * e);
         else
             r = QRectF(w * (1 - e) / 2, 0, w * e, h);
-        drawScaled(g, r, s.to, full);
+        draws.push_back({r, &s.to, full});
         moved.push_back(r.toRect());
         break;
     }
     case TransitionFamily::ExpandIn: {
         const TransitionSide side = s.plan.side();
         const double len = sideAxisLength(side, s.w, s.h);
-        out.fill(Qt::black);
-        g.begin(&out);
-        prepared(g);
         const QRectF in = span(side, s.w, s.h, 0, e * len);
-        drawScaled(g, span(side, s.w, s.h, e * len, len), s.from, full);
-        drawScaled(g, in, s.to, full);
+        draws.push_back({span(side, s.w, s.h, e * len, len), &s.from, full});
+        draws.push_back({in, &s.to, full});
         moved.push_back(in.toRect());
         break;
     }
     case TransitionFamily::ExpandInHalves: {
         const bool across = s.plan.a == 0; // halves from left and right
         const bool squeeze = s.plan.b == 1;
-        if (squeeze)
-            out.fill(Qt::black);
-        else
-            copyImage(s.from, out);
-        g.begin(&out);
-        prepared(g);
+        if (!squeeze) base = &s.from;
         if (across) {
             const double half = e * w / 2;
-            if (squeeze) drawScaled(g, QRectF(half, 0, w - 2 * half, h), s.from, full);
-            drawScaled(g, QRectF(0, 0, half, h), s.to, QRectF(0, 0, w / 2, h));
-            drawScaled(g, QRectF(w - half, 0, half, h), s.to, QRectF(w / 2, 0, w / 2, h));
+            if (squeeze) draws.push_back({QRectF(half, 0, w - 2 * half, h), &s.from, full});
+            draws.push_back({QRectF(0, 0, half, h), &s.to, QRectF(0, 0, w / 2, h)});
+            draws.push_back({QRectF(w - half, 0, half, h), &s.to, QRectF(w / 2, 0, w / 2, h)});
             moved.push_back(QRectF(0, 0, half, h).toRect());
             moved.push_back(QRectF(w - half, 0, half, h).toRect());
         } else {
             const double half = e * h / 2;
-            if (squeeze) drawScaled(g, QRectF(0, half, w, h - 2 * half), s.from, full);
-            drawScaled(g, QRectF(0, 0, w, half), s.to, QRectF(0, 0, w, h / 2));
-            drawScaled(g, QRectF(0, h - half, w, half), s.to, QRectF(0, h / 2, w, h / 2));
+            if (squeeze) draws.push_back({QRectF(0, half, w, h - 2 * half), &s.from, full});
+            draws.push_back({QRectF(0, 0, w, half), &s.to, QRectF(0, 0, w, h / 2)});
+            draws.push_back({QRectF(0, h - half, w, half), &s.to, QRectF(0, h / 2, w, h / 2)});
             moved.push_back(QRectF(0, 0, w, half).toRect());
             moved.push_back(QRectF(0, h - half, w, half).toRect());
         }
@@ -260,57 +298,64 @@ void renderScaled(const TransitionState& s, double p, QImage& out)
     case TransitionFamily::ExpandInToCenter: {
         // The new picture closes in from a zoomed view while the old one is cut back to the
         // middle.
-        g.begin(&out);
-        prepared(g);
         const double zoom = 1 + 1.5 * (1 - e);
         const QRectF source(w / 2 - w / zoom / 2, h / 2 - h / zoom / 2, w / zoom, h / zoom);
-        g.drawImage(full, s.to, source);
-        g.end();
         const QRect inner = QRectF(w * e / 2, h * e / 2, w * (1 - e), h * (1 - e)).toRect();
-        copyRect(s.from, out, inner);
-        g.begin(&out);
-        moved.push_back(inner);
-        break;
+        return [&s, p, &out, full, source, inner](const Band& band) {
+            {
+                BandCanvas canvas(out, band);
+                prepared(canvas.painter()).drawImage(full, s.to, source);
+            }
+            copyRect(s.from, out, inner, band);
+            if (s.setup.alternative) {
+                BandCanvas canvas(out, band);
+                edgeRects(canvas.painter(), s, p, {inner});
+            }
+        };
     }
     case TransitionFamily::QuartersExpand: {
-        copyImage(s.from, out);
-        g.begin(&out);
-        prepared(g);
+        base = &s.from;
         for (TransitionCorner q : allTransitionCorners) {
             const QRectF source(isRight(q) ? w / 2 : 0, isBottom(q) ? h / 2 : 0, w / 2, h / 2);
             const QRectF r = cornerRect(q, e / 2, e / 2);
-            drawScaled(g, r, s.to, source);
+            draws.push_back({r, &s.to, source});
             moved.push_back(r.toRect());
         }
         break;
     }
     default:
-        return;
+        break;
     }
-    if (s.setup.alternative) edgeRects(g, s, p, moved);
+    return [&s, p, &out, base, draws = std::move(draws), moved = std::move(moved)](const Band& band) {
+        if (base)
+            copyRows(*base, out, band);
+        else
+            fillRows(out, 0xff000000u, band);
+        BandCanvas canvas(out, band);
+        QPainter& g = prepared(canvas.painter());
+        for (const Scaled& d : draws)
+            drawScaled(g, d.target, *d.image, d.source);
+        if (s.setup.alternative) edgeRects(g, s, p, rectsNear(moved, band));
+    };
 }
 
 } // namespace
 
-void renderMove(const TransitionState& s, double p, QImage& out)
+BandDrawer renderMove(const TransitionState& s, double p, const FrameRows& out)
 {
     switch (s.plan.family) {
     case TransitionFamily::Unroll:
-        renderUnroll(s, p, out);
-        break;
+        return renderUnroll(s, p, out);
     case TransitionFamily::BuildUp:
-        renderBuildUp(s, p, out);
-        break;
+        return renderBuildUp(s, p, out);
     case TransitionFamily::Slide:
     case TransitionFamily::Push:
     case TransitionFamily::PushSlide:
     case TransitionFamily::PushSqueeze:
     case TransitionFamily::QuartersSlide:
-        renderSlides(s, p, out);
-        break;
+        return renderSlides(s, p, out);
     default:
-        renderScaled(s, p, out);
-        break;
+        return renderScaled(s, p, out);
     }
 }
 
@@ -325,7 +370,7 @@ void drawQuad(QPainter& g, const QImage& img, const QRectF& source, const QPolyg
     const QPolygonF from({source.topLeft(), source.topRight(), source.bottomRight(), source.bottomLeft()});
     if (!QTransform::quadToQuad(from, quad, t)) return;
     g.save();
-    g.setTransform(t);
+    g.setTransform(t, true);
     g.drawImage(source.topLeft(), img, source);
     g.restore();
     QPainterPath outline;
@@ -335,7 +380,7 @@ void drawQuad(QPainter& g, const QImage& img, const QRectF& source, const QPolyg
     if (s.setup.alternative) edgeLine(g, s, p, outline);
 }
 
-void renderPageFlip(const TransitionState& s, double p, QImage& out)
+BandDrawer renderPageFlip(const TransitionState& s, double p, const FrameRows& out)
 {
     const bool reverse = s.plan.a == 1, perspective = s.plan.b == 1;
     const double w = s.w, h = s.h, cx = w / 2;
@@ -344,11 +389,6 @@ void renderPageFlip(const TransitionState& s, double p, QImage& out)
     const double lift = perspective ? 0.12 * h * std::sin(theta) : 0;
     // The halves under the turning page: the old picture where the page has not yet passed.
     const QRect left(0, 0, int(cx), s.h), right(int(cx), 0, s.w - int(cx), s.h);
-    copyRect(reverse ? s.to : s.from, out, left);
-    copyRect(reverse ? s.from : s.to, out, right);
-    QPainter g(&out);
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.setRenderHint(QPainter::Antialiasing);
     const bool firstHalf = theta < M_PI / 2;
     // Which half-picture the page shows and on which side of the spine it lies.
     const bool onRight = firstHalf != reverse;
@@ -359,113 +399,140 @@ void renderPageFlip(const TransitionState& s, double p, QImage& out)
         quad << QPointF(cx, 0) << QPointF(cx + pw, -lift) << QPointF(cx + pw, h + lift) << QPointF(cx, h);
     else
         quad << QPointF(cx - pw, -lift) << QPointF(cx, 0) << QPointF(cx, h) << QPointF(cx - pw, h + lift);
-    if (pw < 1) return;
-    if (perspective) {
-        drawQuad(g, img, source, quad, 0.45 * std::sin(theta), s, p);
-    } else {
-        const QRectF r = quad.boundingRect();
-        g.drawImage(r, img, source);
-        g.fillRect(r, QColor(0, 0, 0, int(110 * std::sin(theta))));
-        if (s.setup.alternative) edgeRects(g, s, p, {r.toRect()});
-    }
+    return [&s, p, &out, reverse, perspective, theta, pw, left, right, &img, source, quad](const Band& band) {
+        copyRect(reverse ? s.to : s.from, out, left, band);
+        copyRect(reverse ? s.from : s.to, out, right, band);
+        if (pw < 1) return;
+        BandCanvas canvas(out, band);
+        QPainter& g = canvas.painter();
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.setRenderHint(QPainter::Antialiasing);
+        if (perspective) {
+            drawQuad(g, img, source, quad, 0.45 * std::sin(theta), s, p);
+        } else {
+            const QRectF r = quad.boundingRect();
+            g.drawImage(r, img, source);
+            g.fillRect(r, QColor(0, 0, 0, int(110 * std::sin(theta))));
+            if (s.setup.alternative) edgeRects(g, s, p, {r.toRect()});
+        }
+    };
 }
 
-void renderCube(const TransitionState& s, double p, QImage& out)
+// One face of the cube as drawn: strips of a picture, each with its own affine map, then the
+// face's shading and outline.
+struct CubeFace
+{
+    const QImage* image = nullptr;
+    std::vector<std::pair<QTransform, QRectF>> strips; // map and source part; empty: whole picture
+    QTransform whole;
+    QPainterPath outline;
+    double dark = 0;
+};
+
+BandDrawer renderCube(const TransitionState& s, double p, const FrameRows& out)
 {
     const TransitionSide side = s.plan.side();
     const QSize c = canonicalSize(side, s.w, s.h);
     const QTransform toFrame = sideTransform(side, s.w, s.h);
     const double cw = c.width(), ch = c.height();
     const double phi = ease(p) * M_PI / 2;
-    QPainter g(&out);
-    // Nearest sampling: a moving face shows no difference, and it is several times faster.
-    g.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    g.setRenderHint(QPainter::Antialiasing);
     auto sourceQuad = [&](double u0, double u1) {
         return toFrame.map(QPolygonF({QPointF(u0, 0), QPointF(u1, 0), QPointF(u1, ch), QPointF(u0, ch)}));
     };
-    auto draw = [&](const QImage& img, const QPolygonF& src, const QPolygonF& dst, double dark) {
-        QTransform t;
-        if (!QTransform::quadToQuad(src, dst, t)) return;
-        g.save();
-        g.setTransform(t);
-        g.drawImage(0, 0, img);
-        g.restore();
-        QPainterPath outline;
-        outline.addPolygon(dst);
-        outline.closeSubpath();
-        if (dark > 0.004) g.fillPath(outline, QColor(0, 0, 0, int(std::clamp(dark, 0.0, 1.0) * 255)));
-        if (s.setup.alternative) edgeLine(g, s, p, outline);
+    std::vector<CubeFace> faces;
+    auto flat = [&](const QImage& img, const QPolygonF& src, const QPolygonF& dst, double dark) {
+        CubeFace f{&img, {}, {}, {}, dark};
+        if (!QTransform::quadToQuad(src, dst, f.whole)) return;
+        f.outline.addPolygon(dst);
+        f.outline.closeSubpath();
+        faces.push_back(std::move(f));
     };
     const QPolygonF whole = sourceQuad(0, cw);
-    if (s.plan.b == 0) {
+    const bool perspective = s.plan.b != 0;
+    if (!perspective) {
         // Flat: the two faces share the frame in the proportion a turning cube shows them.
         const double split = cw * std::sin(phi) / (std::sin(phi) + std::cos(phi));
-        g.setRenderHint(QPainter::Antialiasing, false);
-        if (split >= 0.5) draw(s.to, whole, sourceQuad(0, split), 0.5 * std::cos(phi));
-        if (cw - split >= 0.5) draw(s.from, whole, sourceQuad(split, cw), 0.5 * std::sin(phi));
-        return;
+        if (split >= 0.5) flat(s.to, whole, sourceQuad(0, split), 0.5 * std::cos(phi));
+        if (cw - split >= 0.5) flat(s.from, whole, sourceQuad(split, cw), 0.5 * std::sin(phi));
+    } else {
+        // A cube of the frame's width turning about its vertical axis, seen from in front, pulled
+        // back a little mid-way.
+        const double f = 1.8 * cw;
+        const double recede = 0.45 * cw * std::sin(2 * phi);
+        auto project = [&](double X, double Y, double z) {
+            const double rx = X * std::cos(phi) - z * std::sin(phi);
+            const double rz = X * std::sin(phi) + z * std::cos(phi);
+            const double depth = cw / 2 + rz + recede;
+            const double k = f / (f + depth);
+            return toFrame.map(QPointF(cw / 2 + rx * k, ch / 2 + Y * k));
+        };
+        const double hx = cw / 2, hy = ch / 2;
+        // Each face is drawn as narrow strips across the turn, each mapped affinely: the same
+        // picture as one projective map at a fraction of its cost.
+        auto face = [&](const QImage& img, auto position, double dark) {
+            constexpr int strips = 48;
+            CubeFace cf{&img, {}, {}, {}, dark};
+            for (int k = 0; k < strips; ++k) {
+                const double u0 = cw * k / strips, u1 = cw * (k + 1) / strips;
+                const QPointF a = position(u0), b = position(u1);
+                const QPointF tl = project(a.x(), -hy, a.y()), tr = project(b.x(), -hy, b.y());
+                const QPointF bl = project(a.x(), hy, a.y());
+                const QPointF stl = toFrame.map(QPointF(u0, 0)), str = toFrame.map(QPointF(u1, 0));
+                const QPointF sbl = toFrame.map(QPointF(u0, ch));
+                QTransform t;
+                if (!QTransform::quadToQuad(QPolygonF({stl, str, str + sbl - stl, sbl}),
+                                            QPolygonF({tl, tr, tr + bl - tl, bl}), t))
+                    continue;
+                cf.strips.push_back({t, QRectF(stl, str + sbl - stl).normalized().adjusted(-1, -1, 1, 1)});
+            }
+            QPolygonF outline;
+            outline << project(position(0).x(), -hy, position(0).y())
+                    << project(position(cw).x(), -hy, position(cw).y())
+                    << project(position(cw).x(), hy, position(cw).y())
+                    << project(position(0).x(), hy, position(0).y());
+            cf.outline.addPolygon(outline);
+            cf.outline.closeSubpath();
+            faces.push_back(std::move(cf));
+        };
+        // Positions on the turning cube (x across, z in depth) of a point u along each face.
+        auto onFrom = [&](double u) { return QPointF(u - hx, -hx); };
+        auto onTo = [&](double u) { return QPointF(-hx, hx - u); };
+        if (phi < M_PI / 2 - 1e-3) face(s.from, onFrom, 0.55 * std::sin(phi));
+        if (phi > 1e-3) face(s.to, onTo, 0.55 * std::cos(phi));
     }
-    out.fill(Qt::black);
-    // A cube of the frame's width turning about its vertical axis, seen from in front, pulled
-    // back a little mid-way.
-    const double f = 1.8 * cw;
-    const double recede = 0.45 * cw * std::sin(2 * phi);
-    auto project = [&](double X, double Y, double z) {
-        const double rx = X * std::cos(phi) - z * std::sin(phi);
-        const double rz = X * std::sin(phi) + z * std::cos(phi);
-        const double depth = cw / 2 + rz + recede;
-        const double k = f / (f + depth);
-        return toFrame.map(QPointF(cw / 2 + rx * k, ch / 2 + Y * k));
-    };
-    const double hx = cw / 2, hy = ch / 2;
-    // Each face is drawn as narrow strips across the turn, each mapped affinely: the same
-    // picture as one projective map at a fraction of its cost.
-    auto face = [&](const QImage& img, auto position, double dark) {
-        constexpr int strips = 48;
-        QPolygonF outline;
-        for (int k = 0; k < strips; ++k) {
-            const double u0 = cw * k / strips, u1 = cw * (k + 1) / strips;
-            const QPointF a = position(u0), b = position(u1);
-            const QPointF tl = project(a.x(), -hy, a.y()), tr = project(b.x(), -hy, b.y());
-            const QPointF bl = project(a.x(), hy, a.y());
-            const QPointF stl = toFrame.map(QPointF(u0, 0)), str = toFrame.map(QPointF(u1, 0));
-            const QPointF sbl = toFrame.map(QPointF(u0, ch));
-            QTransform t;
-            if (!QTransform::quadToQuad(QPolygonF({stl, str, str + sbl - stl, sbl}),
-                                        QPolygonF({tl, tr, tr + bl - tl, bl}), t))
-                continue;
-            const QRectF source = QRectF(stl, str + sbl - stl).normalized().adjusted(-1, -1, 1, 1);
-            g.setTransform(t);
-            g.drawImage(source.topLeft(), img, source);
-            g.resetTransform();
+    return [&s, p, &out, perspective, faces = std::move(faces)](const Band& band) {
+        if (perspective) fillRows(out, 0xff000000u, band);
+        BandCanvas canvas(out, band);
+        QPainter& g = canvas.painter();
+        // Nearest sampling: a moving face shows no difference, and it is several times faster.
+        g.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        g.setRenderHint(QPainter::Antialiasing, false);
+        for (const CubeFace& f : faces) {
+            if (f.strips.empty()) {
+                g.save();
+                g.setTransform(f.whole, true);
+                g.drawImage(0, 0, *f.image);
+                g.restore();
+            } else {
+                for (const auto& [t, source] : f.strips) {
+                    g.setTransform(t * canvas.origin());
+                    g.drawImage(source.topLeft(), *f.image, source);
+                    g.setTransform(canvas.origin());
+                }
+            }
+            const QPainterPath outline = ownCopy(f.outline);
+            if (f.dark > 0.004) g.fillPath(outline, QColor(0, 0, 0, int(std::clamp(f.dark, 0.0, 1.0) * 255)));
+            if (s.setup.alternative) edgeLine(g, s, p, outline);
         }
-        outline << project(position(0).x(), -hy, position(0).y())
-                << project(position(cw).x(), -hy, position(cw).y())
-                << project(position(cw).x(), hy, position(cw).y())
-                << project(position(0).x(), hy, position(0).y());
-        QPainterPath path;
-        path.addPolygon(outline);
-        path.closeSubpath();
-        if (dark > 0.004) g.fillPath(path, QColor(0, 0, 0, int(std::clamp(dark, 0.0, 1.0) * 255)));
-        if (s.setup.alternative) edgeLine(g, s, p, path);
     };
-    // Positions on the turning cube (x across, z in depth) of a point u along each face.
-    auto onFrom = [&](double u) { return QPointF(u - hx, -hx); };
-    auto onTo = [&](double u) { return QPointF(-hx, hx - u); };
-    g.setRenderHint(QPainter::Antialiasing, false);
-    if (phi < M_PI / 2 - 1e-3) face(s.from, onFrom, 0.55 * std::sin(phi));
-    if (phi > 1e-3) face(s.to, onTo, 0.55 * std::cos(phi));
 }
 
 } // namespace
 
-void render3D(const TransitionState& s, double p, QImage& out)
+BandDrawer render3D(const TransitionState& s, double p, const FrameRows& out)
 {
-    if (s.plan.family == TransitionFamily::PageFlip)
-        renderPageFlip(s, p, out);
-    else
-        renderCube(s, p, out);
+    if (s.plan.family == TransitionFamily::PageFlip) return renderPageFlip(s, p, out);
+    return renderCube(s, p, out);
 }
 
 } // namespace transition

@@ -131,6 +131,84 @@ void prepareShapes(TransitionState& s)
     }
 }
 
+BandDrawer frameDrawer(const TransitionState& s, double progress, const FrameRows& out)
+{
+    if (!(progress > 0) || progress >= 1 || s.plan.family == TransitionFamily::None) {
+        const QImage& src = progress > 0 ? s.to : s.from;
+        return [&src, &out](const Band& band) { copyRows(src, out, band); };
+    }
+    const double p = progress;
+    using F = TransitionFamily;
+    switch (s.plan.family) {
+    case F::Fade:
+        return renderFade(s, p, out);
+    case F::Speckle:
+    case F::SoftWipe:
+        return renderPixelWipe(s, p, out);
+    case F::RandomPoints:
+        return renderRandomPoints(s, p, out);
+    case F::EdgeWipe:
+    case F::RaggedWipe:
+    case F::CornerWipe:
+    case F::CenterRectWipe:
+    case F::BandWipe:
+    case F::QuartersWipe:
+    case F::Shred:
+    case F::Bars:
+    case F::WideBars:
+    case F::Crisscross:
+    case F::Blinds:
+    case F::UnevenBlinds:
+    case F::Spiral:
+        return renderRectWipe(s, p, out);
+    case F::CurvedWipe:
+    case F::DiagonalWipe:
+    case F::ArrowWipe:
+    case F::BowTie:
+    case F::Zigzag:
+    case F::Twist:
+    case F::CenterShape:
+    case F::Sweep:
+    case F::RotatingShape:
+        return renderPathWipe(s, p, out);
+    case F::RandomBoxes:
+    case F::Puzzle:
+        return renderTiles(s, p, out);
+    case F::MultiExpand:
+    case F::RandomShapes:
+        return renderShapes(s, p, out);
+    case F::Pacman:
+        return renderPacman(s, p, out);
+    case F::PageFlip:
+    case F::Cube:
+        return render3D(s, p, out);
+    case F::Word:
+        return renderWord(s, p, out);
+    default:
+        return renderMove(s, p, out);
+    }
+}
+
+// The noise of the dissolving families, laid out once for the frame's width.
+static void prepareNoise(TransitionState& s)
+{
+    using F = TransitionFamily;
+    const bool alt = s.setup.alternative;
+    if (s.plan.family == F::Speckle)
+        s.noiseGrain = alt ? 2 : 0;
+    else if (s.plan.family == F::RandomPoints || (s.plan.family == F::Word && s.plan.a == 1))
+        s.noiseGrain = alt ? 1 : 0;
+    else
+        return;
+    s.noiseWide.resize(size_t(256) * size_t(s.w));
+    for (int r = 0; r < 256; ++r) {
+        const quint8* from = s.noise.data() + size_t(r) * 256;
+        quint8* to = s.noiseWide.data() + size_t(r) * size_t(s.w);
+        for (int x = 0; x < s.w; ++x)
+            to[x] = from[(x >> s.noiseGrain) & 255];
+    }
+}
+
 } // namespace transition
 
 TransitionRenderer::TransitionRenderer() = default;
@@ -165,6 +243,7 @@ bool TransitionRenderer::begin(const QImage& from, const QImage& to, const Trans
     s->noise.resize(256 * 256);
     for (quint8& v : s->noise)
         v = quint8(gen() >> 24);
+    transition::prepareNoise(*s);
     std::uniform_real_distribution<float> unit(0, 1);
     s->random.resize(4096);
     for (float& v : s->random)
@@ -212,77 +291,8 @@ void TransitionRenderer::render(double progress, QImage& out) const
     const TransitionState& s = *state_;
     if (out.size() != QSize(s.w, s.h) || out.format() != QImage::Format_RGB32)
         out = QImage(s.w, s.h, QImage::Format_RGB32);
-    if (!(progress > 0)) {
-        transition::copyImage(s.from, out);
-        return;
-    }
-    if (progress >= 1) {
-        transition::copyImage(s.to, out);
-        return;
-    }
-    using F = TransitionFamily;
-    switch (s.plan.family) {
-    case F::Fade:
-        transition::renderFade(s, progress, out);
-        break;
-    case F::Speckle:
-    case F::SoftWipe:
-        transition::renderPixelWipe(s, progress, out);
-        break;
-    case F::RandomPoints:
-        transition::renderRandomPoints(s, progress, out);
-        break;
-    case F::EdgeWipe:
-    case F::RaggedWipe:
-    case F::CornerWipe:
-    case F::CenterRectWipe:
-    case F::BandWipe:
-    case F::QuartersWipe:
-    case F::Shred:
-    case F::Bars:
-    case F::WideBars:
-    case F::Crisscross:
-    case F::Blinds:
-    case F::UnevenBlinds:
-    case F::Spiral:
-        transition::renderRectWipe(s, progress, out);
-        break;
-    case F::CurvedWipe:
-    case F::DiagonalWipe:
-    case F::ArrowWipe:
-    case F::BowTie:
-    case F::Zigzag:
-    case F::Twist:
-    case F::CenterShape:
-    case F::Sweep:
-    case F::RotatingShape:
-        transition::renderPathWipe(s, progress, out);
-        break;
-    case F::RandomBoxes:
-    case F::Puzzle:
-        transition::renderTiles(s, progress, out);
-        break;
-    case F::MultiExpand:
-    case F::RandomShapes:
-        transition::renderShapes(s, progress, out);
-        break;
-    case F::Pacman:
-        transition::renderPacman(s, progress, out);
-        break;
-    case F::PageFlip:
-    case F::Cube:
-        transition::render3D(s, progress, out);
-        break;
-    case F::Word:
-        transition::renderWord(s, progress, out);
-        break;
-    case F::None:
-        transition::copyImage(s.to, out);
-        break;
-    default:
-        transition::renderMove(s, progress, out);
-        break;
-    }
+    const FrameRows rows(out);
+    BandPool::run(s.h, bandCount_, transition::frameDrawer(s, progress, rows));
 }
 
 QImage TransitionRenderer::frame(double progress) const

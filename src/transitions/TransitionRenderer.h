@@ -40,10 +40,15 @@ public:
     void render(double progress, QImage& out) const;
     QImage frame(double progress) const;
 
+    // Horizontal bands each frame is drawn in, shared out among the worker threads; 0 (the
+    // default) gives one band per usable processor.
+    void setBandCount(int bands) { bandCount_ = bands; }
+
     // One frame without keeping a renderer, e.g. for an icon.
     static QImage renderOnce(const QImage& from, const QImage& to, const TransitionSetup& setup,
                              double progress);
 
 private:
     std::unique_ptr<TransitionState> state_;
+    int bandCount_ = 0;
 };

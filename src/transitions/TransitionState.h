@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QBrush>
@@ -9,6 +10,7 @@
 #include <QTransform>
 
 #include "TransitionEffectTable.h"
+#include "TransitionFrame.h"
 #include "TransitionRenderer.h"
 
 // Everything a transition's frames share, worked out once when it begins.
@@ -23,7 +25,15 @@ struct TransitionState
     TransitionSetup setup;
     TransitionEffectPlan plan;
 
-    std::vector<quint8> noise;        // 256 x 256 random levels for dissolves and speckles
+    std::vector<quint8> noise; // 256 x 256 random levels for dissolves and speckles
+    // The noise laid out for this frame's width: 256 rows of w levels, each level repeated
+    // 2^noiseGrain times across and down. Only the dissolving families have it.
+    std::vector<quint8> noiseWide;
+    int noiseGrain = 0;
+    const quint8* noiseRow(int y) const
+    {
+        return noiseWide.empty() ? nullptr : noiseWide.data() + size_t((y >> noiseGrain) & 255) * size_t(w);
+    }
     std::vector<int> order;           // a random order of tiles or pieces
     std::vector<float> random;        // random numbers 0..1 for delays, jitter and tabs
     std::vector<QPainterPath> pieces; // puzzle pieces or placed random shapes (unit size)
@@ -40,8 +50,13 @@ struct TransitionState
     std::vector<int> letterRanks; // a random order of the letters
 };
 
-// Shared drawing steps of the effect families.
+// Shared drawing steps of the effect families. A family works out what a frame shows (on the
+// calling thread) and gives back a drawer that draws any band of it; the bands are drawn by the
+// band pool's threads at once, so a drawer reads only shared, unchanging data and writes only
+// the rows of its band.
 namespace transition {
+
+using BandDrawer = std::function<void(const Band&)>;
 
 double ease(double p);                                // smooth start and end
 double window(double p, double start, double length); // p mapped into [0,1] over a window
@@ -54,14 +69,21 @@ QSize canonicalSize(TransitionSide side, int w, int h);
 // Canonical "from the top left" geometry mapped to a corner.
 QTransform cornerTransform(TransitionCorner corner, int w, int h);
 
-void copyImage(const QImage& src, QImage& out);
-void copyRect(const QImage& src, QImage& out, const QRect& r);
-// Rows of the target over the starting picture; with the alternative look, their edges lined.
-void composeRects(const TransitionState& s, double p, const std::vector<QRect>& toRects, QImage& out);
+// Copies of whole rows, and of a rectangle, limited to the band.
+void copyRows(const QImage& src, const FrameRows& out, const Band& band);
+void copyRect(const QImage& src, const FrameRows& out, const QRect& r, const Band& band);
+// A path that shares no data with `path`: painting a path fills caches inside it, so bands
+// drawing at once each paint their own.
+QPainterPath ownCopy(const QPainterPath& path);
+
+// The target inside rectangles over the starting picture; with the alternative look, their
+// edges lined.
+BandDrawer composeRects(const TransitionState& s, double p, std::vector<QRect> toRects, const FrameRows& out,
+                        bool edgeLines = true);
 // The target inside `path` over the starting picture (or the starting picture inside it over
 // the target when `pathHoldsFrom`).
-void composePath(const TransitionState& s, double p, const QPainterPath& path, bool pathHoldsFrom,
-                 QImage& out);
+BandDrawer composePath(const TransitionState& s, double p, const QPainterPath& path, bool pathHoldsFrom,
+                       const FrameRows& out);
 // The same through a coverage mask drawn at half resolution: for outlines with many large,
 // overlapping parts, where drawing at full resolution costs too much. Each fill paints its path
 // with the target (true) or the starting picture (false), in order, over a base of either.
@@ -70,32 +92,33 @@ struct MaskFill
     QPainterPath path;
     bool target = true;
 };
-void composeMask(const TransitionState& s, double p, const std::vector<MaskFill>& fills, bool baseIsTarget,
-                 QImage& out, bool edgeLines = true);
+BandDrawer composeMask(const TransitionState& s, double p, const std::vector<MaskFill>& fills,
+                       bool baseIsTarget, const FrameRows& out, bool edgeLines = true);
 // The alternative look's thin bright line along a moving edge, strongest mid-way.
 void edgeLine(QPainter& g, const TransitionState& s, double p, const QPainterPath& path);
 void edgeRects(QPainter& g, const TransitionState& s, double p, const std::vector<QRect>& rects);
+// Only the rectangles that reach into the band (their lines are a pixel wide).
+std::vector<QRect> rectsNear(const std::vector<QRect>& rects, const Band& band);
 
-// Per-pixel blends on RGB32 rows.
-void blendRows(const QImage& a, const QImage& b, int t256, QImage& out, int y0, int y1);
-void scaleRows(const QImage& a, int t256, QImage& out, int y0, int y1);
-
-// Families; each draws frame p (0 < p < 1) of its effects into out.
-void renderFade(const TransitionState& s, double p, QImage& out);
-void renderRectWipe(const TransitionState& s, double p, QImage& out);
-void renderPixelWipe(const TransitionState& s, double p, QImage& out);
-void renderRandomPoints(const TransitionState& s, double p, QImage& out);
-void renderPathWipe(const TransitionState& s, double p, QImage& out);
-void renderTiles(const TransitionState& s, double p, QImage& out);
-void renderShapes(const TransitionState& s, double p, QImage& out);
-void renderPacman(const TransitionState& s, double p, QImage& out);
-void renderMove(const TransitionState& s, double p, QImage& out);
-void render3D(const TransitionState& s, double p, QImage& out);
-void renderWord(const TransitionState& s, double p, QImage& out);
+// Families; each gives the drawer of frame p (0 < p < 1) of its effects.
+BandDrawer renderFade(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer renderRectWipe(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer renderPixelWipe(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer renderRandomPoints(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer renderPathWipe(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer renderTiles(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer renderShapes(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer renderPacman(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer renderMove(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer render3D(const TransitionState& s, double p, const FrameRows& out);
+BandDrawer renderWord(const TransitionState& s, double p, const FrameRows& out);
 
 // Mask builders shared with the word effects.
 std::vector<QRect> randomBoxRects(const TransitionState& s, double p);
 QPainterPath sweepPath(const TransitionState& s, int kind, bool clockwise, double p);
+
+// The drawer of frame `progress` of the transition.
+BandDrawer frameDrawer(const TransitionState& s, double progress, const FrameRows& out);
 
 // Per-transition preparation of the families that need it.
 void prepareTiles(TransitionState& s);

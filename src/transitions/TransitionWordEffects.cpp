@@ -142,7 +142,7 @@ void outlineWord(QPainter& g, const TransitionState& s, double p, const QPainter
 
 } // namespace
 
-void renderWord(const TransitionState& s, double p, QImage& out)
+BandDrawer renderWord(const TransitionState& s, double p, const FrameRows& out)
 {
     const QPointF centre(s.w / 2.0, s.h / 2.0);
     const qreal reach = std::hypot(s.w, s.h) / 2 * 1.02;
@@ -161,14 +161,21 @@ void renderWord(const TransitionState& s, double p, QImage& out)
     }
     case 1: { // random letters, then a dissolve
         word = lettersBy(s, p, 0, 0.55, true);
-        renderRandomPoints(s, window(p, 0.45, 0.55), out);
-        QPainter g(&out);
-        g.setRenderHint(QPainter::Antialiasing);
-        g.setPen(Qt::NoPen);
-        g.setBrush(s.toBrush);
-        g.drawPath(word);
-        outlineWord(g, s, p, word);
-        return;
+        const BandDrawer dissolve = renderRandomPoints(s, window(p, 0.45, 0.55), out);
+        return [&s, p, &out, dissolve, word](const Band& band) {
+            dissolve(band);
+            const QPainterPath own = ownCopy(word);
+            {
+                BandCanvas canvas(out, band, BandCanvas::Kind::Moved);
+                QPainter& g = canvas.painter();
+                g.setRenderHint(QPainter::Antialiasing);
+                g.setPen(Qt::NoPen);
+                g.setBrush(s.toBrush);
+                g.drawPath(own);
+            }
+            BandCanvas canvas(out, band);
+            outlineWord(canvas.painter(), s, p, own);
+        };
     }
     case 2: { // letters grow in turn, then the word swells over the frame
         const double swell = window(p, 0.45, 0.55);
@@ -201,9 +208,12 @@ void renderWord(const TransitionState& s, double p, QImage& out)
     }
     }
     // The alternative look here is the outline's colour, not an edge line.
-    composeMask(s, p, fills, baseIsTarget, out, false);
-    QPainter g(&out);
-    outlineWord(g, s, p, word);
+    const BandDrawer composed = composeMask(s, p, fills, baseIsTarget, out, false);
+    return [&s, p, &out, composed, word](const Band& band) {
+        composed(band);
+        BandCanvas canvas(out, band);
+        outlineWord(canvas.painter(), s, p, ownCopy(word));
+    };
 }
 
 } // namespace transition

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include <QImage>
 #include <QString>
 
 #include "display/PictureTarget.h"
+#include "display/TextPage.h"
 
 // A view that records what the file display asks of it.
 struct RecordingTarget : PictureTarget
@@ -48,5 +51,34 @@ struct RecordingTarget : PictureTarget
     {
         ++finished;
         lastNormal = normal;
+    }
+    MediaPanel* media = nullptr; // the media panel while the frame shows it
+    int frameHidden = 0;
+    std::optional<TextPage> text; // the text while the frame shows one
+    void showMediaPanel(MediaPanel& panel) override
+    {
+        media = &panel;
+        text.reset();
+    }
+    void showText(const TextPage& page) override
+    {
+        text = page;
+        media = nullptr;
+    }
+    QString web; // the page while the frame shows one
+    std::function<void(bool)> webLoaded;
+    void showWebPage(const QString& file, std::function<void(bool)> loaded) override
+    {
+        web = file;
+        webLoaded = std::move(loaded);
+        media = nullptr;
+        text.reset();
+    }
+    void hideFrame() override
+    {
+        media = nullptr;
+        web.clear();
+        text.reset();
+        ++frameHidden;
     }
 };

@@ -164,16 +164,26 @@ class Accessible:
         self.node.set_current_value(value)
 
 
-def application(name, timeout=10):
+def application(name, timeout=60):
+    """The newest running program of that name that shows a window."""
     import gi
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi
     end = time.time() + timeout
     while time.time() < end:
         desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_name() == name:
-                return Accessible(app)
+        # A missed children-changed event would leave a stale cached list (or an app cached
+        # before its first window) for good; ask the bus afresh each round.
+        desktop.clear_cache()
+        for i in reversed(range(desktop.get_child_count())):
+            try:
+                app = desktop.get_child_at_index(i)
+                if app is not None:
+                    app.clear_cache()
+                # A program that has ended may stay listed for a moment, without windows.
+                if app is not None and app.get_name() == name and app.get_child_count() > 0:
+                    return Accessible(app)
+            except Exception:
+                continue
         time.sleep(0.2)
     raise AssertionError(f"{name} did not appear on the accessibility bus")

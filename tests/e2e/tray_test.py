@@ -75,7 +75,7 @@ class Tray(E2ETest):
         self.x.run("xset", "s", "5")
         self.x.run("xdotool", "mousemove", "500", "400")
         env = home.env(self.x.env)
-        env.update(self.x.app_env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.x.app_env["DBUS_SESSION_BUS_ADDRESS"]  # where inhibitors are
         tray = subprocess.Popen([launcher_path()], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(tray.wait)
         self.addCleanup(tray.kill)

@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include <QGuiApplication>
 #include <QMetaObject>
 
 #include "display/SlideshowTransitions.h"
 #include "transitions/TransitionEngine.h"
+#include "display/ui/MediaFrame.h"
 #include "display/ui/PictureView.h"
+#include "display/ui/WebPanel.h"
 
 PictureViewTarget::PictureViewTarget(PictureView& view, SlideshowTransitions& transitions)
     : view_(view), transitions_(transitions)
@@ -60,4 +63,51 @@ void PictureViewTarget::runTransition(int effect, bool alternative, std::functio
 void PictureViewTarget::abandonTransition()
 {
     view_.setRepaintSuspended(false);
+}
+
+MediaFrame& PictureViewTarget::ensureFrame()
+{
+    if (!frame_) {
+        frame_ = new MediaFrame(view_);
+        frame_->setInputToView(inputToView_);
+    }
+    return *frame_;
+}
+
+void PictureViewTarget::setBusy(bool busy)
+{
+    busy = busy && busyCursor_;
+    if (busy == busyShown_) return;
+    busyShown_ = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void PictureViewTarget::showWebPage(const QString& file, std::function<void(bool)> loaded)
+{
+    WebPanel& web = ensureFrame().webPanel();
+    if (!webWired_) {
+        webWired_ = true;
+        QObject::connect(&web, &WebPanel::downloadBegin, &web, [this] { setBusy(true); });
+        QObject::connect(&web, &WebPanel::downloadEnd, &web, [this] { setBusy(false); });
+    }
+    frame_->showWebPage(file, std::move(loaded));
+}
+
+void PictureViewTarget::showMediaPanel(MediaPanel& panel)
+{
+    ensureFrame().showMediaPanel(panel);
+}
+
+void PictureViewTarget::showText(const TextPage& page)
+{
+    ensureFrame().showText(page);
+}
+
+void PictureViewTarget::hideFrame()
+{
+    if (frame_) frame_->hideFrame();
+    setBusy(false);
 }

@@ -2,6 +2,7 @@
 
 #include "display/PictureTarget.h"
 
+class MediaFrame;
 class PictureView;
 class SlideshowTransitions;
 
@@ -24,8 +25,24 @@ public:
     void hideWarningAndCaptions() override {}
     void showWarning(const QString&) override {}
     void afterDisplay(bool) override {}
+    void showMediaPanel(MediaPanel& panel) override;
+    void showText(const TextPage& page) override;
+    void showWebPage(const QString& file, std::function<void(bool)> loaded) override;
+    void hideFrame() override;
+    MediaFrame* frame() const { return frame_; }
 
 protected:
     PictureView& view_;
     SlideshowTransitions& transitions_;
+    bool busyCursor_ = true;   // the hourglass while a web page loads
+    bool inputToView_ = false; // clicks on a text or web page go to the view
+
+private:
+    void setBusy(bool busy);
+    bool busyShown_ = false;
+    bool webWired_ = false;
+
+    MediaFrame& ensureFrame();
+
+    MediaFrame* frame_ = nullptr; // made on first need, owned by the view
 };

@@ -6,6 +6,8 @@
 ScreenSaverTarget::ScreenSaverTarget(ScreenSaverWindow& window, SlideshowTransitions& transitions)
     : PictureViewTarget(*window.pictureView(), transitions), window_(window)
 {
+    busyCursor_ = false; // the session's pointer stays hidden
+    inputToView_ = true; // a click on a text or web page is input to the session
 }
 
 void ScreenSaverTarget::showCaptions(const QString& top, const QString& bottom)

@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +22,8 @@
 #include "display/ui/MultiShowSettingsDialog.h"
 #include "display/ui/PhotoPileSettingsDialog.h"
 #include "display/ui/PictureView.h"
+#include "display/ui/ViewerWindows.h"
+#include "display/MediaPanel.h"
 #include "platform/HelpFiles.h"
 #include "settings/ui/DisplayPage.h"
 #include "settings/ui/FilesPage.h"
@@ -38,6 +43,7 @@ ConfigurationWindow::ConfigurationWindow(DisplayEngine& engine, QWidget* parent)
 
 ConfigurationWindow::~ConfigurationWindow()
 {
+    viewers_.reset();
     engine_.display.showPreview = nullptr;
 }
 
@@ -90,6 +96,11 @@ void ConfigurationWindow::buildWindow()
     displayPage_->onSettings = [this](int mode) { openModeSettings(mode); };
     displayPage_->onModesChanged = [this] { engine_.scheduler.resetDisplayMode(); };
     filesPage_->onSourceChanged = [this] { setModeCaption(); };
+    wireMediaControls();
+    // The Files page's description box shows while a caption shows descriptions.
+    otherPage_->onCaptionsChanged = [this] {
+        filesPage_->setDescriptionShown(otherPage_->captionShowsDescription());
+    };
 
     auto* body = new QHBoxLayout;
     body->addWidget(pageList_);
@@ -145,6 +156,45 @@ QWidget* ConfigurationWindow::makeButtonBar()
     connect(cancel, &QPushButton::clicked, this, &ConfigurationWindow::btnCancelClick);
     connect(help, &QPushButton::clicked, this, [this] { showHelp(); });
     return bar;
+}
+
+void ConfigurationWindow::wireMediaControls()
+{
+    QToolButton* play = filesPage_->btnPlay;
+    QToolButton* stop = filesPage_->btnStop;
+    QSlider* bar = filesPage_->trkmm;
+    play->setCheckable(true);
+    stop->setCheckable(true);
+    connect(play, &QToolButton::clicked, this, [this] { engine_.mmPlay(); });
+    connect(stop, &QToolButton::clicked, this, [this] { engine_.mmStop(); });
+    MediaPanel& panel = engine_.mediaPanel;
+    connect(&panel, &MediaPanel::statusChanged, this, [play, stop, bar](MediaPanel::Status status) {
+        const bool open = status != MediaPanel::Status::Closed;
+        for (QWidget* w :
+             {static_cast<QWidget*>(play), static_cast<QWidget*>(stop), static_cast<QWidget*>(bar)})
+            w->setEnabled(open);
+        play->setChecked(status == MediaPanel::Status::Playing);
+        stop->setChecked(status == MediaPanel::Status::Stopped || !open);
+        if (status == MediaPanel::Status::Stopped) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue(0);
+        }
+    });
+    connect(&panel, &MediaPanel::positionChanged, this, [&panel, bar] {
+        if (bar->isSliderDown()) return; // the user is moving it
+        const int length = int(std::min<qint64>(panel.length(), INT_MAX));
+        const QSignalBlocker quiet(bar);
+        bar->setMaximum(length);
+        bar->setTickInterval(std::max(1, length / 20));
+        bar->setPageStep(std::max(1, length / 12));
+        bar->setValue(int(std::min<qint64>(panel.position(), INT_MAX)));
+    });
+    connect(bar, &QSlider::valueChanged, this, [&panel](int value) { panel.seek(value); });
+
+    viewers_ = std::make_unique<ViewerWindows>(engine_);
+    filesPage_->btnNewWindow->setEnabled(true);
+    connect(filesPage_->btnNewWindow, &QPushButton::clicked, this,
+            [this] { viewers_->open(engine_.display.CurrentFile()); });
 }
 
 ConfigurationWindow::Page ConfigurationWindow::currentPage() const
@@ -209,6 +259,7 @@ void ConfigurationWindow::loadSettingsToControls()
     musicPage_->setSoundExtensions(s.formats.SoundFormat);
     musicPage_->loadSettings(s);
     otherPage_->loadSettings(s);
+    filesPage_->setDescriptionShown(otherPage_->captionShowsDescription());
     otherPage_->setTrayChecked(TrayAutostart::isSetToAutoRun());
     previewView()->setBackground(s.BackgroundColour, s.BackgroundColour2);
     previewView()->setZoomQuality(s.ImageZoomQuality);

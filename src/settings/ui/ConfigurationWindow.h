@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class QDialog;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class ViewerWindows;
 
 // The configuration window: the pages from which the settings are chosen, and the preview of the
 // focused file. It works on the engine it is given; the program wires it to the screen saver.
@@ -76,6 +78,7 @@ private:
     void btnTestClick();
     void openModeSettings(int mode);
     void applyTrayChoice();
+    void wireMediaControls();
     bool overSession() const;
 
     DisplayEngine& engine_;
@@ -88,4 +91,5 @@ private:
     QPushButton* btnTest_ = nullptr;
     bool confirmed_ = false;
     bool controlsLoaded_ = false;
+    std::unique_ptr<ViewerWindows> viewers_; // "Display the selected file in a new window"
 };

@@ -4,8 +4,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -20,6 +23,7 @@
 #include "display/DisplayEngine.h"
 #include "settings/ui/ConfigurationWindow.h"
 #include "settings/ui/DisplayPage.h"
+#include "settings/ui/FilesPage.h"
 #include "settings/ui/MusicPage.h"
 
 namespace {
@@ -284,4 +288,39 @@ TEST_F(ConfigurationWindowTest, MusicWithoutFilesAsksBeforeApplying)
     main.btnOKClick();
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(stored(SettingsStore::key(), "BGMusicEnabled"), "0");
+}
+
+namespace {
+bool waitFor(const std::function<bool()>& condition, int ms = 8000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+} // namespace
+
+// The preview's Play and Stop buttons and position bar follow the player of the shown video.
+TEST_F(ConfigurationWindowTest, MediaControlsFollowThePreviewPlayer)
+{
+    const QString folder = home.file("clips");
+    QDir().mkpath(folder);
+    QFile::copy(testDataPath("red-320x240-1s.mp4"), folder + "/clip.mp4");
+    store("LastDir", folder);
+    store("ShowPreview", "-1");
+    Program program(RunMode::Configure, messages);
+    ConfigurationWindow& main = program.configurationWindow();
+    main.show();
+    main.showPage(ConfigurationWindow::FilesTab);
+    FilesPage* files = main.filesPage();
+    ASSERT_TRUE(waitFor([&] { return files->btnPlay->isEnabled() && files->btnPlay->isChecked(); }))
+        << "the focused video does not play in the preview";
+    EXPECT_TRUE(files->trkmm->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return files->trkmm->maximum() > 0; }));
+    files->btnStop->click();
+    ASSERT_TRUE(waitFor([&] { return files->btnStop->isChecked() && !files->btnPlay->isChecked(); }));
+    EXPECT_EQ(files->trkmm->value(), 0);
+    files->btnPlay->click();
+    EXPECT_TRUE(waitFor([&] { return files->btnPlay->isChecked(); }));
 }
