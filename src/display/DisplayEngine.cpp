@@ -18,12 +18,10 @@ DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageServi
                              QObject* parent)
     : QObject(parent), messages(messageService), tables(formats, settings, messages),
       scheduler(settings, state, *this, stepTimer, gifTimer, random.function()),
-      display(settings, state, controller, scheduler,
-              [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
+      display(settings, state, controller, scheduler, &DisplayEngine::loadPicture),
       transitions(settings, state, random.function(), [this] { return scheduler.currentDisplayMode(); }),
-      multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
-      pile(settings, random.function()), wall(settings, frames, random.function()),
-      wallpaper(settings, formats, messages, random.function()),
+      multishow(settings, &DisplayEngine::loadPicture), pile(settings, random.function()),
+      wall(settings, frames, random.function()), wallpaper(settings, formats, messages, random.function()),
       gridColumns(*controller.model(), fileIcons, gridColumnServices()), random_(random), runMode_(runMode)
 {
     wire();
@@ -240,7 +238,7 @@ void DisplayEngine::setDirectory(const QString& folder)
         controller.firstFile(true); // it has gone
 }
 
-FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& request) const
+FileDisplay::Loaded DisplayEngine::loadPicture(const FileDisplay::LoadRequest& request)
 {
     // Runs on a worker thread: its own helper, nothing shared with the user-interface thread.
     ImageIO helper;

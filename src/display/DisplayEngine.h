@@ -184,8 +184,9 @@ public:
     std::function<void(const QRect& bounds, bool maximised)> onApplyWindowBounds;
     std::function<void(KivroSettings&)> onCaptureWindowBounds;
 
-    // Loads a picture for showing; may run on a worker thread.
-    FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request) const;
+    // Loads a picture for showing; runs on worker threads that may outlive the engine, so it
+    // touches nothing of it.
+    static FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request);
 
 private:
     FileGridColumns::Services gridColumnServices();

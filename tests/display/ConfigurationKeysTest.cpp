@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -168,4 +170,20 @@ TEST(ConfigurationKeys, RefillOfTheSameFolderKeepsThePositionAnotherFolderStarts
         QFile::copy(rig.home.file("Pictures/2.png"), rig.home.file(QString("Other/") + name));
     engine.setDirectory(rig.home.file("Other/"));
     EXPECT_EQ(QFileInfo(engine.controller.focusedFullFilename()).fileName(), "a.png");
+}
+
+// A picture load still waiting for a worker when the window closes runs after the engine is gone;
+// it must not touch the engine.
+TEST(ConfigurationKeys, LoadQueuedWhenTheEngineGoesAwayTouchesNothingOfIt)
+{
+    KeysRig rig;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore hold;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&hold] { hold.acquire(); });
+    rig.engine->handleKey(Qt::Key_Right, Qt::NoModifier); // the load waits behind the busy workers
+    rig.engine.reset();
+    hold.release(pool->maxThreadCount());
+    EXPECT_TRUE(pool->waitForDone(10000));
+    QCoreApplication::processEvents();
 }

@@ -252,9 +252,8 @@ void ViewerWindow::loadPicture()
     request.byContent = record_.isFalseExtension;
     request.autoOrient = engine_.settings.AutoAdjustOrientation;
     QPointer<ViewerWindow> self(this);
-    const DisplayEngine* engine = &engine_;
-    QThreadPool::globalInstance()->start([self, engine, request] {
-        const FileDisplay::Loaded loaded = engine->loadPicture(request);
+    QThreadPool::globalInstance()->start([self, request] {
+        const FileDisplay::Loaded loaded = DisplayEngine::loadPicture(request);
         QMetaObject::invokeMethod(
             self.data(),
             [self, loaded] {
