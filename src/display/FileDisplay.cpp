@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -27,7 +28,9 @@ void runOffThread(QObject* owner, std::function<Result()> work, std::function<vo
             if (self) then(result);
         };
         ThreadHandoff::handOff();
-        QMetaObject::invokeMethod(self.data(), std::move(deliver), Qt::QueuedConnection);
+        // The guard is read only on the receiver's (the main) thread: reading it here would race
+        // with the receiver's destruction.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(deliver), Qt::QueuedConnection);
     };
     ThreadHandoff::handOff();
     QThreadPool::globalInstance()->start(std::move(task));

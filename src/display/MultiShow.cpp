@@ -1,5 +1,6 @@
 #include "MultiShow.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -108,7 +109,9 @@ void MultiShow::cellUpdate(const FileRecord& record, Done done)
             if (self) self->photoLoaded(epoch, target, loaded, picture, done);
         };
         ThreadHandoff::handOff();
-        QMetaObject::invokeMethod(self.data(), std::move(deliver), Qt::QueuedConnection);
+        // The guard is read only on the receiver's (the main) thread: reading it here would race
+        // with the receiver's destruction.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(deliver), Qt::QueuedConnection);
     };
     ThreadHandoff::handOff();
     QThreadPool::globalInstance()->start(std::move(task));

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSlider>
 #include <QStackedLayout>
@@ -254,8 +255,10 @@ void ViewerWindow::loadPicture()
     QPointer<ViewerWindow> self(this);
     QThreadPool::globalInstance()->start([self, request] {
         const FileDisplay::Loaded loaded = DisplayEngine::loadPicture(request);
+        // The guard is read only on the window's thread: reading it here would race with the
+        // window's destruction.
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, loaded] {
                 if (!self) return;
                 self->loading_ = false;
