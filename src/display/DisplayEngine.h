@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include <QObject>
 
@@ -204,4 +205,10 @@ private:
     std::optional<SourceMode> currentMode_; // none until the settings pick one
     QString scannedFolder_;
     QMetaObject::Connection idleHook_;
+    struct ComposeGate
+    {
+        std::mutex mutex;
+        bool open = true;
+    };
+    std::shared_ptr<ComposeGate> composeGate_ = std::make_shared<ComposeGate>();
 };

@@ -187,3 +187,26 @@ TEST(ConfigurationKeys, LoadQueuedWhenTheEngineGoesAwayTouchesNothingOfIt)
     EXPECT_TRUE(pool->waitForDone(10000));
     QCoreApplication::processEvents();
 }
+
+// The same for a photo-pile composition: it works on the engine's pile, which goes with the engine.
+TEST(ConfigurationKeys, PileCompositionQueuedWhenTheEngineGoesAwayTouchesNothingOfIt)
+{
+    KeysRig rig;
+    rig.engine->settings.SlideshowMode = "0010";
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore hold;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&hold] { hold.acquire(); });
+    ASSERT_TRUE(rig.engine->handleKey(Qt::Key_S, Qt::NoModifier));
+    QElapsedTimer t;
+    t.start();
+    while (!rig.engine->state.loading() && t.elapsed() < 5000) { // the first photo goes to the pile
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        rig.engine->onIdle();
+    }
+    ASSERT_TRUE(rig.engine->state.loading());
+    rig.engine.reset();
+    hold.release(pool->maxThreadCount());
+    EXPECT_TRUE(pool->waitForDone(10000));
+    QCoreApplication::processEvents();
+}
