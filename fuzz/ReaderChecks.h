@@ -1,65 +1,50 @@
 #pragma once
 
 // The properties the fuzz targets check on any input; the regression test runs the same checks on
-// the inputs the fuzzers once found failing.
-#include <algorithm>
-
+// the inputs the fuzzers once found failing. Each answers false when a property breaks; a crash,
+// a hang or a sanitizer report is a failure too.
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
-
-#include "platform/IniFile.h"
-#include "platform/TextFile.h"
 
 namespace ReaderChecks {
 
 // Loading must hold, and writing the file out and reading it back keeps every readable value.
-inline bool iniRoundTripHolds(const QByteArray& bytes)
-{
-    IniFile first;
-    first.loadFromData(bytes);
-    IniFile second;
-    second.loadFromData(first.toData());
-    const QStringList sections = first.sections();
-    for (const QString& section : sections) {
-        if (!second.sectionExists(section)) return false;
-        for (const QString& key : first.keys(section))
-            if (!second.valueExists(section, key) ||
-                second.readString(section, key) != first.readString(section, key))
-                return false;
-    }
-    if (!sections.isEmpty() && !first.keys(sections.front()).isEmpty()) {
-        const QString section = sections.front();
-        const QString key = first.keys(section).front();
-        first.writeString(section, key, "v");
-        IniFile third;
-        third.loadFromData(first.toData());
-        if (third.readString(section, key) != "v") return false;
-    }
-    return true;
-}
-
+bool iniRoundTripHolds(const QByteArray& bytes);
 // A favorites-style walk over one line: "BLOB#" lines are skipped; the rest splits into folder and
 // name, and the stored extension (upper case, at most five characters) is taken from the name.
-inline bool favoritesLineHolds(const QString& line)
-{
-    if (line.startsWith(QLatin1String("BLOB#"), Qt::CaseInsensitive)) return true;
-    const qsizetype slash = std::max(line.lastIndexOf('/'), line.lastIndexOf('\\'));
-    const QString folder = line.left(slash + 1);
-    const QString name = line.mid(slash + 1);
-    if (folder.size() + name.size() != line.size()) return false;
-    const qsizetype dot = name.lastIndexOf('.');
-    // Upper-cased before it is cut to five characters: "ß" becomes "SS".
-    const QString ext = dot < 0 ? QString() : name.mid(dot).toUpper().left(5);
-    return ext.size() <= 5;
-}
-
+bool favoritesLineHolds(const QString& line);
 // Lines survive being written and read again, and every line walks.
-inline bool listRoundTripHolds(const QByteArray& bytes)
-{
-    const QStringList lines = TextFile::splitLines(bytes);
-    if (!std::all_of(lines.begin(), lines.end(), favoritesLineHolds)) return false;
-    return TextFile::splitLines(TextFile::joinLines(lines)) == lines;
-}
+bool listRoundTripHolds(const QByteArray& bytes);
+
+// The bytes as a Favorites List file: every row read comes from a line, and the rows read survive
+// a save and a second load unchanged.
+bool favoritesListHolds(const QByteArray& bytes);
+// The bytes as "formats.sdl": the extension lists built from it are mask lists ("*.EXT;" items)
+// and each listed extension is classed as a file of some kind.
+bool formatsFileHolds(const QByteArray& bytes);
+// The bytes as the descriptions file: each description read, stored again, reads the same.
+bool descriptionsHold(const QByteArray& bytes);
+// The bytes as "bkmklist.dat": the known lists read are the non-empty lines, and survive a save.
+bool knownListsHold(const QByteArray& bytes);
+// The bytes as "Frames.dat": the frames read are the trimmed non-empty lines, and survive a save.
+bool framesListHolds(const QByteArray& bytes);
+// The bytes as the dimensions cache: a new measurement stored there reads back, and the others
+// read as before.
+bool dimensionsCacheHolds(const QByteArray& bytes);
+// The bytes as the head of a picture file: the stored bits per pixel is 0 or a plausible depth,
+// and a GIF read as animated has frames with their delays.
+bool imageHeaderHolds(const QByteArray& bytes);
+// The bytes as a picture file with camera data: read or refused, with an orientation 0..8.
+bool cameraDataHolds(const QByteArray& bytes);
+// The bytes as the photo pile's bitmap: loaded or refused; a loaded one converts to the pile's
+// pixel format at the same size.
+bool pileBitmapHolds(const QByteArray& bytes);
+// The bytes as a command line: arguments split at NUL bytes, the first being the daemon's window
+// variable. A window id found is a non-zero 32-bit number that reads back from its decimal form.
+bool commandLineHolds(const QByteArray& bytes);
+
+// The check a fuzz target or a regression folder (tests/data/fuzz/NAME) stands for.
+using Check = bool (*)(const QByteArray&);
+Check checkNamed(const QString& name);
 
 } // namespace ReaderChecks

@@ -59,10 +59,21 @@ FileTables::~FileTables()
 
 QString FileTables::normaliseFolder(const QString& folder)
 {
-    QString f = folder.trimmed();
+    // Blanks before the folder and after its last separator go; blanks at the end of a name stay
+    // (Linux allows them), and that name keeps a separator after it so that the trimming of the
+    // stored folder elsewhere cannot cut them.
+    qsizetype start = 0;
+    while (start < folder.size() && folder.at(start).isSpace())
+        ++start;
+    QString f = folder.mid(start);
+    qsizetype end = f.size();
+    while (end > 0 && f.at(end - 1).isSpace())
+        --end;
+    if (end == 0 || f.at(end - 1) == u'/' || f.at(end - 1) == u'\\') f.truncate(end);
     // The root keeps its separator, so a file in it keeps a full name.
-    while (f.size() > 1 && endsWithSeparator(f))
+    while (f.size() > 1 && endsWithSeparator(f) && !f.at(f.size() - 2).isSpace())
         f.chop(1);
+    if (!f.isEmpty() && f.back().isSpace()) f += separatorOf(f);
     return f;
 }
 
@@ -266,7 +277,8 @@ bool FileTables::addFile(FileTable& table, const QString& fullName, bool append)
     // Only absolute names are looked up: a relative one would depend on the working folder.
     const QString onDisk = folder.isEmpty() ? fullName : resolvedFolder(folder, true) + name;
     DirEntry entry;
-    if (!QDir::isRelativePath(onDisk) && DirectoryListing::stat(onDisk, entry)) {
+    // (Qt would take ":name" for an absolute resource path.)
+    if (onDisk.startsWith(u'/') && DirectoryListing::stat(onDisk, entry)) {
         entry.name = name; // the name as listed, not as a link target
         addFoundFile(table, entry, append, folder);
         return true;

@@ -377,7 +377,8 @@ bool FormatCatalogue::setDefaultFormats(bool multimediaTest)
 
     QString lists[5];
     for (const FileFormat& f : formats)
-        if (f.supported) lists[f.kind] += f.Extension + ";";
+        if (f.supported && !f.Extension.trimmed().isEmpty())
+            lists[f.kind] += f.Extension + ";"; // an entry without a mask adds none
     settings_.ImageFormat = lists[0];
     settings_.TextFormat = lists[1];
     settings_.SoundFormat = lists[2];

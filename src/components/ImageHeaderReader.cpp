@@ -30,7 +30,13 @@ int jpegBits(const QByteArray& b)
         const int length = be16(b, i + 2);
         const bool startOfFrame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (startOfFrame) return byteAt(b, i + 4) * byteAt(b, i + 9);
+        if (startOfFrame) {
+            const int precision = byteAt(b, i + 4);
+            const int components = byteAt(b, i + 9);
+            const bool plausible =
+                (precision == 8 || precision == 12 || precision == 16) && components >= 1 && components <= 4;
+            return plausible ? precision * components : 0;
+        }
         if (length < 2 || marker == 0xDA) return 0;
         i += 2 + length;
     }
@@ -41,6 +47,7 @@ int pngBits(const QByteArray& b)
 {
     if (b.size() < 26 || b.mid(12, 4) != "IHDR") return 0;
     const int depth = byteAt(b, 24);
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return 0;
     switch (byteAt(b, 25)) {
     case 0:
         return depth; // grey
@@ -67,8 +74,19 @@ int gifBits(const QByteArray& b)
 
 int bmpBits(const QByteArray& b)
 {
-    const int bits = le16(b, 28);
-    return bits > 0 ? bits : 0;
+    switch (const int bits = le16(b, 28)) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+    case 64:
+        return bits;
+    default:
+        return 0;
+    }
 }
 } // namespace
 
@@ -106,7 +124,7 @@ bool gifFrameDelays(const QByteArray& b, QList<int>& delays)
         }
         case 0x2C: { // image descriptor
             const int packed = byteAt(b, i + 9);
-            if (packed < 0) return false;
+            if (packed < 0) return !delays.isEmpty(); // cut off in this frame's descriptor
             i += 10 + ((packed & 0x80) ? 3 * (2 << (packed & 7)) : 0);
             i = skipSubBlocks(i + 1); // past the LZW code size
             if (i < 0)                // cut off inside this frame: the frames before it stand

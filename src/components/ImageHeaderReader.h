@@ -8,7 +8,7 @@
 namespace ImageHeaderReader {
 
 // Bits per sample times samples per pixel as stored, for JPEG, PNG, GIF and BMP headers; 0 when
-// the header is not one of those or is damaged.
+// the header is not one of those or is damaged (a depth no such file can have).
 int storedBitsPerPixel(const QByteArray& head);
 
 // The frames of a GIF and the delay of each in hundredths of a second, read from its blocks

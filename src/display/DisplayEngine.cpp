@@ -18,12 +18,10 @@ DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageServi
                              QObject* parent)
     : QObject(parent), messages(messageService), tables(formats, settings, messages),
       scheduler(settings, state, *this, stepTimer, gifTimer, random.function()),
-      display(settings, state, controller, scheduler,
-              [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
+      display(settings, state, controller, scheduler, &DisplayEngine::loadPicture),
       transitions(settings, state, random.function(), [this] { return scheduler.currentDisplayMode(); }),
-      multishow(settings, [this](const FileDisplay::LoadRequest& r) { return loadPicture(r); }),
-      pile(settings, random.function()), wall(settings, frames, random.function()),
-      wallpaper(settings, formats, messages, random.function()),
+      multishow(settings, &DisplayEngine::loadPicture), pile(settings, random.function()),
+      wall(settings, frames, random.function()), wallpaper(settings, formats, messages, random.function()),
       gridColumns(*controller.model(), fileIcons, gridColumnServices()), random_(random), runMode_(runMode)
 {
     wire();
@@ -31,6 +29,10 @@ DisplayEngine::DisplayEngine(RunMode runMode, RandomSource& random, MessageServi
 
 DisplayEngine::~DisplayEngine()
 {
+    {
+        std::lock_guard lock(composeGate_->mutex); // waits for a composition under way
+        composeGate_->open = false;
+    }
     QObject::disconnect(idleHook_);
     pile.deletePopFile(); // the configuration window closes
 }
@@ -412,9 +414,14 @@ bool DisplayEngine::resumeMedia()
 
 void DisplayEngine::wirePileAndWall()
 {
-    // Runs on the file display's worker thread: only the pile's and the wall's own state.
-    display.composeForMode = [this](const FileRecord& record, const QSize& view, DisplayMode mode) {
+    // Runs on the file display's worker thread: only the pile's and the wall's own state. The gate
+    // keeps the engine (which owns them) from going while a composition runs, and turns away one
+    // that starts after it has gone.
+    display.composeForMode = [this, gate = composeGate_](const FileRecord& record, const QSize& view,
+                                                         DisplayMode mode) {
         using Result = Fallible<FileDisplay::Composed>;
+        std::lock_guard lock(gate->mutex);
+        if (!gate->open) return Result::failure(QStringLiteral("Closed"));
         if (mode == DisplayMode::PhotoPile) {
             const auto pileShown = pile.createPileOfPixFile(record.fullFilename, view.width(), view.height(),
                                                             record.isFalseExtension);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include <QObject>
 
@@ -184,7 +185,8 @@ public:
     std::function<void(const QRect& bounds, bool maximised)> onApplyWindowBounds;
     std::function<void(KivroSettings&)> onCaptureWindowBounds;
 
-    // Loads a picture for showing; may run on a worker thread.
+    // Loads a picture for showing; runs on worker threads that may outlive the engine, so it
+    // touches nothing of it.
     static FileDisplay::Loaded loadPicture(const FileDisplay::LoadRequest& request);
 
 private:
@@ -203,4 +205,10 @@ private:
     std::optional<SourceMode> currentMode_; // none until the settings pick one
     QString scannedFolder_;
     QMetaObject::Connection idleHook_;
+    struct ComposeGate
+    {
+        std::mutex mutex;
+        bool open = true;
+    };
+    std::shared_ptr<ComposeGate> composeGate_ = std::make_shared<ComposeGate>();
 };

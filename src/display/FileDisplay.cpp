@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
 #include "components/FileListController.h"
 #include "display/PictureTarget.h"
 #include "display/SlideshowScheduler.h"
+#include "platform/ThreadHandoff.h"
 
 namespace {
 // Runs work on the thread pool and hands its result back to the display's own thread; a result
@@ -18,15 +20,20 @@ template <typename Result>
 void runOffThread(QObject* owner, std::function<Result()> work, std::function<void(const Result&)> then)
 {
     QPointer<QObject> self(owner);
-    QThreadPool::globalInstance()->start([self, work = std::move(work), then = std::move(then)] {
+    std::function<void()> task = [self, work = std::move(work), then = std::move(then)] {
+        ThreadHandoff::takeOver();
         const Result result = work();
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, result, then] {
-                if (self) then(result);
-            },
-            Qt::QueuedConnection);
-    });
+        auto deliver = [self, result, then] {
+            ThreadHandoff::takeOver();
+            if (self) then(result);
+        };
+        ThreadHandoff::handOff();
+        // The guard is read only on the receiver's (the main) thread: reading it here would race
+        // with the receiver's destruction.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(deliver), Qt::QueuedConnection);
+    };
+    ThreadHandoff::handOff();
+    QThreadPool::globalInstance()->start(std::move(task));
 }
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "MultiShow.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
 #include "display/MultiShowCellPicture.h"
+#include "platform/ThreadHandoff.h"
 
 MultiShow::Layout MultiShow::Layout::of(const QSize& view, int columns, int rows)
 {
@@ -97,17 +99,22 @@ void MultiShow::cellUpdate(const FileRecord& record, Done done)
     const int target = nextCell_;
     QPointer<MultiShow> self(this);
     FileDisplay::Loader loader = loader_;
-    QThreadPool::globalInstance()->start([self, loader, request, cell, shadow, epoch, target, done] {
+    std::function<void()> task = [self, loader, request, cell, shadow, epoch, target, done] {
+        ThreadHandoff::takeOver();
         const FileDisplay::Loaded photo = loader(request);
         const QImage picture = photo.ok ? MultiShowCellPicture::make(photo.image, cell, shadow) : QImage();
         const bool loaded = !picture.isNull();
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, epoch, target, loaded, picture, done] {
-                if (self) self->photoLoaded(epoch, target, loaded, picture, done);
-            },
-            Qt::QueuedConnection);
-    });
+        auto deliver = [self, epoch, target, loaded, picture, done] {
+            ThreadHandoff::takeOver();
+            if (self) self->photoLoaded(epoch, target, loaded, picture, done);
+        };
+        ThreadHandoff::handOff();
+        // The guard is read only on the receiver's (the main) thread: reading it here would race
+        // with the receiver's destruction.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(deliver), Qt::QueuedConnection);
+    };
+    ThreadHandoff::handOff();
+    QThreadPool::globalInstance()->start(std::move(task));
 }
 
 void MultiShow::photoLoaded(quint64 epoch, int cell, bool loaded, const QImage& picture, const Done& done)

@@ -120,6 +120,8 @@ template <typename... Ts> struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Every stored setting of the program, in the order the store writes them.
 class SettingsTable

@@ -16,6 +16,8 @@
 bool DirectoryListing::list(const QString& folder, std::vector<DirEntry>& entries)
 {
     entries.clear();
+    // The system would take a name only up to a NUL byte, and name another file.
+    if (folder.contains(QChar(0))) return false;
     FolderListing listing;
     if (!listing.open(folder)) return false;
     listing.lookUp();
@@ -26,6 +28,7 @@ bool DirectoryListing::list(const QString& folder, std::vector<DirEntry>& entrie
 bool DirectoryListing::stat(const QString& path, DirEntry& entry)
 {
     struct stat st;
+    if (path.contains(QChar(0))) return false; // see list()
     const QByteArray p = QFile::encodeName(path);
     if (::stat(p.constData(), &st) != 0) return false;
     entry = DirEntry{};

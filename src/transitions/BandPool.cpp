@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include "platform/ThreadHandoff.h"
+
 namespace {
 
 // Shared by the helpers; a helper that starts late finds every band taken and leaves.
@@ -66,7 +68,12 @@ void BandPool::run(int height, int bands, const Drawer& draw)
     // pictures) or are still on their way back from the previous frame.
     for (int i = 0; i < std::min(bands, threads()); ++i) {
         pool->reserveThread();
-        pool->startOnReservedThread([job] { job->drain(); });
+        std::function<void()> task = [job] {
+            ThreadHandoff::takeOver();
+            job->drain();
+        };
+        ThreadHandoff::handOff();
+        pool->startOnReservedThread(std::move(task));
     }
     std::unique_lock<std::mutex> lock(job->mutex);
     job->done.wait(lock, [&] { return job->unfinished.load() == 0; });

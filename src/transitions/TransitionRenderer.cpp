@@ -117,8 +117,12 @@ void prepareShapes(TransitionState& s)
         const int rows = std::max(1, int(std::lround(s.h / size)));
         const double cw = double(s.w) / cols, ch = double(s.h) / rows;
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                s.centres.push_back(QPointF((c + 0.5 + jitter(gen)) * cw, (r + 0.5 + jitter(gen)) * ch));
+            for (int c = 0; c < cols; ++c) {
+                // Drawn one after the other: in one argument list the compiler picks the order.
+                const double dy = jitter(gen);
+                const double dx = jitter(gen);
+                s.centres.push_back(QPointF((c + 0.5 + dx) * cw, (r + 0.5 + dy) * ch));
+            }
         // Large enough to cover its own cell from anywhere the jitter may have put it.
         s.shapeScale = TransitionShapes::coverScale(shape, QRectF(0, 0, 1.5 * cw, 1.5 * ch),
                                                     QPointF(0.75 * cw, 0.75 * ch));

@@ -28,6 +28,46 @@ TEST_F(FavoritesFile, ThreeRowsRoundTripInOrder)
     }
 }
 
+// Linux folder names may end in blanks or other white space; a list keeps naming the same file.
+TEST_F(FavoritesFile, FolderNamesEndingInBlanksSurviveASaveAndReload)
+{
+    const QStringList folders = {"Trip ", "tab\t", "cr\r\r", " both "};
+    QStringList fullNames;
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(pics + "/" + folder));
+        fullNames << make(folder + "/a.jpg");
+        ASSERT_TRUE(tables->addToFavorites(record(fullNames.back()), -1, true));
+    }
+    const QString list = data("blanks.fvt");
+    ASSERT_TRUE(tables->saveFavoritesFile(list));
+    EXPECT_EQ(readFile(list), (fullNames.join("\r\n") + "\r\n").toUtf8());
+    ASSERT_TRUE(tables->loadFavoritesFile(list, false));
+    ASSERT_EQ(tables->favoritesTable.count(), folders.size());
+    for (int i = 0; i < folders.size(); ++i) {
+        EXPECT_EQ(tables->fullNameOf(tables->favoritesTable.at(i)), fullNames[i]);
+        EXPECT_EQ(tables->favoritesTable.at(i).FileSize, 1) << "found on disk: " << i;
+    }
+}
+
+// A relative name is never looked up in the working folder, whatever it starts with.
+TEST_F(FavoritesFile, RelativeNamesAreMissingRowsWhateverTheWorkingFolderHolds)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(pics));
+    const QStringList names = {"a.jpg", ":a.jpg", "sub/a.jpg"};
+    QDir().mkpath("sub");
+    for (const QString& name : names)
+        make(name);
+    const QString list = data("relative.fvt");
+    writeFile(list, (names.join("\r\n") + "\r\n").toUtf8());
+    const bool loaded = tables->loadFavoritesFile(list, false);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(tables->favoritesTable.count(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(tables->favoritesTable.at(i).FileSize, -9) << names[i].toStdString();
+}
+
 TEST_F(FavoritesFile, BlobLinesInAnyCaseMakeNoRow)
 {
     ASSERT_TRUE(tables->loadFavoritesFile(testDataPath("favorites-with-blob-lines.fvt"), false));

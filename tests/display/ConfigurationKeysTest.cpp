@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -168,4 +170,43 @@ TEST(ConfigurationKeys, RefillOfTheSameFolderKeepsThePositionAnotherFolderStarts
         QFile::copy(rig.home.file("Pictures/2.png"), rig.home.file(QString("Other/") + name));
     engine.setDirectory(rig.home.file("Other/"));
     EXPECT_EQ(QFileInfo(engine.controller.focusedFullFilename()).fileName(), "a.png");
+}
+
+// A picture load still waiting for a worker when the window closes runs after the engine is gone;
+// it must not touch the engine.
+TEST(ConfigurationKeys, LoadQueuedWhenTheEngineGoesAwayTouchesNothingOfIt)
+{
+    KeysRig rig;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore hold;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&hold] { hold.acquire(); });
+    rig.engine->handleKey(Qt::Key_Right, Qt::NoModifier); // the load waits behind the busy workers
+    rig.engine.reset();
+    hold.release(pool->maxThreadCount());
+    EXPECT_TRUE(pool->waitForDone(10000));
+    QCoreApplication::processEvents();
+}
+
+// The same for a photo-pile composition: it works on the engine's pile, which goes with the engine.
+TEST(ConfigurationKeys, PileCompositionQueuedWhenTheEngineGoesAwayTouchesNothingOfIt)
+{
+    KeysRig rig;
+    rig.engine->settings.SlideshowMode = "0010";
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore hold;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&hold] { hold.acquire(); });
+    ASSERT_TRUE(rig.engine->handleKey(Qt::Key_S, Qt::NoModifier));
+    QElapsedTimer t;
+    t.start();
+    while (!rig.engine->state.loading() && t.elapsed() < 5000) { // the first photo goes to the pile
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        rig.engine->onIdle();
+    }
+    ASSERT_TRUE(rig.engine->state.loading());
+    rig.engine.reset();
+    hold.release(pool->maxThreadCount());
+    EXPECT_TRUE(pool->waitForDone(10000));
+    QCoreApplication::processEvents();
 }

@@ -17,3 +17,18 @@ TEST(FuzzRegression, ReadersHoldOnFoundInputs)
         EXPECT_TRUE(ReaderChecks::listRoundTripHolds(bytes)) << name.toStdString();
     }
 }
+
+// The same for each fuzz target: tests/data/fuzz/TARGET/ holds what broke that target's check.
+TEST(FuzzRegression, EachTargetHoldsOnItsFoundInputs)
+{
+    const QDir dir(testDataPath("fuzz"));
+    const QStringList targets = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_FALSE(targets.isEmpty());
+    for (const QString& target : targets) {
+        const ReaderChecks::Check check = ReaderChecks::checkNamed(target);
+        ASSERT_NE(check, nullptr) << "no fuzz target " << target.toStdString();
+        const QDir inputs(dir.filePath(target));
+        for (const QString& name : inputs.entryList(QDir::Files, QDir::Name))
+            EXPECT_TRUE(check(readFile(inputs.filePath(name)))) << (target + "/" + name).toStdString();
+    }
+}

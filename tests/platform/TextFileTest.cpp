@@ -106,6 +106,20 @@ TEST(DirectoryListing, OrdersAnyNamesByTheirCaseFoldedFormsAndFollowsLinks)
     EXPECT_EQ(kinds.at(names.indexOf("apple")), "1");
 }
 
+// No file name holds a NUL byte; the system would read such a name only up to that byte.
+TEST(DirectoryListing, NameWithANulByteNamesNoFile)
+{
+    FakeHome home;
+    const QString dir = home.file("listing");
+    ASSERT_TRUE(writeFile(dir + "/b.jpg", "x"));
+    DirEntry entry;
+    std::vector<DirEntry> entries;
+    ASSERT_TRUE(DirectoryListing::stat(dir + "/b.jpg", entry));
+    EXPECT_FALSE(DirectoryListing::stat(dir + "/b.jpg" + QChar(0) + "more", entry));
+    EXPECT_FALSE(DirectoryListing::stat(dir + QChar(0), entry));
+    EXPECT_FALSE(DirectoryListing::list(dir + QChar(0) + "/elsewhere", entries));
+}
+
 TEST(DirectoryListing, MatchesWindowsMasks)
 {
     struct Case

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSlider>
 #include <QStackedLayout>
@@ -252,11 +253,12 @@ void ViewerWindow::loadPicture()
     request.byContent = record_.isFalseExtension;
     request.autoOrient = engine_.settings.AutoAdjustOrientation;
     QPointer<ViewerWindow> self(this);
-    const DisplayEngine* engine = &engine_;
-    QThreadPool::globalInstance()->start([self, engine, request] {
-        const FileDisplay::Loaded loaded = engine->loadPicture(request);
+    QThreadPool::globalInstance()->start([self, request] {
+        const FileDisplay::Loaded loaded = DisplayEngine::loadPicture(request);
+        // The guard is read only on the window's thread: reading it here would race with the
+        // window's destruction.
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, loaded] {
                 if (!self) return;
                 self->loading_ = false;
