@@ -191,6 +191,11 @@ void ThumbnailCellPainter::paint(QPainter& p, const QRect& cellRect, const CellL
         }
     }
     paintTexts(p, parts.text, look, c);
+    if (look.checkBoxes)
+        ThumbnailCheckBox::paint(p,
+                                 ThumbnailCheckBox::boxRect(cellRect, look.checkBoxPosition,
+                                                            checkBoxInset(look.input.cellPadding)),
+                                 c.checked, look.palette);
     if (c.current && look.highlightActive) {
         p.setBrush(Qt::NoBrush);
         QPen pen(look.filmStrip ? QColor(Qt::white) : look.palette.color(QPalette::Highlight));

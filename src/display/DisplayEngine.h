@@ -203,4 +203,5 @@ private:
     std::optional<SourceMode> currentMode_; // none until the settings pick one
     QString scannedFolder_;
     QMetaObject::Connection idleHook_;
+    bool preCachePosted_ = false;
 };
