@@ -58,8 +58,10 @@ public:
     static void paint(QPainter& p, const QRect& cellRect, const CellLook& look, const CellContent& c);
     static void paintHeading(QPainter& p, const QRect& rowRect, const CellLook& look);
     static QColor background(const CellLook& look, bool selected);
-    // The check box's distance from the cell's edges.
+    // The check box's distance from the edges of the picture's frame (of the cell without one).
     static int checkBoxInset(int cellPadding) { return std::max(2, cellPadding); }
+    // The check box: on the picture's frame, so that it hides none of the text.
+    static QRect checkBoxRect(const CellLook& look, const QRect& cellRect);
 
     // The text cut with "..." so it fits the width.
     static QString shorten(const QString& text, const QFontMetrics& fm, int width);

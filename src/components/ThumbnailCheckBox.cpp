@@ -17,16 +17,16 @@ bool atLeft(CheckBoxPosition position)
 }
 } // namespace
 
-QRect boxRect(const QRect& cell, CheckBoxPosition position, int inset)
+QRect boxRect(const QRect& host, CheckBoxPosition position, int inset)
 {
-    const int x = atLeft(position) ? cell.left() + inset : cell.right() + 1 - inset - kSide;
-    const int y = atTop(position) ? cell.top() + inset : cell.bottom() + 1 - inset - kSide;
+    const int x = atLeft(position) ? host.left() + inset : host.right() + 1 - inset - kSide;
+    const int y = atTop(position) ? host.top() + inset : host.bottom() + 1 - inset - kSide;
     return QRect(x, y, kSide, kSide);
 }
 
-QRect clickArea(const QRect& cell, CheckBoxPosition position, CheckBoxClickArea area, int inset)
+QRect clickArea(const QRect& cell, const QRect& box, CheckBoxPosition position, CheckBoxClickArea area,
+                int inset)
 {
-    const QRect box = boxRect(cell, position, inset);
     switch (area) {
     case CheckBoxClickArea::OnCheckBox:
         return box;

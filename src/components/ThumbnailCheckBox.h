@@ -28,10 +28,12 @@ namespace ThumbnailCheckBox {
 
 constexpr int kSide = 13;
 
-// The box in its corner of the cell, `inset` pixels from both edges.
-QRect boxRect(const QRect& cell, CheckBoxPosition position, int inset);
+// The box in its corner of a rectangle (the picture's frame, or the cell without a picture),
+// `inset` pixels from both edges.
+QRect boxRect(const QRect& host, CheckBoxPosition position, int inset);
 // The part of the cell in which a click toggles the box.
-QRect clickArea(const QRect& cell, CheckBoxPosition position, CheckBoxClickArea area, int inset);
+QRect clickArea(const QRect& cell, const QRect& box, CheckBoxPosition position, CheckBoxClickArea area,
+                int inset);
 void paint(QPainter& p, const QRect& box, bool checked, const QPalette& palette);
 
 } // namespace ThumbnailCheckBox

@@ -63,7 +63,10 @@ TEST(ThumbnailCheckBox, ClicksToggleOnlyInsideTheirArea)
         {P::TopLeft, A::Cell, {118, 60}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ThumbnailCheckBox::clickArea(cell, c.position, c.area, 3).contains(c.at), c.hits)
+        EXPECT_EQ(ThumbnailCheckBox::clickArea(cell, ThumbnailCheckBox::boxRect(cell, c.position, 3),
+                                               c.position, c.area, 3)
+                      .contains(c.at),
+                  c.hits)
             << int(c.position) << " " << int(c.area) << " (" << c.at.x() << "," << c.at.y() << ")";
 }
 

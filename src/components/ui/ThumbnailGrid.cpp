@@ -542,8 +542,10 @@ void ThumbnailGrid::clearChecks()
 bool ThumbnailGrid::inCheckArea(int item, const QPoint& viewportPos) const
 {
     if (!checkBoxes_ || item < 0) return false;
+    const QRect cell = itemRect(item);
+    const QRect box = ThumbnailCellPainter::checkBoxRect(look(), cell);
     const int inset = ThumbnailCellPainter::checkBoxInset(layout_.cellPadding);
-    return ThumbnailCheckBox::clickArea(itemRect(item), checkBoxPosition_, checkBoxClickArea, inset)
+    return ThumbnailCheckBox::clickArea(cell, box, checkBoxPosition_, checkBoxClickArea, inset)
         .contains(viewportPos);
 }
 

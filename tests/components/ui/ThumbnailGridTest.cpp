@@ -247,11 +247,12 @@ TEST_F(GridFixture, RightClickMakesTheCellCurrentBeforeTheMenu)
     }
 }
 
-// The middle of an item's check box at the default place, bottom left.
+// The middle of an item's check box: in its corner of the picture's frame.
 QPoint checkBoxOf(const ThumbnailGrid& grid, int item)
 {
     const QRect cell = grid.itemRect(item);
-    return ThumbnailCheckBox::boxRect(cell, grid.checkBoxPosition(), 3).center();
+    const QRect frame = ThumbnailGeometry::parts(grid.layoutInput(), grid.cellShape(), cell).frame;
+    return ThumbnailCheckBox::boxRect(frame, grid.checkBoxPosition(), 2).center();
 }
 
 // Dark pixels inside the box: the tick.
@@ -308,6 +309,9 @@ TEST_F(GridFixture, TheClickAreaDecidesWhereAClickToggles)
     grid->show();
     grid->setShowCheckboxes(true);
     const QRect cell = grid->itemRect(1);
+    const QPoint besideTheBox(cell.right() - 10, checkBoxOf(*grid, 1).y());
+    const QPoint inTheLowerHalf(cell.right() - 10, cell.center().y() + 5);
+    ASSERT_GT(besideTheBox.y() - inTheLowerHalf.y(), 12);
     struct Case
     {
         CheckBoxClickArea area;
@@ -315,10 +319,10 @@ TEST_F(GridFixture, TheClickAreaDecidesWhereAClickToggles)
         bool toggles;
     };
     const Case cases[] = {
-        {CheckBoxClickArea::OnCheckBox, QPoint(cell.right() - 10, cell.bottom() - 8), false},
-        {CheckBoxClickArea::Row, QPoint(cell.right() - 10, cell.bottom() - 8), true},
-        {CheckBoxClickArea::Row, QPoint(cell.right() - 10, cell.bottom() - 40), false},
-        {CheckBoxClickArea::Half, QPoint(cell.right() - 10, cell.bottom() - 40), true},
+        {CheckBoxClickArea::OnCheckBox, besideTheBox, false},
+        {CheckBoxClickArea::Row, besideTheBox, true},
+        {CheckBoxClickArea::Row, inTheLowerHalf, false},
+        {CheckBoxClickArea::Half, inTheLowerHalf, true},
         {CheckBoxClickArea::Half, cell.topLeft() + QPoint(20, 20), false},
         {CheckBoxClickArea::Cell, cell.topLeft() + QPoint(20, 20), true},
     };
