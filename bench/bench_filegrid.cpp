@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <memory>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -109,10 +111,13 @@ struct Page
     FileGridView grid{engine.controller};
 };
 
+std::unique_ptr<Page> thePage;
+
+// Made on first use and gone before the application: its widgets must not outlive it.
 Page& page()
 {
-    static Page p;
-    return p;
+    if (!thePage) thePage = std::make_unique<Page>();
+    return *thePage;
 }
 
 void BM_OpenFolderUntilInteractive(benchmark::State& state)
@@ -236,5 +241,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    thePage.reset();
     return 0;
 }
