@@ -324,8 +324,8 @@ TEST_F(FilesPageTest, TheThumbnailViewTakesDropsAndItsMenuOffersSelectAll)
     ASSERT_TRUE(grid->isVisible());
     const QString added = home.file("d.jpg");
     ASSERT_TRUE(QFile::copy(testDataPath("orient1.jpg"), added));
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(added)});
+    QMimeData data; // as the file manager offers it
+    data.setData("text/uri-list", QUrl::fromLocalFile(added).toEncoded() + "\r\n");
     const QPoint at = grid->itemRect(1).center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(grid->viewport(), &enter);
