@@ -191,6 +191,7 @@ void ThumbnailCellPainter::paint(QPainter& p, const QRect& cellRect, const CellL
         }
     }
     paintTexts(p, parts.text, look, c);
+    if (look.checkBoxes) ThumbnailCheckBox::paint(p, checkBoxRect(look, cellRect), c.checked, look.palette);
     if (c.current && look.highlightActive) {
         p.setBrush(Qt::NoBrush);
         QPen pen(look.filmStrip ? QColor(Qt::white) : look.palette.color(QPalette::Highlight));
@@ -199,6 +200,14 @@ void ThumbnailCellPainter::paint(QPainter& p, const QRect& cellRect, const CellL
         p.drawRect(cellRect.adjusted(1, 1, -2, -2));
     }
     p.restore();
+}
+
+QRect ThumbnailCellPainter::checkBoxRect(const CellLook& look, const QRect& cellRect)
+{
+    const bool picture = look.input.display != ThumbnailSize::IconOnly;
+    const QRect host = picture ? ThumbnailGeometry::parts(look.input, look.cell, cellRect).frame : cellRect;
+    const int inset = picture ? 2 : checkBoxInset(look.input.cellPadding);
+    return ThumbnailCheckBox::boxRect(host, look.checkBoxPosition, inset);
 }
 
 void ThumbnailCellPainter::paintHeading(QPainter& p, const QRect& rowRect, const CellLook& look)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QFont>
 #include <QImage>
 #include <QPalette>
 #include <QRect>
 #include <QString>
 
+#include "components/ThumbnailCheckBox.h"
 #include "components/ThumbnailGeometry.h"
 
 class QPainter;
@@ -20,6 +23,8 @@ struct CellLook
     bool filmStrip = false;
     bool showSelected = true;
     bool highlightActive = true;
+    bool checkBoxes = false;
+    CheckBoxPosition checkBoxPosition = CheckBoxPosition::BottomLeft;
     QPalette palette;
     QFont font;
 };
@@ -37,6 +42,7 @@ struct CellContent
     bool current = false;
     bool focused = false;
     bool gray = false;
+    bool checked = false;
 };
 
 // Draws cells of the thumbnail grid: background, the frame around the picture, the picture or
@@ -52,6 +58,10 @@ public:
     static void paint(QPainter& p, const QRect& cellRect, const CellLook& look, const CellContent& c);
     static void paintHeading(QPainter& p, const QRect& rowRect, const CellLook& look);
     static QColor background(const CellLook& look, bool selected);
+    // The check box's distance from the edges of the picture's frame (of the cell without one).
+    static int checkBoxInset(int cellPadding) { return std::max(2, cellPadding); }
+    // The check box: on the picture's frame, so that it hides none of the text.
+    static QRect checkBoxRect(const CellLook& look, const QRect& cellRect);
 
     // The text cut with "..." so it fits the width.
     static QString shorten(const QString& text, const QFontMetrics& fm, int width);

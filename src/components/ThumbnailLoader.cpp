@@ -109,7 +109,7 @@ bool ThumbnailLoader::take(ThumbnailJob& job, ThumbnailOptions& options)
         if (stopping_) return false;
         job = std::move(queue_.front());
         queue_.pop_front();
-        const bool wanted = wantedLast_ < wantedFirst_ || job.cell < 0 ||
+        const bool wanted = wantedLast_ < wantedFirst_ || job.cell < 0 || job.precache ||
                             (job.cell >= wantedFirst_ && job.cell <= wantedLast_);
         if (job.generation == generation_ && wanted) {
             ++running_;

@@ -24,6 +24,7 @@ struct ThumbnailJob
     QDateTime fileDate;
     QSize box;                // the picture box at full size (W x H, doubled, or the row picture)
     bool useDiskCache = true; // not for the one-picture-per-row layout
+    bool precache = false;    // made ahead for a cell not yet on screen: never dropped as out of view
 };
 
 // How pictures are made; the grid's properties that matter away from the widget.

@@ -32,6 +32,12 @@ QString ThumbnailPictures::folderOf(const QString& fullName)
     return QFileInfo(fullName).absolutePath();
 }
 
+bool ThumbnailPictures::tooLarge(const QFileInfo& info) const
+{
+    const qint64 limit = maker_->isFrameGrabbed(info.fileName(), options_) ? maxVideoFileSize : maxFileSize;
+    return limit > 0 && info.size() > limit;
+}
+
 void ThumbnailPictures::debug(const QString& text)
 {
     if (onDebugInfo) onDebugInfo(QStringLiteral("GetThumbnail [") + text + QStringLiteral("]"));
@@ -76,10 +82,12 @@ ThumbnailPictures::Picture ThumbnailPictures::pictureFor(const File& file, const
     const bool supported =
         supportedFormats == QLatin1String("*.*") || ImageFormats::inMaskList(file.fullName, supportedFormats);
     if (!supported) return out;
-    if (!QFileInfo(file.fullName).isFile()) {
+    const QFileInfo info(file.fullName);
+    if (!info.isFile()) {
         out.icon = Icon::Missing;
         return out;
     }
+    if (tooLarge(info)) return out;
     if (failed_.contains(upper)) return out;
     if (unreachable_.contains(folderOf(file.fullName))) {
         reportError(file, QStringLiteral("Image Load Error"));
@@ -111,9 +119,38 @@ bool ThumbnailPictures::take(const ThumbnailJob& job, const ThumbnailResult& res
     return true;
 }
 
+bool ThumbnailPictures::isCached(const File& file, const QSize& box) const
+{
+    if (freshByName_.contains(file.fullName.toUpper())) return true;
+    if (ThumbnailMaker::isPermanentFolder(options_.permanentDirectory) &&
+        QFileInfo::exists(options_.permanentDirectory + "/" + ThumbnailMaker::permanentName(file.fullName)))
+        return true;
+    // The index knows the file, and the picture of this date and box is there.
+    return disk_.contains(file.fullName) &&
+           QFileInfo::exists(disk_.directory() + disk_.pictureName(file.fullName, file.date, box));
+}
+
+bool ThumbnailPictures::preCache(const File& file, const QSize& box)
+{
+    if (!threaded || file.cell < 0 || !disk_.isEnabled()) return false;
+    if (file.storageMethod == 1 || file.storageMethod == 3) return false;
+    const QString upper = file.fullName.toUpper();
+    if (failed_.contains(upper) || unreachable_.contains(folderOf(file.fullName))) return false;
+    const bool supported =
+        supportedFormats == QLatin1String("*.*") || ImageFormats::inMaskList(file.fullName, supportedFormats);
+    if (!supported || ImageFormats::inMaskList(file.fullName, kInPlaceFormats)) return false;
+    const QFileInfo info(file.fullName);
+    if (!info.isFile() || tooLarge(info) || isCached(file, box)) return false;
+    ThumbnailJob job{file.cell, 0, file.fullName, file.date, box, true};
+    job.precache = true;
+    return loader_->enqueue(job);
+}
+
 void ThumbnailPictures::onReady(const ThumbnailJob& job, const ThumbnailResult& result)
 {
-    if (take(job, result)) keepFresh(job.fullName.toUpper(), result.picture);
+    // Made ahead, it waits in the disk cache; memory keeps it only when the disk did not.
+    if (take(job, result) && (!job.precache || !result.saveError.isEmpty()))
+        keepFresh(job.fullName.toUpper(), result.picture);
     Q_EMIT pictureReady(job.cell, job.fullName);
 }
 

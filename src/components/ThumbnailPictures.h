@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -64,18 +65,25 @@ public:
     ~ThumbnailPictures() override;
 
     ThumbnailDiskCache& disk() { return disk_; }
+    const ThumbnailDiskCache& disk() const { return disk_; }
     ThumbnailLoader& loader() { return *loader_; }
     void setOptions(const ThumbnailOptions& options);
     const ThumbnailOptions& options() const { return options_; }
     // Files whose pictures are made ("*.*" = all); others show their icon.
     QString supportedFormats = QStringLiteral("*.*");
     bool threaded = true;
+    // Pictures and videos larger than these many bytes show their icon (0 = no limit).
+    qint64 maxFileSize = 0;
+    qint64 maxVideoFileSize = 0;
     // Root of the desktop's thumbnail cache; empty = the user's.
     void setDesktopRoot(const QString& root) { desktop_ = FreedesktopThumbnails(root); }
 
     // box: the picture box at full size; imageMode: the one-picture-per-row layout (no disk cache).
     Picture pictureFor(const File& file, const QSize& box, bool imageMode);
     void setWanted(int firstCell, int lastCell) { loader_->setWanted(firstCell, lastCell); }
+    // Queues the making of a file's picture ahead of its cell's painting, to be kept in the disk
+    // cache; false when there is nothing to make (cached, failed, not a picture, no disk cache).
+    bool preCache(const File& file, const QSize& box);
     // A full update: queued loads are dropped and failed files may be tried again.
     void resetLoads();
     // Memory: the pictures made by workers and not yet shown; disk: the disk cache. With a file
@@ -99,6 +107,8 @@ private:
     void debug(const QString& text);
     void reportError(const File& file, const QString& message);
     static QString folderOf(const QString& fullName);
+    bool tooLarge(const QFileInfo& info) const;
+    bool isCached(const File& file, const QSize& box) const;
 
     ThumbnailDiskCache disk_;
     FreedesktopThumbnails desktop_;

@@ -76,6 +76,11 @@ public:
         return std::nullopt;
     }
 
+    // Idle work: whether the grid would make thumbnails of cells not yet on screen, and making
+    // the next few of them.
+    virtual bool wantsPreCache() const { return false; }
+    virtual void preCacheNext() {}
+
     virtual bool canFocus() const = 0; // enabled and showing
     virtual void SetFocus() = 0;
 };

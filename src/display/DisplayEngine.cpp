@@ -1,6 +1,7 @@
 #include "DisplayEngine.h"
 
 #include <QAbstractEventDispatcher>
+#include <QTimer>
 #include <QCursor>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QScreen>
 
 #include "catalogue/FolderScan.h"
+#include "components/ThumbnailView.h"
 #include "components/FileNameHash.h"
 #include "components/ImageFormats.h"
 #include "display/PictureTarget.h"
@@ -500,6 +502,18 @@ void DisplayEngine::onIdle()
     if (!state.playing() && state.requestPending() && !display.isBusy()) {
         state.takePendingRequest();
         display.loadFile(QString(), LoadMode::Show);
+    }
+    // Nothing else waits: the thumbnail grid may make the thumbnails of the cells next to the
+    // screen. Posted, so that the work runs as an event of its own and not inside the idle hook.
+    ThumbnailView* grid = controller.attachedThumbnailGrid();
+    if (!preCachePosted_ && grid && !state.playing() && !state.requestPending() && !display.isBusy() &&
+        !controller.isBusy() && grid->wantsPreCache()) {
+        preCachePosted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            preCachePosted_ = false;
+            ThumbnailView* view = controller.attachedThumbnailGrid();
+            if (view && !state.playing()) view->preCacheNext();
+        });
     }
 }
 

@@ -211,4 +211,5 @@ private:
         bool open = true;
     };
     std::shared_ptr<ComposeGate> composeGate_ = std::make_shared<ComposeGate>();
+    bool preCachePosted_ = false;
 };

@@ -188,4 +188,82 @@ TEST_F(Pictures, ClearingMemoryKeepsTheDiskCache)
     EXPECT_EQ(pictures->disk().count(), 0);
 }
 
+TEST_F(Pictures, FilesAboveTheSizeLimitsShowTheirIcon)
+{
+    const QString picture = photo(10);
+    const QString video = home.file("photos/clip.mp4");
+    ASSERT_TRUE(QFile::copy(testDataPath("red-320x240-1s.mp4"), video));
+    const qint64 pictureSize = QFileInfo(picture).size();
+    const qint64 videoSize = QFileInfo(video).size();
+    struct Case
+    {
+        const char* what;
+        bool isVideo;
+        qint64 maxFileSize;
+        qint64 maxVideoFileSize;
+        bool made;
+    };
+    const Case cases[] = {
+        {"no limits", false, 0, 0, true},
+        {"picture at its limit", false, pictureSize, 0, true},
+        {"picture one byte over", false, pictureSize - 1, 0, false},
+        {"picture under a video limit", false, 0, 1, true},
+        {"video, no limits", true, 0, 0, true},
+        {"video at its limit", true, 0, videoSize, true},
+        {"video one byte over", true, 0, videoSize - 1, false},
+        {"video under a picture limit", true, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pictures = make(false);
+        pictures->clear(ThumbnailPictures::Scope::Both);
+        pictures->maxFileSize = c.maxFileSize;
+        pictures->maxVideoFileSize = c.maxVideoFileSize;
+        const QString name = c.isVideo ? video : picture;
+        const ThumbnailPictures::Picture got = pictures->pictureFor(file(0, name), box, false);
+        EXPECT_EQ(!got.image.isNull(), c.made);
+        EXPECT_EQ(got.icon, c.made ? ThumbnailPictures::Icon::None : ThumbnailPictures::Icon::File);
+        EXPECT_FALSE(got.pending);
+        EXPECT_EQ(pictures->disk().contains(name), c.made);
+    }
+    EXPECT_TRUE(debug.isEmpty()) << debug.join('\n').toStdString();
+}
+
+TEST_F(Pictures, AFileAboveTheLimitIsNotQueuedForAWorker)
+{
+    auto pictures = make(true);
+    const QString name = photo(11);
+    pictures->maxFileSize = QFileInfo(name).size() - 1;
+    const ThumbnailPictures::Picture got = pictures->pictureFor(file(0, name), box, false);
+    EXPECT_FALSE(got.pending);
+    EXPECT_FALSE(pictures->loader().isQueued(0));
+}
+
+TEST_F(Pictures, MadeAheadIsKeptOnDiskAndNotDroppedOutOfView)
+{
+    auto pictures = make(true, 1);
+    QSignalSpy ready(pictures.get(), &ThumbnailPictures::pictureReady);
+    pictures->setWanted(0, 4);
+    const QString ahead = photo(12);
+    EXPECT_TRUE(pictures->preCache(file(30, ahead), box));
+    EXPECT_FALSE(pictures->preCache(file(30, ahead), box)); // already queued
+    pictures->loader().waitForIdle();
+    QTest::qWait(50);
+    ASSERT_EQ(ready.size(), 1);
+    EXPECT_EQ(ready.first().at(0).toInt(), 30);
+    EXPECT_TRUE(pictures->disk().contains(ahead));
+    EXPECT_EQ(pictures->memoryBytes(), 0);                  // the disk has it
+    EXPECT_FALSE(pictures->preCache(file(30, ahead), box)); // made already
+
+    const QString bad = home.file("photos/broken.jpg");
+    ASSERT_TRUE(QFile::copy(testDataPath("not-an-image.jpg"), bad));
+    EXPECT_TRUE(pictures->preCache(file(31, bad), box));
+    pictures->loader().waitForIdle();
+    QTest::qWait(50);
+    EXPECT_FALSE(pictures->preCache(file(31, bad), box)); // failed once: not again until a full update
+    EXPECT_FALSE(pictures->preCache(file(32, home.file("photos/none.jpg")), box));
+    pictures->disk().setMaxCount(0);
+    EXPECT_FALSE(pictures->preCache(file(33, photo(13)), box));
+}
+
 } // namespace

@@ -125,5 +125,32 @@ class ThumbnailView(E2ETest):
         self.assertGreater(self.green_pixels(second), 3000)
 
 
+    def test_a_right_click_opens_the_grids_menu_whose_select_all_selects_every_cell(self):
+        settings = {"FileDisplayMode": "3", "ThumbnailWidth": "100", "ThumbnailHeight": "90"}
+        home, app = self.start(count=0, settings=settings, args=())
+        for photo in self.photos[:4]:
+            shutil.copy(photo, home.pictures)
+        app.stop()
+        app = Kivro(self.x, home)
+        self.apps.append(app)
+        grid = self.open_files_page(app)
+        from gi.repository import Atspi
+        box = grid.node.get_extents(Atspi.CoordType.SCREEN)
+        # The padding of the second cell (cells of 118 pixels at this thumbnail size): the grid's
+        # colour while only the first cell is selected, the selection's once all are.
+        first, second = (box.x + 3, box.y + 3), (box.x + 118 + 3, box.y + 3)
+        time.sleep(1)
+        selected, before = self.x.pixel(*first), self.x.pixel(*second)
+        self.assertNotEqual(selected, before)
+        self.x.run("xdotool", "mousemove", str(box.x + 40), str(box.y + 40), "click", "3")
+        time.sleep(1)
+        self.x.screenshot(os.path.join(SHOTS, "kivro-grid-menu.png"))
+        # The menu's first item is "Select All" (the menu is not in the accessibility tree).
+        self.x.run("xdotool", "key", "Down", "Return")
+        self.wait_until(lambda: self.x.pixel(*second) == selected,
+                        f"the second cell does not show the selection {selected} after Select All", timeout=5)
+        self.assertTrue(app.alive())
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

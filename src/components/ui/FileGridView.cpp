@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include "components/ui/FileDropTarget.h"
 #include "components/FileListController.h"
 #include "components/FileTableModel.h"
 #include "components/ui/FileGridDelegate.h"
@@ -76,7 +77,10 @@ FileGridView::FileGridView(FileListController& controller, QWidget* parent)
     setIndentation(0);
     setDragEnabled(false); // files are never dragged out of the list
     setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
+    auto* drops = new FileDropTarget(
+        viewport(), [this] { return acceptsDrops && acceptsDrops(); },
+        [this](const QPoint& at) { return keyIdAt(at.x(), at.y()); });
+    connect(drops, &FileDropTarget::filesDropped, this, &FileGridView::filesDropped);
     setIconSize(QSize(16, 16));
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollMode(ScrollPerPixel);
@@ -307,43 +311,6 @@ void FileGridView::contextMenuEvent(QContextMenuEvent* event)
 {
     Q_EMIT contextMenuWanted(event->globalPos());
     event->accept();
-}
-
-QStringList FileGridView::droppedFiles(const QMimeData* data) const
-{
-    QStringList names;
-    if (!data || !data->hasUrls()) return names;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) names << url.toLocalFile();
-    return names;
-}
-
-void FileGridView::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (acceptsDrops && acceptsDrops() && !droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void FileGridView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (acceptsDrops && acceptsDrops() && !droppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void FileGridView::dropEvent(QDropEvent* event)
-{
-    const QStringList names = droppedFiles(event->mimeData());
-    if (names.isEmpty() || !acceptsDrops || !acceptsDrops()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    const QPoint at = event->position().toPoint();
-    Q_EMIT filesDropped(names, keyIdAt(at.x(), at.y()));
 }
 
 void FileGridView::makeRowVisible(const QModelIndex& row)

@@ -78,9 +78,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
@@ -91,7 +88,6 @@ private:
     void afterReset();
     void headerClicked(int column);
     void placeFooter();
-    QStringList droppedFiles(const QMimeData* data) const;
     bool isGridColumn(int modelColumn) const;
 
     FileListController& controller_;

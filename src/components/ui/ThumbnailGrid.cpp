@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
@@ -17,6 +18,7 @@
 #include "components/FileTableModel.h"
 #include "components/ThumbnailCellPainter.h"
 #include "components/ThumbnailMaker.h"
+#include "components/ui/FileDropTarget.h"
 
 namespace {
 
@@ -78,6 +80,13 @@ ThumbnailGrid::ThumbnailGrid(FileListController& controller, QWidget* parent)
     connect(selection, &QItemSelectionModel::selectionChanged, viewport(), qOverload<>(&QWidget::update));
     connect(&pictures_, &ThumbnailPictures::pictureReady, this, &ThumbnailGrid::onPictureReady);
     pictures_.onDebugInfo = [this](const QString& text) { debug(text); };
+    auto* drops = new FileDropTarget(
+        viewport(), [this] { return acceptsDrops && acceptsDrops(); },
+        [this](const QPoint& at) {
+            const QPoint inGrid = viewport()->mapTo(this, at);
+            return keyIdAt(inGrid.x(), inGrid.y());
+        });
+    connect(drops, &FileDropTarget::filesDropped, this, &ThumbnailGrid::filesDropped);
 }
 
 ThumbnailGrid::~ThumbnailGrid()
@@ -319,6 +328,54 @@ void ThumbnailGrid::setWantedRange()
 {
     const int first = topRow_ * grid_.colCount;
     pictures_.setWanted(first, first + (rowsOnScreen() + 1) * grid_.colCount - 1);
+    preCacheStep_ = 0; // the cells around the screen are others now
+}
+
+// ---- making thumbnails ahead
+
+int ThumbnailGrid::preCacheSteps() const
+{
+    // Two pages below the screen, then one above it.
+    return 3 * rowsOnScreen() * grid_.colCount;
+}
+
+int ThumbnailGrid::preCacheItem(int step) const
+{
+    const int page = rowsOnScreen() * grid_.colCount;
+    const int first = topRow_ * grid_.colCount;
+    const int item = step < 2 * page ? first + page + grid_.colCount + step : first - 1 - (step - 2 * page);
+    return item >= 0 && item < itemCount() ? item : -1;
+}
+
+bool ThumbnailGrid::wantsPreCache() const
+{
+    const bool pictures =
+        layout_.display != ThumbnailSize::IconOnly && layout_.display != ThumbnailSize::Image;
+    return preCacheThumbnails && pictures && pictures_.threaded && shown_ && isVisible() &&
+           updateCount_ == 0 && !busy_ && !pictures_.isBusy() && pictures_.disk().isEnabled() &&
+           preCacheStep_ < preCacheSteps();
+}
+
+void ThumbnailGrid::preCacheNext()
+{
+    if (!wantsPreCache()) return;
+    // A few at a time, one per worker, so that the next idle moment sees the user first.
+    const int batch = pictures_.loader().threadCount();
+    int queued = 0;
+    while (queued < batch && preCacheStep_ < preCacheSteps()) {
+        const int item = preCacheItem(preCacheStep_++);
+        const QModelIndex row = rowOfItem(item);
+        const FileRow* file = row.isValid() ? controller_.model()->fileRow(row) : nullptr;
+        if (!file) continue;
+        const ThumbnailPictures::File source{item, controller_.nodeFullFilename(row), file->FileDate,
+                                             file->fileId, file->storageMethod};
+        if (pictures_.preCache(source, pictureBox())) ++queued;
+    }
+    if (queued > 0)
+        debug(QStringLiteral("PreCacheThumbnails [%1 queued, %2 of %3 looked at]")
+                  .arg(queued)
+                  .arg(preCacheStep_)
+                  .arg(preCacheSteps()));
 }
 
 void ThumbnailGrid::makeCurrentVisible()
@@ -410,6 +467,88 @@ bool ThumbnailGrid::clearCache(ThumbnailPictures::Scope scope, const QString& fu
     return ok;
 }
 
+// ---- check boxes
+
+void ThumbnailGrid::setShowCheckboxes(bool on)
+{
+    if (on == checkBoxes_) return;
+    checkBoxes_ = on;
+    cells_.clear();
+    viewport()->update();
+}
+
+void ThumbnailGrid::setCheckBoxPosition(CheckBoxPosition position)
+{
+    if (position == checkBoxPosition_) return;
+    checkBoxPosition_ = position;
+    cells_.clear();
+    viewport()->update();
+}
+
+bool ThumbnailGrid::isChecked(int item) const
+{
+    const QModelIndex row = rowOfItem(item);
+    if (!row.isValid()) return false;
+    const QString fullName = controller_.nodeFullFilename(row);
+    bool checked = checked_.contains(fullName.toUpper());
+    if (onGetCheckStatus) onGetCheckStatus(fullName, checked);
+    return checked;
+}
+
+void ThumbnailGrid::setChecked(int item, bool checked)
+{
+    const QModelIndex row = rowOfItem(item);
+    if (!row.isValid() || isChecked(item) == checked) return;
+    const QString fullName = controller_.nodeFullFilename(row);
+    if (checked)
+        checked_.insert(fullName.toUpper());
+    else
+        checked_.remove(fullName.toUpper());
+    viewport()->update(itemRect(item));
+    if (onCheckItem) onCheckItem(item, fullName, checked);
+}
+
+void ThumbnailGrid::toggleCurrentCheck()
+{
+    const int current = currentItem();
+    if (current < 0) return;
+    const bool checked = !isChecked(current);
+    if (!isSelected(current)) {
+        setChecked(current, checked);
+        return;
+    }
+    QList<int> items;
+    for (const QModelIndex& row : controller_.selectionModel()->selectedRows())
+        items << row.row();
+    std::sort(items.begin(), items.end());
+    for (int item : items)
+        setChecked(item, checked);
+}
+
+QStringList ThumbnailGrid::checkedFiles() const
+{
+    QStringList files;
+    for (int item = 0, count = itemCount(); item < count; ++item)
+        if (isChecked(item)) files << controller_.nodeFullFilename(rowOfItem(item));
+    return files;
+}
+
+void ThumbnailGrid::clearChecks()
+{
+    checked_.clear();
+    viewport()->update();
+}
+
+bool ThumbnailGrid::inCheckArea(int item, const QPoint& viewportPos) const
+{
+    if (!checkBoxes_ || item < 0) return false;
+    const QRect cell = itemRect(item);
+    const QRect box = ThumbnailCellPainter::checkBoxRect(look(), cell);
+    const int inset = ThumbnailCellPainter::checkBoxInset(layout_.cellPadding);
+    return ThumbnailCheckBox::clickArea(cell, box, checkBoxPosition_, checkBoxClickArea, inset)
+        .contains(viewportPos);
+}
+
 // ---- selection and keys
 
 bool ThumbnailGrid::isSelected(int item) const
@@ -494,10 +633,29 @@ void ThumbnailGrid::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     const int item = itemAt(event->position().toPoint());
     if (item < 0) return;
+    const bool right = event->button() == Qt::RightButton;
+    if (right && !rightClickSelects) return;
     rememberCurrentCell();
-    selectIndex(item, event->modifiers());
+    if (event->button() == Qt::LeftButton && inCheckArea(item, event->position().toPoint())) {
+        // The box changes; the selection stays as it is.
+        setChecked(item, !isChecked(item));
+        controller_.selectionModel()->setCurrentIndex(rowOfItem(item), QItemSelectionModel::NoUpdate);
+        currentCellChanged(true);
+        Q_EMIT focusMovedByUser();
+        return;
+    }
+    if (right && isSelected(item))
+        controller_.selectionModel()->setCurrentIndex(rowOfItem(item), QItemSelectionModel::NoUpdate);
+    else
+        selectIndex(item, right ? Qt::NoModifier : event->modifiers());
     currentCellChanged(true);
     Q_EMIT focusMovedByUser();
+}
+
+void ThumbnailGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    Q_EMIT contextMenuWanted(event->globalPos());
+    event->accept();
 }
 
 void ThumbnailGrid::keyPressEvent(QKeyEvent* event)
@@ -505,6 +663,11 @@ void ThumbnailGrid::keyPressEvent(QKeyEvent* event)
     // Navigation keys belong to the window, which moves through this grid's own key handling.
     if (isNavigationKey(event->key())) {
         event->ignore();
+        return;
+    }
+    if (checkBoxes_ && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        toggleCurrentCheck();
+        event->accept();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
@@ -540,6 +703,8 @@ CellLook ThumbnailGrid::look() const
     l.filmStrip = ThumbnailGeometry::filmStripLook(layout_.display, imagesModeAsFilmStrip);
     l.showSelected = showSelectedCells;
     l.highlightActive = highlightActiveCell;
+    l.checkBoxes = checkBoxes_;
+    l.checkBoxPosition = checkBoxPosition_;
     l.palette = palette();
     l.font = font();
     return l;
@@ -614,7 +779,8 @@ void ThumbnailGrid::paintItem(QPainter& p, int item, const QRect& rect, const Ce
     const QModelIndex row = rowOfItem(item);
     const bool selected = isSelected(item);
     const bool current = item == currentItem();
-    const int state = current ? (hasFocus() ? 2 : 1) : 0;
+    const bool checked = checkBoxes_ && isChecked(item);
+    const int state = (current ? (hasFocus() ? 2 : 1) : 0) + (checked ? 4 : 0);
     const QString fullName = controller_.nodeFullFilename(row);
     const bool gray = onGrayBitmap && onGrayBitmap(fullName);
     const QString key =
@@ -628,6 +794,7 @@ void ThumbnailGrid::paintItem(QPainter& p, int item, const QRect& rect, const Ce
         c.selected = selected;
         c.current = current;
         c.focused = hasFocus();
+        c.checked = checked;
         QImage cell(rect.size(), QImage::Format_RGB32);
         {
             QPainter cp(&cell);

@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QSet>
+#include <QStringList>
 
 #include "components/ThumbnailCellCache.h"
+#include "components/ThumbnailCheckBox.h"
 #include "components/ThumbnailGeometry.h"
 #include "components/ThumbnailPictures.h"
 #include "components/ThumbnailView.h"
@@ -57,7 +60,24 @@ public:
     bool multipleSelect = true;
     bool stretchIcons = true;
     bool imagesModeAsFilmStrip = false;
+    // When idle, make the thumbnails of the pages below and above the one on screen.
+    bool preCacheThumbnails = true;
     void setCellCacheMaxCacheCount(int count) { cells_.setMaxCount(count); }
+
+    // Check boxes in the cells: where they sit and where a click toggles them.
+    bool showCheckboxes() const { return checkBoxes_; }
+    void setShowCheckboxes(bool on);
+    CheckBoxPosition checkBoxPosition() const { return checkBoxPosition_; }
+    void setCheckBoxPosition(CheckBoxPosition position);
+    CheckBoxClickArea checkBoxClickArea = CheckBoxClickArea::OnCheckBox;
+    // The grid keeps the checked files; onGetCheckStatus may answer otherwise for a file.
+    bool isChecked(int item) const;
+    // Changes the box of an item and raises onCheckItem when that changed it.
+    void setChecked(int item, bool checked);
+    // Space: the current cell's box flips, and every selected cell takes its new state.
+    void toggleCurrentCheck();
+    QStringList checkedFiles() const;
+    void clearChecks();
 
     // The thumbnails: caches, workers and how pictures are made.
     ThumbnailPictures& pictures() { return pictures_; }
@@ -72,6 +92,8 @@ public:
                        QString& dimensions)>
         onShowFilename;
     std::function<bool(const QString& fullName)> onGrayBitmap;
+    std::function<void(const QString& fullName, bool& checked)> onGetCheckStatus;
+    std::function<void(int item, const QString& fullName, bool checked)> onCheckItem;
     std::function<void(QPainter& painter, const QRect& rect, const QString& fullName)> onDrawThumbCell;
     // The file's icon; the default asks the MIME database and the icon theme.
     std::function<QIcon(const QString& fullName)> iconFor;
@@ -79,6 +101,11 @@ public:
     std::function<void(ThumbnailGrid&)> beforeLayout;
     // Shows or hides the grid over the data grid; the default shows or hides the widget.
     std::function<void(bool)> onShownChanged;
+    // Whether files dropped from the file manager are taken now.
+    std::function<bool()> acceptsDrops;
+    // A right click makes the clicked cell current (and selects it when it was not) before the
+    // pop-up menu opens; off, the menu opens over the selection as it is.
+    bool rightClickSelects = true;
 
     // ThumbnailView
     bool isShown() const override { return shown_; }
@@ -96,6 +123,8 @@ public:
     void currentCellChanged(bool redraw) override;
     int keyIdAt(int x, int y) const override;
     std::optional<bool> keyDown(Qt::Key key, Qt::KeyboardModifiers modifiers) override;
+    bool wantsPreCache() const override;
+    void preCacheNext() override;
     bool canFocus() const override { return isEnabled() && isVisible(); }
     void SetFocus() override { setFocus(); }
 
@@ -128,12 +157,15 @@ Q_SIGNALS:
     // The user moved the current file with the mouse.
     void focusMovedByUser();
     void debugInfo(const QString& text);
+    void filesDropped(const QStringList& fullNames, int keyId);
+    void contextMenuWanted(const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -153,6 +185,9 @@ private:
     CellLook look() const;
     ThumbnailPreset presetOfLayout() const;
     void onPictureReady(int cell, const QString& fullName);
+    bool inCheckArea(int item, const QPoint& viewportPos) const;
+    int preCacheSteps() const;
+    int preCacheItem(int step) const;
     void debug(const QString& text);
 
     FileListController& controller_;
@@ -165,6 +200,9 @@ private:
     CellFrame style_ = CellFrame::Flat;
     ThumbnailPreset preset_ = ThumbnailPreset::Thumbnails;
     QHash<QString, QImage> icons_;
+    QSet<QString> checked_; // upper-cased full names
+    bool checkBoxes_ = false;
+    CheckBoxPosition checkBoxPosition_ = CheckBoxPosition::BottomLeft;
 
     int updateCount_ = 1; // until the owner's first endUpdate
     bool redrawPending_ = false;
@@ -175,4 +213,5 @@ private:
     int rememberedItem_ = -1;
     int anchorItem_ = 0;
     int wheelDelta_ = 0;
+    int preCacheStep_ = 0; // the next of the cells around the screen to make ahead
 };

@@ -22,6 +22,7 @@
 
 #include "catalogue/ui/AddFilesWizard.h"
 #include "components/ui/FileGridView.h"
+#include "components/ui/ThumbnailGrid.h"
 #include "display/DisplayEngine.h"
 #include "display/ui/PictureView.h"
 #include "settings/ui/DescriptionBox.h"
@@ -303,22 +304,30 @@ void FilesPage::wireGrid()
 {
     FileGridView* grid = fileViews;
     grid->acceptsDrops = [this] { return favoritesMode(); };
+    thumbnailGrid->acceptsDrops = grid->acceptsDrops;
     connect(grid, &FileGridView::focusMovedByUser, this, [this] {
         engine_.controller.syncPlayPosition();
         showFocusedFile();
         updateStatus();
     });
     connect(grid, &FileGridView::rowPressed, this, &FilesPage::updateStatus);
-    connect(grid, &FileGridView::filesDropped, this, [this](const QStringList& names, int key) {
+    const auto dropped = [this](const QStringList& names, int key) {
         engine_.favorites.doBookmarksStrings(names, key);
         listChanged();
-    });
+    };
+    connect(grid, &FileGridView::filesDropped, this, dropped);
+    connect(thumbnailGrid, &ThumbnailGrid::filesDropped, this, dropped);
     connect(grid, &FileGridView::deletePressed, this, [this] {
         if (favoritesMode() && commands_->actRemoveBookmark->isEnabled()) commands_->removeSelected();
     });
     connect(grid, &FileGridView::contextMenuWanted, this, [this](const QPoint& at) {
         QMenu menu(this);
         fillGridMenu(menu);
+        menu.exec(at);
+    });
+    connect(thumbnailGrid, &ThumbnailGrid::contextMenuWanted, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        fillGridMenu(menu, true);
         menu.exec(at);
     });
     connect(engine_.controller.selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -347,9 +356,13 @@ void FilesPage::wireEngine()
     connect(&engine_.favorites, &FavoritesLists::itemsChanged, this, &FilesPage::fillFavoritesBox);
 }
 
-void FilesPage::fillGridMenu(QMenu& menu)
+void FilesPage::fillGridMenu(QMenu& menu, bool fromThumbnails)
 {
     const bool favorites = favoritesMode();
+    if (fromThumbnails) {
+        menu.addAction("Select All", this, [this] { thumbnailGrid->selectAll(); });
+        menu.addSeparator();
+    }
     if (favorites) {
         for (QAction* a : {commands_->actBookmarkUp, commands_->actBookmarkDown})
             menu.addAction(a);

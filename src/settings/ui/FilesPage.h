@@ -51,8 +51,8 @@ public:
     void updateStatus();
     // Opens "Add Files" and adds what it finds to the current list.
     void addFiles();
-    // The grid's pop-up menu, filled for the current mode.
-    void fillGridMenu(QMenu& menu);
+    // The grid's pop-up menu, filled for the current mode and the view it opens from.
+    void fillGridMenu(QMenu& menu, bool fromThumbnails = false);
 
     PictureView* previewView() const { return previewView_; }
     FavoritesCommands* commands() const { return commands_; }

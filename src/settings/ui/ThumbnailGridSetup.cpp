@@ -14,6 +14,7 @@ void applySettings(ThumbnailGrid& grid, DisplayEngine& engine)
     grid.setThumbnailStyle(s.ThumbnailButtons ? CellFrame::Buttons : CellFrame::Flat);
     grid.setTextWidths(0, s.ThumbnailTextWidth);
     grid.hideFileExtensions = s.HideFileExt;
+    grid.rightClickSelects = !s.RightClickDebug;
 
     ThumbnailPictures& pictures = grid.pictures();
     ThumbnailDiskCache& disk = pictures.disk();

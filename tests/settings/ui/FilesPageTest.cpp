@@ -1,17 +1,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "app/Program.h"
 #include "components/ui/FileGridView.h"
+#include "components/ui/ThumbnailGrid.h"
 #include "display/DisplayEngine.h"
 #include "platform/Registry.h"
 #include "settings/SettingsStore.h"
@@ -309,4 +313,70 @@ TEST_F(FilesPageTest, ADescriptionThatCannotBeStoredIsReported)
                            "'descrip.dat' cannot be located.  You should reinstall Kivro.",
                            "An error was encountered assigning your description!"}));
     EXPECT_EQ(box->toPlainText(), ""); // what is stored shows again
+}
+
+TEST_F(FilesPageTest, TheThumbnailViewTakesDropsAndItsMenuOffersSelectAll)
+{
+    startOnTheList();
+    store("FileDisplayMode", "3");
+    open();
+    ThumbnailGrid* grid = page().thumbnailGrid;
+    ASSERT_TRUE(grid->isVisible());
+    const QString added = home.file("d.jpg");
+    ASSERT_TRUE(QFile::copy(testDataPath("orient1.jpg"), added));
+    QMimeData data; // as the file manager offers it
+    data.setData("text/uri-list", QUrl::fromLocalFile(added).toEncoded() + "\r\n");
+    const QPoint at = grid->itemRect(1).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &drop);
+    settle();
+    const QStringList order = listOrder();
+    ASSERT_EQ(order.size(), 4);
+    EXPECT_EQ(order.indexOf("d.jpg"), 1); // where the list view puts a drop on its second row
+
+    QMenu fromGrid;
+    page().fillGridMenu(fromGrid, true);
+    ASSERT_FALSE(fromGrid.actions().isEmpty());
+    EXPECT_EQ(fromGrid.actions().first()->text(), "Select All");
+    fromGrid.actions().first()->trigger();
+    EXPECT_EQ(engine().controller.selectedFileCount(), 4);
+    QMenu fromList;
+    page().fillGridMenu(fromList);
+    EXPECT_FALSE(texts(fromList).contains("Select All"));
+}
+
+TEST_F(FilesPageTest, TheThumbnailViewRefusesDropsInFolderMode)
+{
+    store("FileDisplayMode", "3");
+    open();
+    ThumbnailGrid* grid = page().thumbnailGrid;
+    ASSERT_TRUE(grid->isVisible());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(photos + "/a.jpg")});
+    QDragEnterEvent enter(grid->itemRect(0).center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(FilesPageTest, IdleTimeMakesThumbnailsBeyondTheScreen)
+{
+    for (int i = 0; i < 80; ++i)
+        QFile::copy(testDataPath("orient1.jpg"), photos + QString("/more%1.jpg").arg(i, 2, 10, QChar('0')));
+    store("FileDisplayMode", "3");
+    open();
+    ThumbnailGrid* grid = page().thumbnailGrid;
+    ASSERT_TRUE(grid->isVisible());
+    const ThumbnailGeometry::Grid& shape = grid->gridShape();
+    const int onScreen = (shape.rowsVisible + 1) * shape.colCount;
+    ASSERT_LT(onScreen + shape.colCount, 83);
+    // A running event loop, which goes idle between events.
+    for (int i = 0; i < 200 && grid->pictures().disk().count() <= onScreen; ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_GT(grid->pictures().disk().count(), onScreen);
 }
