@@ -38,6 +38,7 @@ const WrittenFile kWrittenFiles[] = {
     {"dimensions", "~ImgeDim.che", {}},
     {"frames", "Frames.dat", {}},
     {"autostart", "autostart/KivroTray.desktop", {}},
+    {"thumbindex", "~cche.idx", {}},
 };
 
 void PrintTo(const WrittenFile& f, std::ostream* os)

@@ -6,7 +6,8 @@
 //                                 and tells "ready PID MICROSECONDS" after its first write; on
 //                                 "reap" waits for that child and tells "killed" or "ended"
 // Forking from one started process keeps a thousand kills quick.
-// KIND: settings, favorites, knownlists, music, descriptions, dimensions, frames, autostart.
+// KIND: settings, favorites, knownlists, music, descriptions, dimensions, frames, autostart,
+// thumbindex.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +28,11 @@
 #include "catalogue/FileTables.h"
 #include "catalogue/FormatCatalogue.h"
 #include "components/PersistentStringMap.h"
+#include "components/ThumbnailDiskCache.h"
 #include "display/FrameCatalogue.h"
 #include "platform/MessageService.h"
 #include "platform/Registry.h"
+#include "platform/TextFile.h"
 #include "session/TrayAutostart.h"
 #include "settings/DataFolders.h"
 #include "settings/SettingsStore.h"
@@ -82,7 +85,8 @@ public:
                     {"descriptions", [this](int v) { return writeDescriptions(v); }},
                     {"dimensions", [this](int v) { return writeDimensions(v); }},
                     {"frames", [this](int v) { return writeFrames(v); }},
-                    {"autostart", [this](int v) { return writeAutostart(v); }}};
+                    {"autostart", [this](int v) { return writeAutostart(v); }},
+                    {"thumbindex", [this](int v) { return writeThumbnailIndex(v); }}};
         const auto it = writers_.find(kind);
         if (it != writers_.end()) writer_ = it->second;
     }
@@ -164,6 +168,19 @@ private:
         return TrayAutostart::writeEntry(launcher);
     }
 
+    // The thumbnail grid's index of a few or of many thumbnails made before. The two caches are set
+    // up from index files written here, so their entries need no pictures on disk.
+    bool writeThumbnailIndex(int variant)
+    {
+        if (thumbnails_[0].directory().isEmpty()) {
+            for (int v : {0, 1}) {
+                TextFile::writeLines(folder_ + ThumbnailDiskCache::kIndexName, pictureNames(v));
+                thumbnails_[v].setDirectory(folder_);
+            }
+        }
+        return thumbnails_[variant].writeIndex();
+    }
+
     QString folder_;
     PrintedMessages messages_;
     KivroSettings settings_;
@@ -171,6 +188,7 @@ private:
     FileTables tables_{formats_, settings_, messages_};
     FavoritesLists lists_{tables_, messages_};
     PersistentStringMap dimensions_;
+    ThumbnailDiskCache thumbnails_[2];
     std::map<QString, Writer> writers_;
     Writer writer_;
 };
