@@ -19,6 +19,7 @@
 #include "components/ImageHeaderReader.h"
 #include "components/ImageIO.h"
 #include "components/PersistentStringMap.h"
+#include "components/ThumbnailDiskCache.h"
 #include "display/FrameCatalogue.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -272,6 +273,26 @@ bool dimensionsCacheHolds(const QByteArray& bytes)
     return true;
 }
 
+bool thumbnailIndexHolds(const QByteArray& bytes)
+{
+    put(ThumbnailDiskCache::kIndexName, bytes);
+    QStringList lines;
+    {
+        ThumbnailDiskCache cache;
+        cache.setDirectory(scratch());
+        lines = cache.indexLines();
+        if (QStringList(lines).removeDuplicates() != 0) return broken("a name twice: " + lines.join('|'));
+        if (lines.contains(QString())) return broken("an empty name");
+        if (cache.count() != lines.size()) return broken("count differs from the lines");
+        if (!cache.writeIndex()) return broken("not written");
+    }
+    ThumbnailDiskCache again;
+    again.setDirectory(scratch());
+    if (again.indexLines() != lines)
+        return broken("[" + lines.join('|') + "] read again [" + again.indexLines().join('|') + "]");
+    return true;
+}
+
 bool imageHeaderHolds(const QByteArray& bytes)
 {
     const int bits = ImageHeaderReader::storedBitsPerPixel(bytes);
@@ -314,12 +335,13 @@ bool commandLineHolds(const QByteArray& bytes)
 Check checkNamed(const QString& name)
 {
     static const QHash<QString, Check> checks = {
-        {"inifile", iniRoundTripHolds},     {"textfile", listRoundTripHolds},
-        {"favorites", favoritesListHolds},  {"formats", formatsFileHolds},
-        {"descriptions", descriptionsHold}, {"knownlists", knownListsHold},
-        {"frames", framesListHolds},        {"dimensions", dimensionsCacheHolds},
-        {"imageheader", imageHeaderHolds},  {"cameradata", cameraDataHolds},
-        {"pilebitmap", pileBitmapHolds},    {"commandline", commandLineHolds},
+        {"inifile", iniRoundTripHolds},      {"textfile", listRoundTripHolds},
+        {"favorites", favoritesListHolds},   {"formats", formatsFileHolds},
+        {"descriptions", descriptionsHold},  {"knownlists", knownListsHold},
+        {"frames", framesListHolds},         {"dimensions", dimensionsCacheHolds},
+        {"imageheader", imageHeaderHolds},   {"cameradata", cameraDataHolds},
+        {"pilebitmap", pileBitmapHolds},     {"commandline", commandLineHolds},
+        {"thumbindex", thumbnailIndexHolds},
     };
     return checks.value(name, nullptr);
 }

@@ -31,6 +31,9 @@ bool framesListHolds(const QByteArray& bytes);
 // The bytes as the dimensions cache: a new measurement stored there reads back, and the others
 // read as before.
 bool dimensionsCacheHolds(const QByteArray& bytes);
+// The bytes as the thumbnail grid's index "~cche.idx": its names are unique and not empty, and what
+// is written again reads back the same.
+bool thumbnailIndexHolds(const QByteArray& bytes);
 // The bytes as the head of a picture file: the stored bits per pixel is 0 or a plausible depth,
 // and a GIF read as animated has frames with their delays.
 bool imageHeaderHolds(const QByteArray& bytes);

@@ -32,3 +32,19 @@ TEST(FuzzRegression, EachTargetHoldsOnItsFoundInputs)
             EXPECT_TRUE(check(readFile(inputs.filePath(name)))) << (target + "/" + name).toStdString();
     }
 }
+
+// The seeds each campaign starts from hold too; a check that broke on its own seeds would only find
+// the fault it brings.
+TEST(FuzzRegression, EachTargetHoldsOnItsSeeds)
+{
+    const QDir dir(testDataPath("../../fuzz/corpus"));
+    const QStringList targets = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_FALSE(targets.isEmpty());
+    for (const QString& target : targets) {
+        const ReaderChecks::Check check = ReaderChecks::checkNamed(target);
+        ASSERT_NE(check, nullptr) << "no fuzz target " << target.toStdString();
+        const QDir inputs(dir.filePath(target));
+        for (const QString& name : inputs.entryList(QDir::Files, QDir::Name))
+            EXPECT_TRUE(check(readFile(inputs.filePath(name)))) << (target + "/" + name).toStdString();
+    }
+}
