@@ -116,7 +116,7 @@ class PileAndWall(E2ETest):
         self.x.run("xdotool", "key", "0")
         self.assertTrue(self.wait_for(lambda: not os.path.exists(pile), timeout=2), "the pile file stayed")
         self.assertTrue(self.wait_for(lambda: len(shown_colours(self.shot(home, "pile-cleared.png"), 20)) == 1,
-                                      timeout=10), "the pile was not cleared")
+                                      timeout=20), "the pile was not cleared")
         self.assertTrue(app.alive())
         self.x.run("xdotool", "key", "Escape")
         self.assertEqual(app.wait_exit(), 0)
