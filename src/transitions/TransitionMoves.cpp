@@ -8,6 +8,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegion>
 
 #include "OutlineCoverage.h"
 #include "TransitionPixels.h"
@@ -56,6 +57,32 @@ QRectF span(TransitionSide side, int w, int h, double a, double b)
         break;
     }
     return QRectF(a, 0, b - a, h);
+}
+
+// The pixels a picture scaled onto `target` overwrites whatever the painter's edge rule: those a
+// pixel or more inside it.
+QRect surelyCovered(const QRectF& target)
+{
+    if (target.width() < 0.5 || target.height() < 0.5) return {};
+    return QRect(QPoint(int(std::ceil(target.left())) + 1, int(std::ceil(target.top())) + 1),
+                 QPoint(int(std::floor(target.right())) - 2, int(std::floor(target.bottom())) - 2));
+}
+
+// `base` (none: black) wherever the pictures drawn next leave it showing; the pixels they cover
+// are not worth writing twice.
+void underlay(const QImage* base, const FrameRows& out, const std::vector<QRect>& covered, const Band& band)
+{
+    QRegion rest(0, band.y0, out.width(), band.height());
+    for (const QRect& r : covered)
+        rest -= r;
+    for (const QRect& r : rest) {
+        if (base) {
+            copyRect(*base, out, r, band);
+            continue;
+        }
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(out.row(y) + r.left(), r.width(), 0xff000000u);
+    }
 }
 
 QPainter& prepared(QPainter& g)
@@ -330,11 +357,12 @@ BandDrawer renderScaled(const TransitionState& s, double p, const FrameRows& out
     default:
         break;
     }
-    return [&s, p, &out, base, draws = std::move(draws), moved = std::move(moved)](const Band& band) {
-        if (base)
-            copyRows(*base, out, band);
-        else
-            fillRows(out, 0xff000000u, band);
+    std::vector<QRect> covered;
+    for (const Scaled& d : draws)
+        if (const QRect r = surelyCovered(d.target); r.isValid()) covered.push_back(r);
+    return [&s, p, &out, base, draws = std::move(draws), moved = std::move(moved),
+            covered = std::move(covered)](const Band& band) {
+        underlay(base, out, covered, band);
         BandCanvas canvas(out, band);
         QPainter& g = prepared(canvas.painter());
         for (const Scaled& d : draws)
