@@ -68,11 +68,12 @@ QRect surelyCovered(const QRectF& target)
                  QPoint(int(std::floor(target.right())) - 2, int(std::floor(target.bottom())) - 2));
 }
 
-// `base` (none: black) wherever the pictures drawn next leave it showing; the pixels they cover
-// are not worth writing twice.
-void underlay(const QImage* base, const FrameRows& out, const std::vector<QRect>& covered, const Band& band)
+// `base` (none: black) on `area` wherever the pictures drawn next leave it showing; the pixels
+// they cover are not worth writing twice.
+void underlay(const QImage* base, const FrameRows& out, const QRect& area, const std::vector<QRect>& covered,
+              const Band& band)
 {
-    QRegion rest(0, band.y0, out.width(), band.height());
+    QRegion rest(area.intersected(QRect(0, band.y0, out.width(), band.height())));
     for (const QRect& r : covered)
         rest -= r;
     for (const QRect& r : rest) {
@@ -362,7 +363,7 @@ BandDrawer renderScaled(const TransitionState& s, double p, const FrameRows& out
         if (const QRect r = surelyCovered(d.target); r.isValid()) covered.push_back(r);
     return [&s, p, &out, base, draws = std::move(draws), moved = std::move(moved),
             covered = std::move(covered)](const Band& band) {
-        underlay(base, out, covered, band);
+        underlay(base, out, QRect(0, 0, out.width(), out.height()), covered, band);
         BandCanvas canvas(out, band);
         QPainter& g = prepared(canvas.painter());
         for (const Scaled& d : draws)
@@ -527,6 +528,9 @@ private:
             bound(y1, y2, bounds_.top(), bounds_.bottom());
             const auto* top = reinterpret_cast<const quint32*>(bits + y1 * stride);
             const auto* bottom = reinterpret_cast<const quint32*>(bits + y2 * stride);
+            // The next rows of the frame read a row or two further down the picture, along a
+            // slant the hardware does not foresee.
+            __builtin_prefetch(bits + std::min(y2 + 2, bounds_.bottom()) * stride + c.x1 * 4);
             const quint32 upper = pixels::interpolate256(top[c.x1], 256 - c.dx, top[c.x2], c.dx);
             const quint32 lower = pixels::interpolate256(bottom[c.x1], 256 - c.dx, bottom[c.x2], c.dx);
             put(x, 0xff000000u | pixels::interpolate256(upper, 256 - dy, lower, dy));
@@ -603,10 +607,17 @@ BandDrawer renderPageFlip(const TransitionState& s, double p, const FrameRows& o
     std::optional<ProjectedPage> projected;
     if (perspective && pw >= 1 && !painterOnly())
         projected = ProjectedPage::of(img, source, quad, 0.45 * std::sin(theta), QSize(s.w, s.h));
-    return [&s, p, &out, reverse, perspective, theta, pw, left, right, &img, source, quad,
-            projected](const Band& band) {
-        copyRect(reverse ? s.to : s.from, out, left, band);
-        copyRect(reverse ? s.from : s.to, out, right, band);
+    // The page spans every row between the spine and its outer edge (its top and bottom edges
+    // lift away from the frame).
+    std::vector<QRect> covered;
+    if (pw >= 1)
+        if (const QRect r = surelyCovered(onRight ? QRectF(cx, 0, pw, h) : QRectF(cx - pw, 0, pw, h));
+            r.isValid())
+            covered.push_back(r);
+    return [&s, p, &out, reverse, perspective, theta, pw, left, right, &img, source, quad, projected,
+            covered = std::move(covered)](const Band& band) {
+        underlay(reverse ? &s.to : &s.from, out, left, covered, band);
+        underlay(reverse ? &s.from : &s.to, out, right, covered, band);
         if (pw < 1) return;
         if (projected) {
             projected->draw(out, band);
