@@ -52,7 +52,9 @@ Band BandPool::band(int height, int bands, int index)
 void BandPool::run(int height, int bands, const Drawer& draw)
 {
     QThreadPool* pool = QThreadPool::globalInstance();
-    if (bands <= 0) bands = threads();
+    // Several bands per thread when there is more than one: a thread slowed by other work on the
+    // machine leaves its remaining bands to the others instead of holding up the frame.
+    if (bands <= 0) bands = threads() == 1 ? 1 : std::max(threads(), height / 256);
     bands = std::clamp(bands, 1, std::max(1, height));
     auto serially = [&] {
         for (int i = 0; i < bands; ++i)

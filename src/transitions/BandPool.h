@@ -21,7 +21,7 @@ public:
 
     // Threads the bands are shared among.
     static int threads();
-    // Rows [0, height) in `bands` bands of nearly equal height (0: one per thread).
+    // Rows [0, height) in `bands` bands of nearly equal height (0: chosen for the threads).
     static void run(int height, int bands, const Drawer& draw);
 
     static Band band(int height, int bands, int index);

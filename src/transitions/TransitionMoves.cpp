@@ -8,6 +8,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegion>
 
 #include "OutlineCoverage.h"
 #include "TransitionPixels.h"
@@ -56,6 +57,33 @@ QRectF span(TransitionSide side, int w, int h, double a, double b)
         break;
     }
     return QRectF(a, 0, b - a, h);
+}
+
+// The pixels a picture scaled onto `target` overwrites whatever the painter's edge rule: those a
+// pixel or more inside it.
+QRect surelyCovered(const QRectF& target)
+{
+    if (target.width() < 0.5 || target.height() < 0.5) return {};
+    return QRect(QPoint(int(std::ceil(target.left())) + 1, int(std::ceil(target.top())) + 1),
+                 QPoint(int(std::floor(target.right())) - 2, int(std::floor(target.bottom())) - 2));
+}
+
+// `base` (none: black) on `area` wherever the pictures drawn next leave it showing; the pixels
+// they cover are not worth writing twice.
+void underlay(const QImage* base, const FrameRows& out, const QRect& area, const std::vector<QRect>& covered,
+              const Band& band)
+{
+    QRegion rest(area.intersected(QRect(0, band.y0, out.width(), band.height())));
+    for (const QRect& r : covered)
+        rest -= r;
+    for (const QRect& r : rest) {
+        if (base) {
+            copyRect(*base, out, r, band);
+            continue;
+        }
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(out.row(y) + r.left(), r.width(), 0xff000000u);
+    }
 }
 
 QPainter& prepared(QPainter& g)
@@ -330,11 +358,12 @@ BandDrawer renderScaled(const TransitionState& s, double p, const FrameRows& out
     default:
         break;
     }
-    return [&s, p, &out, base, draws = std::move(draws), moved = std::move(moved)](const Band& band) {
-        if (base)
-            copyRows(*base, out, band);
-        else
-            fillRows(out, 0xff000000u, band);
+    std::vector<QRect> covered;
+    for (const Scaled& d : draws)
+        if (const QRect r = surelyCovered(d.target); r.isValid()) covered.push_back(r);
+    return [&s, p, &out, base, draws = std::move(draws), moved = std::move(moved),
+            covered = std::move(covered)](const Band& band) {
+        underlay(base, out, QRect(0, 0, out.width(), out.height()), covered, band);
         BandCanvas canvas(out, band);
         QPainter& g = prepared(canvas.painter());
         for (const Scaled& d : draws)
@@ -499,6 +528,9 @@ private:
             bound(y1, y2, bounds_.top(), bounds_.bottom());
             const auto* top = reinterpret_cast<const quint32*>(bits + y1 * stride);
             const auto* bottom = reinterpret_cast<const quint32*>(bits + y2 * stride);
+            // The next rows of the frame read a row or two further down the picture, along a
+            // slant the hardware does not foresee.
+            __builtin_prefetch(bits + std::min(y2 + 2, bounds_.bottom()) * stride + c.x1 * 4);
             const quint32 upper = pixels::interpolate256(top[c.x1], 256 - c.dx, top[c.x2], c.dx);
             const quint32 lower = pixels::interpolate256(bottom[c.x1], 256 - c.dx, bottom[c.x2], c.dx);
             put(x, 0xff000000u | pixels::interpolate256(upper, 256 - dy, lower, dy));
@@ -575,10 +607,17 @@ BandDrawer renderPageFlip(const TransitionState& s, double p, const FrameRows& o
     std::optional<ProjectedPage> projected;
     if (perspective && pw >= 1 && !painterOnly())
         projected = ProjectedPage::of(img, source, quad, 0.45 * std::sin(theta), QSize(s.w, s.h));
-    return [&s, p, &out, reverse, perspective, theta, pw, left, right, &img, source, quad,
-            projected](const Band& band) {
-        copyRect(reverse ? s.to : s.from, out, left, band);
-        copyRect(reverse ? s.from : s.to, out, right, band);
+    // The page spans every row between the spine and its outer edge (its top and bottom edges
+    // lift away from the frame).
+    std::vector<QRect> covered;
+    if (pw >= 1)
+        if (const QRect r = surelyCovered(onRight ? QRectF(cx, 0, pw, h) : QRectF(cx - pw, 0, pw, h));
+            r.isValid())
+            covered.push_back(r);
+    return [&s, p, &out, reverse, perspective, theta, pw, left, right, &img, source, quad, projected,
+            covered = std::move(covered)](const Band& band) {
+        underlay(reverse ? &s.to : &s.from, out, left, covered, band);
+        underlay(reverse ? &s.from : &s.to, out, right, covered, band);
         if (pw < 1) return;
         if (projected) {
             projected->draw(out, band);
