@@ -159,6 +159,8 @@ Q_SIGNALS:
     void debugInfo(const QString& text);
     void filesDropped(const QStringList& fullNames, int keyId);
     void contextMenuWanted(const QPoint& globalPos);
+    // Delete without modifiers, as the list view reports it.
+    void deletePressed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

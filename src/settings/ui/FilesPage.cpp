@@ -317,9 +317,11 @@ void FilesPage::wireGrid()
     };
     connect(grid, &FileGridView::filesDropped, this, dropped);
     connect(thumbnailGrid, &ThumbnailGrid::filesDropped, this, dropped);
-    connect(grid, &FileGridView::deletePressed, this, [this] {
+    const auto removeSelected = [this] {
         if (favoritesMode() && commands_->actRemoveBookmark->isEnabled()) commands_->removeSelected();
-    });
+    };
+    connect(grid, &FileGridView::deletePressed, this, removeSelected);
+    connect(thumbnailGrid, &ThumbnailGrid::deletePressed, this, removeSelected);
     connect(grid, &FileGridView::contextMenuWanted, this, [this](const QPoint& at) {
         QMenu menu(this);
         fillGridMenu(menu);

@@ -380,3 +380,19 @@ TEST_F(FilesPageTest, IdleTimeMakesThumbnailsBeyondTheScreen)
     }
     EXPECT_GT(grid->pictures().disk().count(), onScreen);
 }
+
+// Delete removes the selected favorites from the thumbnail view as it does from the list view.
+TEST_F(FilesPageTest, DeleteInTheThumbnailViewRemovesTheSelectedFavorites)
+{
+    startOnTheList();
+    store("FileDisplayMode", "3");
+    open();
+    ThumbnailGrid* grid = page().thumbnailGrid;
+    ASSERT_TRUE(grid->isVisible());
+    grid->selectIndex(1, Qt::NoModifier);
+    settle();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(listOrder(), QStringList({"a.jpg", "c.jpg"}));
+}
