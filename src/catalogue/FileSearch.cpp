@@ -80,6 +80,7 @@ bool FileSearch::start(const Request& request)
         QMetaObject::invokeMethod(
             this, [this, result, stopped] { Q_EMIT finished(result, stopped); }, Qt::QueuedConnection);
     });
+    thread_->setParent(this); // freed with the search, after the destructor has waited for it
     thread_->start();
     return true;
 }

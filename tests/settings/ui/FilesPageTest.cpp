@@ -197,8 +197,9 @@ TEST_F(FilesPageTest, ADescriptionIsStoredOnLeavingTheBoxAndShownForItsFile)
     settle();
     EXPECT_EQ(box->toPlainText(), "");
     QTest::keyClick(page().fileViews, Qt::Key_Down);
-    settle();
-    EXPECT_EQ(box->toPlainText(), "Sunset at sea");
+    // The file is shown (and its description read) once its picture has loaded on a worker.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->toPlainText() == "Sunset at sea"; }, 5000))
+        << box->toPlainText().toStdString();
 }
 
 TEST_F(FilesPageTest, ADescriptionIsAtMost255Characters)
