@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "platform/ThreadHandoff.h"
+
 PreloadCache::PreloadCache(QObject* parent) : QObject(parent) {}
 
 void PreloadCache::setCachingEnabled(bool on)
@@ -44,13 +46,17 @@ void PreloadCache::preLoad(const QString& file, const QString& how, Read read)
     how_ = how;
     const quint64 generation = generation_;
     QPointer<PreloadCache> self(this);
+    ThreadHandoff::handOff();
     QThreadPool::globalInstance()->start([self, generation, file, read = std::move(read)] {
+        ThreadHandoff::takeOver();
         // The file's state before the read: a change during it shows as a difference later.
         const std::optional<Stamp> stamp = stampOf(file);
         std::optional<Picture> picture = stamp ? read() : std::nullopt;
+        ThreadHandoff::handOff();
         QMetaObject::invokeMethod(
             self.data(),
             [self, generation, stamp, picture = std::move(picture)] {
+                ThreadHandoff::takeOver();
                 if (self) self->finished(generation, stamp, picture);
             },
             Qt::QueuedConnection);
