@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QThreadPool>
@@ -46,21 +49,21 @@ void PreloadCache::preLoad(const QString& file, const QString& how, Read read)
     how_ = how;
     const quint64 generation = generation_;
     QPointer<PreloadCache> self(this);
-    ThreadHandoff::handOff();
-    QThreadPool::globalInstance()->start([self, generation, file, read = std::move(read)] {
+    std::function<void()> task = [self, generation, file, read = std::move(read)] {
         ThreadHandoff::takeOver();
         // The file's state before the read: a change during it shows as a difference later.
         const std::optional<Stamp> stamp = stampOf(file);
         std::optional<Picture> picture = stamp ? read() : std::nullopt;
+        auto deliver = [self, generation, stamp, picture = std::move(picture)] {
+            ThreadHandoff::takeOver();
+            if (self) self->finished(generation, stamp, picture);
+        };
         ThreadHandoff::handOff();
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, generation, stamp, picture = std::move(picture)] {
-                ThreadHandoff::takeOver();
-                if (self) self->finished(generation, stamp, picture);
-            },
-            Qt::QueuedConnection);
-    });
+        // The guard is read on the main thread only: here it would race with the cache's end.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(deliver), Qt::QueuedConnection);
+    };
+    ThreadHandoff::handOff(); // after the task and its captures are made
+    QThreadPool::globalInstance()->start(std::move(task));
 }
 
 void PreloadCache::finished(quint64 generation, std::optional<Stamp> stamp, std::optional<Picture> picture)
