@@ -376,9 +376,15 @@ bool FormatCatalogue::setDefaultFormats(bool multimediaTest)
     }
 
     QString lists[5];
-    for (const FileFormat& f : formats)
-        if (f.supported && !f.Extension.trimmed().isEmpty())
-            lists[f.kind] += f.Extension + ";"; // an entry without a mask adds none
+    for (const FileFormat& f : formats) {
+        if (!f.supported) continue;
+        // A mask field may hold several masks ("*.jpg;*.jpeg"); blank ones add nothing, so the
+        // list never gets an empty item.
+        for (const QString& mask : f.Extension.split(u';')) {
+            const QString item = mask.trimmed();
+            if (!item.isEmpty()) lists[f.kind] += item + ";";
+        }
+    }
     settings_.ImageFormat = lists[0];
     settings_.TextFormat = lists[1];
     settings_.SoundFormat = lists[2];

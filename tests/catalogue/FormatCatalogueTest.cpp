@@ -269,6 +269,18 @@ TEST_F(FormatCatalogueTest, SupportRulesPerKind)
     }
 }
 
+TEST_F(FormatCatalogueTest, AMaskFieldMayHoldSeveralMasksAndBlankOnesAddNone)
+{
+    ProgramFolder folder("fuzz/formats/masks-separated-by-semicolons.sdl");
+    Catalogue c(folder.path());
+    EXPECT_TRUE(c.catalogue.setDefaultFormats(false));
+    EXPECT_TRUE(c.messages.shown.isEmpty()) << c.messages.texts().join('|').toStdString();
+    EXPECT_EQ(c.settings.ImageFormat, "*.jpg;*.jpeg;");
+    EXPECT_EQ(c.settings.VideoFormat, ""); // its mask is only ";"
+    EXPECT_EQ(c.settings.SoundFormat, "*.wav;");
+    EXPECT_EQ(c.catalogue.fileKindOf("a.jpeg"), K::Image);
+}
+
 TEST_F(FormatCatalogueTest, ErrorQuestionsDecideWhetherReadingGoesOn)
 {
     ProgramFolder folder("formats-malformed-entries.sdl");
