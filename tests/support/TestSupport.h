@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 
 #include <QByteArray>
@@ -45,6 +46,10 @@ public:
 };
 
 QString testDataPath(const QString& name);
+// Runs a real event loop until `done` holds or `timeoutMs` pass. Unlike QTest::qWaitFor the loop
+// blocks between events, so handlers of the idle moment (the event dispatcher's aboutToBlock)
+// run as they do in the program.
+bool runEventLoopUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 bool writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);
 

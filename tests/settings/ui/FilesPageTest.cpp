@@ -1,14 +1,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -197,8 +195,9 @@ TEST_F(FilesPageTest, ADescriptionIsStoredOnLeavingTheBoxAndShownForItsFile)
     settle();
     EXPECT_EQ(box->toPlainText(), "");
     QTest::keyClick(page().fileViews, Qt::Key_Down);
-    // The file is shown (and its description read) once its picture has loaded on a worker.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->toPlainText() == "Sunset at sea"; }, 5000))
+    // The file is shown (and its description read) once its picture has loaded on a worker; when
+    // the first file still loads, the newer request is taken up in the next idle moment.
+    EXPECT_TRUE(runEventLoopUntil([&] { return box->toPlainText() == "Sunset at sea"; }))
         << box->toPlainText().toStdString();
 }
 
@@ -373,13 +372,7 @@ TEST_F(FilesPageTest, IdleTimeMakesThumbnailsBeyondTheScreen)
     const ThumbnailGeometry::Grid& shape = grid->gridShape();
     const int onScreen = (shape.rowsVisible + 1) * shape.colCount;
     ASSERT_LT(onScreen + shape.colCount, 83);
-    // A running event loop, which goes idle between events.
-    for (int i = 0; i < 200 && grid->pictures().disk().count() <= onScreen; ++i) {
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    EXPECT_GT(grid->pictures().disk().count(), onScreen);
+    EXPECT_TRUE(runEventLoopUntil([&] { return grid->pictures().disk().count() > onScreen; }, 10000));
 }
 
 // Delete removes the selected favorites from the thumbnail view as it does from the list view.
