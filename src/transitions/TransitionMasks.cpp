@@ -609,17 +609,24 @@ BandDrawer renderPacman(const TransitionState& s, double p, const FrameRows& out
     const bool dots = s.setup.alternative;
     return [eaten, eaters = std::move(eaters), dots, radius, &out](const Band& band) {
         eaten(band);
-        BandCanvas canvas(out, band);
-        QPainter& g = canvas.painter();
+        // Fills, and outlines wide enough to be filled as shapes, on the band's rows alone: each
+        // band then works only its share of a large body (the outline's stroker skips what lies
+        // outside the device). Thin outlines go on the whole frame clipped to the band, where
+        // they come out exact. A path drawn with pen and brush is its fill, then its outline.
+        BandCanvas fills(out, band, BandCanvas::Kind::Moved);
+        BandCanvas lines(out, band);
+        QPainter& f = fills.painter();
+        QPainter& g = lines.painter();
+        f.setRenderHint(QPainter::Antialiasing);
         g.setRenderHint(QPainter::Antialiasing);
+        f.setPen(Qt::NoPen);
         for (const Eater& e : eaters) {
             if (e.centre.y() + 2 * radius + 2 < band.y0 || e.centre.y() - 2 * radius - 2 >= band.y1) continue;
             if (dots) {
-                g.setPen(Qt::NoPen);
-                g.setBrush(QColor(255, 240, 200));
+                f.setBrush(QColor(255, 240, 200));
                 for (int k = 1; k < 8; ++k) {
                     const QPointF dot = e.centre + QPointF((e.leftward ? -1 : 1) * k * radius * 1.4, 0);
-                    g.drawEllipse(dot, radius / 7, radius / 7);
+                    f.drawEllipse(dot, radius / 7, radius / 7);
                 }
             }
             const double chew = std::fabs(std::sin(e.centre.x() / (radius * 0.7)));
@@ -630,12 +637,11 @@ BandDrawer renderPacman(const TransitionState& s, double p, const FrameRows& out
             body.moveTo(e.centre);
             body.arcTo(box, facing + mouth, 360 - 2 * mouth);
             body.closeSubpath();
-            g.setPen(QPen(QColor(90, 60, 0), std::max(1.0, radius / 40)));
-            g.setBrush(QColor(255, 214, 0));
-            g.drawPath(body);
-            g.setPen(Qt::NoPen);
-            g.setBrush(Qt::black);
-            g.drawEllipse(e.centre + QPointF((e.leftward ? -0.15 : 0.15) * radius, -0.5 * radius), radius / 9,
+            f.fillPath(body, QColor(255, 214, 0));
+            const QPen outline(QColor(90, 60, 0), std::max(1.0, radius / 40));
+            (outline.widthF() >= 2 ? f : g).strokePath(body, outline);
+            f.setBrush(Qt::black);
+            f.drawEllipse(e.centre + QPointF((e.leftward ? -0.15 : 0.15) * radius, -0.5 * radius), radius / 9,
                           radius / 9);
         }
     };

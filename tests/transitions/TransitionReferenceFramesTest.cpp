@@ -162,3 +162,22 @@ TEST(TransitionReferenceFrames, EveryEffectAtAnyMomentLooksAsThePainterDrawsIt)
                         << "x" << size.height();
                 }
 }
+
+// At a larger size outlines grow wide enough to be filled as shapes band by band; every effect
+// drawn in bands still looks as it does drawn whole.
+TEST(TransitionReferenceFrames, EveryEffectAtALargerSizeLooksTheSameDrawnWholeOrSplit)
+{
+    for (QSize size : {QSize(640, 360), QSize(330, 200)})
+        for (bool alternative : {false, true})
+            for (double progress : {0.3, 0.6})
+                for (int e = 1; e <= TransitionCatalogue::EffectCount; ++e) {
+                    const QImage whole = frameAt(e, alternative, 1, progress, size);
+                    const QImage banded = frameAt(e, alternative, 7, progress, size);
+                    const Difference d = largestDifference(banded, whole, whole.rect());
+                    EXPECT_LE(d.level, 1)
+                        << "effect " << e << " " << TransitionCatalogue::name(e).toStdString()
+                        << (alternative ? " (alternative)" : "") << " at " << progress << ", " << size.width()
+                        << "x" << size.height() << ": " << d.level << " levels at " << d.at.x() << ","
+                        << d.at.y();
+                }
+}
