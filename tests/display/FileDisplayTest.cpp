@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,7 +56,7 @@ struct Rig
     NoTimer step, gif;
     SlideshowScheduler scheduler{settings, state, host, step, gif, [](int) { return 0; }};
     RecordingTarget target;
-    int loads = 0;
+    std::atomic<int> loads = 0; // the loader runs on workers, a read-ahead beside a load
     FileDisplay display{settings, state, controller, scheduler, [this](const FileDisplay::LoadRequest& r) {
                             ++loads;
                             FileDisplay::Loaded out;
