@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "NearestAffine.h"
 #include "OutlineCoverage.h"
 #include "TransitionPixels.h"
 #include "TransitionState.h"
@@ -656,6 +657,30 @@ struct CubeFace
     double dark = 0;
 };
 
+// One face of the cube within `rows` of the frame: its picture, its shading, its outline.
+void drawCubeFace(QPainter& g, const BandCanvas& canvas, const CubeFace& f, const FrameRows& out, const QRect& rows,
+                  const TransitionState& s, double p)
+{
+    if (f.strips.empty()) {
+        g.save();
+        g.setTransform(f.whole, true);
+        g.drawImage(0, 0, *f.image);
+        g.restore();
+    } else {
+        // After an outline the painter smooths (the outline turned it on), and draws strips its own way.
+        const bool own = !painterOnly() && !g.testRenderHint(QPainter::Antialiasing);
+        for (const auto& [t, source] : f.strips) {
+            if (own && drawNearestAffine(out, rows, *f.image, t, source)) continue;
+            g.setTransform(t * canvas.origin());
+            g.drawImage(source.topLeft(), *f.image, source);
+            g.setTransform(canvas.origin());
+        }
+    }
+    const QPainterPath outline = ownCopy(f.outline);
+    if (f.dark > 0.004) g.fillPath(outline, QColor(0, 0, 0, int(std::clamp(f.dark, 0.0, 1.0) * 255)));
+    if (s.setup.alternative) edgeLine(g, s, p, outline);
+}
+
 BandDrawer renderCube(const TransitionState& s, double p, const FrameRows& out)
 {
     const TransitionSide side = s.plan.side();
@@ -728,28 +753,21 @@ BandDrawer renderCube(const TransitionState& s, double p, const FrameRows& out)
         if (phi > 1e-3) face(s.to, onTo, 0.55 * std::cos(phi));
     }
     return [&s, p, &out, perspective, faces = std::move(faces)](const Band& band) {
-        if (perspective) fillRows(out, 0xff000000u, band);
         BandCanvas canvas(out, band);
         QPainter& g = canvas.painter();
         // Nearest sampling: a moving face shows no difference, and it is several times faster.
         g.setRenderHint(QPainter::SmoothPixmapTransform, false);
         g.setRenderHint(QPainter::Antialiasing, false);
-        for (const CubeFace& f : faces) {
-            if (f.strips.empty()) {
-                g.save();
-                g.setTransform(f.whole, true);
-                g.drawImage(0, 0, *f.image);
-                g.restore();
-            } else {
-                for (const auto& [t, source] : f.strips) {
-                    g.setTransform(t * canvas.origin());
-                    g.drawImage(source.topLeft(), *f.image, source);
-                    g.setTransform(canvas.origin());
-                }
-            }
-            const QPainterPath outline = ownCopy(f.outline);
-            if (f.dark > 0.004) g.fillPath(outline, QColor(0, 0, 0, int(std::clamp(f.dark, 0.0, 1.0) * 255)));
-            if (s.setup.alternative) edgeLine(g, s, p, outline);
+        // A few rows at a time, every layer in turn: the rows stay in the cache from the black
+        // ground through the faces to their shading, instead of going to memory once per layer.
+        // Smoothed outlines are drawn the band at once: cut into short runs they come out
+        // differently where the runs meet.
+        const int rowsAtOnce = s.setup.alternative ? band.height() : 64;
+        for (int y0 = band.y0; y0 < band.y1; y0 += rowsAtOnce) {
+            const QRect rows(0, y0, out.width(), std::min(rowsAtOnce, band.y1 - y0));
+            g.setClipRect(rows);
+            if (perspective) fillRows(out, 0xff000000u, {rows.top(), rows.bottom() + 1});
+            for (const CubeFace& f : faces) drawCubeFace(g, canvas, f, out, rows, s, p);
         }
     };
 }

@@ -181,3 +181,26 @@ TEST(TransitionReferenceFrames, EveryEffectAtALargerSizeLooksTheSameDrawnWholeOr
                         << d.at.y();
                 }
 }
+
+// At screen sizes the turning cubes draw their strips themselves (below 16 pixels a strip is left
+// to the painter, so the sizes above never see this); the frames are still the painter's.
+TEST(TransitionReferenceFrames, TheTurningCubesAtAScreenSizeLookAsThePainterDrawsThem)
+{
+    struct Painter
+    {
+        ~Painter() { TransitionRenderer::setPainterOnly(false); }
+    } restore;
+    const QSize size(1280, 720);
+    for (bool alternative : {false, true})
+        for (double progress : {0.2, 0.5, 0.85})
+            for (int e : {237, 238, 239, 240}) {
+                TransitionRenderer::setPainterOnly(true);
+                const QImage painted = frameAt(e, alternative, 3, progress, size);
+                TransitionRenderer::setPainterOnly(false);
+                const QImage drawn = frameAt(e, alternative, 3, progress, size);
+                const Difference d = largestDifference(drawn, painted, drawn.rect());
+                EXPECT_EQ(d.level, 0) << "effect " << e << (alternative ? " (alternative)" : "") << " at "
+                                      << progress << ": " << d.level << " levels at " << d.at.x() << ","
+                                      << d.at.y();
+            }
+}
