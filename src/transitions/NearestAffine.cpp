@@ -63,38 +63,32 @@ void drawTrapezoid(const FrameRows& out, const QRect& clip, const QImage& pictur
     }
 }
 
-// What the painter hands on for drawImage(point, picture, source): the source cut to the picture,
-// the target cut by as much. Nothing when no part is left.
+// One axis of what the painter hands on for drawImage(point, picture, source): the source span
+// [from, from + span) cut to the picture's [0, limit), the target span [at, at + length) cut by as much.
+void cutAxis(double& at, double& length, double& from, double& span, int limit)
+{
+    if (from < 0) {
+        const double r = from * length / span;
+        at -= r;
+        length += r;
+        span += from;
+        from = 0;
+    }
+    if (span + from > limit) {
+        const double d = span - (limit - from);
+        const double r = d * length / span;
+        span -= d;
+        length -= r;
+    }
+}
+
+// The target and the source as the painter cuts them to the picture; false when nothing is left.
 bool cutToPicture(const QImage& picture, const QRectF& source, QRectF& target, QRectF& cut)
 {
     double x = source.x(), y = source.y(), w = source.width(), h = source.height();
     double sx = x, sy = y, sw = w, sh = h;
-    if (sx < 0) {
-        const double r = sx * w / sw;
-        x -= r;
-        w += r;
-        sw += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        const double r = sy * h / sh;
-        y -= r;
-        h += r;
-        sh += sy;
-        sy = 0;
-    }
-    if (sw + sx > picture.width()) {
-        const double d = sw - (picture.width() - sx);
-        const double r = d * w / sw;
-        sw -= d;
-        w -= r;
-    }
-    if (sh + sy > picture.height()) {
-        const double d = sh - (picture.height() - sy);
-        const double r = d * h / sh;
-        sh -= d;
-        h -= r;
-    }
+    cutAxis(x, w, sx, sw, picture.width());
+    cutAxis(y, h, sy, sh, picture.height());
     if (w == 0 || h == 0 || sw <= 0 || sh <= 0) return false;
     target = QRectF(x, y, w, h);
     cut = QRectF(sx, sy, sw, sh);
