@@ -47,6 +47,10 @@ void drawTrapezoid(const FrameRows& out, const QRect& clip, const QImage& pictur
         return reinterpret_cast<const quint32*>(bits + std::clamp(v >> 16, v1, v2) * stride) +
                std::clamp(u >> 16, u1, u2);
     };
+    auto inside = [&](qint64 u, qint64 v) {
+        const qint64 iu = u >> 16, iv = v >> 16;
+        return iu >= u1 && iu <= u2 && iv >= v1 && iv <= v2;
+    };
     for (qint64 y = fromY; y < toY; ++y, left += leftStep, right += rightStep) {
         const qint64 x0 = std::max<qint64>(left >> 16, clip.left());
         const qint64 x1 = std::min<qint64>(right >> 16, qint64(clip.left()) + clip.width());
@@ -56,9 +60,18 @@ void drawTrapezoid(const FrameRows& out, const QRect& clip, const QImage& pictur
         const qint64 aheadU = u + rowsAhead * s.dudy, aheadV = v + rowsAhead * s.dvdy;
         for (qint64 i = 0; i < x1 - x0; i += 8)
             __builtin_prefetch(pixelAt(aheadU + i * s.dudx, aheadV + i * s.dvdx));
+        // Only the ends of a row can fall outside the picture (u and v are linear in x), so the
+        // pixels between are read unchecked.
         quint32* line = out.row(int(y));
-        qint64 pu = u, pv = v;
-        for (qint64 x = x0; x < x1; ++x, pu += s.dudx, pv += s.dvdx)
+        qint64 x = x0, pu = u, pv = v;
+        for (; x < x1 && !inside(pu, pv); ++x, pu += s.dudx, pv += s.dvdx)
+            line[x] = *pixelAt(pu, pv);
+        qint64 end = x1, eu = u + (x1 - 1 - x0) * s.dudx, ev = v + (x1 - 1 - x0) * s.dvdx;
+        for (; end > x && !inside(eu, ev); --end, eu -= s.dudx, ev -= s.dvdx) {
+        }
+        for (; x < end; ++x, pu += s.dudx, pv += s.dvdx)
+            line[x] = reinterpret_cast<const quint32*>(bits + (pv >> 16) * stride)[pu >> 16];
+        for (; x < x1; ++x, pu += s.dudx, pv += s.dvdx)
             line[x] = *pixelAt(pu, pv);
     }
 }
