@@ -1,8 +1,12 @@
 #include "NearestAffine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 #include <utility>
 
+#include <QPainterPath>
 #include <QtMath>
 
 namespace {
@@ -22,7 +26,7 @@ struct Sampling
 
 // Rows rowsAhead further down are fetched while this row is drawn; far enough to hide a miss,
 // near enough that the fetched lines are still cached when their row comes.
-constexpr qint64 rowsAhead = 6;
+constexpr qint64 rowsAhead = 4;
 
 // One trapezoid of the mapped quad, between two edges (each given by its top and bottom corner)
 // and the rows of topY to bottomY. Each row runs from the left edge to the right edge at the
@@ -69,8 +73,18 @@ void drawTrapezoid(const FrameRows& out, const QRect& clip, const QImage& pictur
         qint64 end = x1, eu = u + (x1 - 1 - x0) * s.dudx, ev = v + (x1 - 1 - x0) * s.dvdx;
         for (; end > x && !inside(eu, ev); --end, eu -= s.dudx, ev -= s.dvdx) {
         }
-        for (; x < end; ++x, pu += s.dudx, pv += s.dvdx)
-            line[x] = reinterpret_cast<const quint32*>(bits + (pv >> 16) * stride)[pu >> 16];
+        // In runs along one picture row: a shallow slant changes rows only every few pixels.
+        while (x < end) {
+            const quint32* row = reinterpret_cast<const quint32*>(bits + (pv >> 16) * stride);
+            qint64 n = end - x;
+            if (s.dvdx > 0)
+                n = std::min(n, (((pv >> 16) + 1) * 0x10000 - pv + s.dvdx - 1) / s.dvdx);
+            else if (s.dvdx < 0)
+                n = std::min(n, ((pv >> 16) * 0x10000 - 1 - pv + s.dvdx + 1) / s.dvdx);
+            for (const qint64 stop = x + n; x < stop; ++x, pu += s.dudx)
+                line[x] = row[pu >> 16];
+            pv += n * s.dvdx;
+        }
         for (; x < x1; ++x, pu += s.dudx, pv += s.dvdx)
             line[x] = *pixelAt(pu, pv);
     }
@@ -108,21 +122,11 @@ bool cutToPicture(const QImage& picture, const QRectF& source, QRectF& target, Q
     return true;
 }
 
-} // namespace
-
-bool drawNearestAffine(const FrameRows& out, const QRect& clip, const QImage& picture, const QTransform& map,
-                       const QRectF& source)
+// A target of 16 pixels or more either way: the painter splits the mapped rectangle into
+// trapezoids and follows the picture through them in 16.16 steps.
+void drawTransformed(const FrameRows& out, const QRect& rows, const QImage& picture, const QTransform& map,
+                     const QRectF& target, const QRectF& cut)
 {
-    if (picture.format() != QImage::Format_RGB32) return false;
-    if (map.type() <= QTransform::TxScale || !map.isAffine()) return false;
-    QRectF target, cut;
-    if (!cutToPicture(picture, source, target, cut) || target.isEmpty()) return true;
-    const QRectF bounds = map.mapRect(target);
-    const double limit = 0x7fff;
-    if (bounds.width() < 16 || bounds.height() < 16 || bounds.left() < -limit || bounds.top() < -limit ||
-        bounds.right() > limit || bounds.bottom() > limit || target.width() > limit || target.height() > limit)
-        return false;
-
     // The corners, the topmost first, then on round so that the second lies left of the fourth.
     enum { TopLeft, TopRight, BottomRight, BottomLeft };
     Corner c[4];
@@ -144,7 +148,7 @@ bool drawNearestAffine(const FrameRows& out, const QRect& clip, const QImage& pi
     const Corner a{c[1].x - c[0].x, c[1].y - c[0].y, c[1].u - c[0].u, c[1].v - c[0].v};
     const Corner b{c[2].x - c[0].x, c[2].y - c[0].y, c[2].u - c[0].u, c[2].v - c[0].v};
     const double det = a.x * b.y - a.y * b.x;
-    if (det == 0) return true;
+    if (det == 0) return;
     const double inv = 1.0 / det;
     const double m11 = (a.u * b.y - a.y * b.u) * inv, m12 = (a.x * b.u - a.u * b.x) * inv;
     const double m21 = (a.v * b.y - a.y * b.v) * inv, m22 = (a.x * b.v - a.v * b.x) * inv;
@@ -159,7 +163,6 @@ bool drawNearestAffine(const FrameRows& out, const QRect& clip, const QImage& pi
     const int x1 = qFloor(cut.left()), y1 = qFloor(cut.top()), x2 = qCeil(cut.right()), y2 = qCeil(cut.bottom());
     s.source = QRect(x1, y1, x2 - x1, y2 - y1);
 
-    const QRect rows = clip.intersected(QRect(0, 0, out.width(), out.height()));
     auto part = [&](const Corner& lt, const Corner& lb, const Corner& rt, const Corner& rb, double y0, double y1) {
         drawTrapezoid(out, rows, picture, s, lt, lb, rt, rb, y0, y1);
     };
@@ -172,5 +175,130 @@ bool drawNearestAffine(const FrameRows& out, const QRect& clip, const QImage& pi
         part(c[0], c[1], c[3], c[2], c[3].y, c[1].y);
         part(c[1], c[2], c[3], c[2], c[1].y, c[2].y);
     }
+}
+
+// An edge of an outline as the painter's scan converter keeps it: its crossing of the first row's
+// middle in 16.16, its step per row, and its rows.
+struct Edge
+{
+    qint64 x, step;
+    int top, bottom;
+};
+
+// The edge from a to b (in 1/64 pixel), over the rows [top, bottom] it spans there.
+std::optional<Edge> edgeOf(QPoint a, QPoint b, int top, int bottom)
+{
+    if (a.y() > b.y()) std::swap(a, b);
+    const int first = std::max(top, (a.y() + 32) >> 6), last = std::min(bottom, (b.y() - 32) >> 6);
+    if (first > last) return std::nullopt;
+    const qint64 ax = 0x8000 + qint64(a.x()) * 1024;
+    if (b.x() == a.x()) return Edge{ax, 0, first, last};
+    const double slope = (b.x() - a.x()) / double(b.y() - a.y());
+    const qint64 step = qint64(slope * 65536.);
+    const qint64 x = ax + ((step * ((qint64(first) << 16) + 0x8000 - qint64(a.y()) * 1024)) >> 16);
+    return Edge{x, step, first, last};
+}
+
+QPoint toSixtyFourths(const QPainterPath::Element& e)
+{
+    return QPoint(int(long(e.x * 64)), int(long(e.y * 64)));
+}
+
+// A target under 16 pixels either way: the painter fills the mapped rectangle as an outline (row
+// by row between its edges) and reads each run of pixels through the inverse map from the middle
+// of the run's first pixel, in 16.16 steps where the map's numbers are small, else in doubles.
+bool drawOutlined(const FrameRows& out, const QRect& rows, const QImage& picture, const QTransform& map,
+                  const QRectF& target, const QRectF& cut)
+{
+    QPainterPath rectangle;
+    rectangle.addRect(target);
+    const QPainterPath outline = map.map(rectangle);
+    const QRectF bounds = outline.controlPointRect();
+    // Edges that reach the frame's sides are cut there by rules of their own; those stay the painter's.
+    if (!(bounds.left() >= 2 && bounds.right() <= out.width() - 2)) return false;
+    const int top = std::max(rows.top(), int(bounds.top() + 0.5));
+    const int bottom = std::min(rows.bottom(), int(bounds.bottom() - 0.5));
+    if (top > bottom) return true;
+    std::vector<Edge> edges;
+    const int n = outline.elementCount();
+    for (int i = 1; i <= n; ++i) {
+        const QPoint a = toSixtyFourths(outline.elementAt(i - 1)), b = toSixtyFourths(outline.elementAt(i % n));
+        if (i == n && a == b) break;
+        if (auto e = edgeOf(a, b, top, bottom)) edges.push_back(*e);
+    }
+
+    QTransform placed = map;
+    placed.translate(target.x(), target.y());
+    placed.translate(-cut.x(), -cut.y());
+    const QTransform inverse = (QTransform::fromTranslate(1.0 / 65536, 1.0 / 65536) * placed).inverted();
+    const double m11 = inverse.m11(), m12 = inverse.m12(), m21 = inverse.m21(), m22 = inverse.m22();
+    const double dx = inverse.dx(), dy = inverse.dy();
+    const double f1 = m11 * m11 + m21 * m21, f2 = m12 * m12 + m22 * m22;
+    const bool fixedPoint = f1 < 1e4 && f2 < 1e4 && f1 > 1.0 / 65536 && f2 > 1.0 / 65536 && qAbs(dx) < 1e4 &&
+                            qAbs(dy) < 1e4;
+    const int u1 = int(cut.x()), v1 = int(cut.y());
+    const int u2 = std::min(int(std::ceil(cut.right())), picture.width()) - 1;
+    const int v2 = std::min(int(std::ceil(cut.bottom())), picture.height()) - 1;
+    const uchar* bits = picture.constBits();
+    const qsizetype stride = picture.bytesPerLine();
+    auto at = [&](int u, int v) {
+        return reinterpret_cast<const quint32*>(bits + std::clamp(v, v1, v2) * stride) + std::clamp(u, u1, u2);
+    };
+    auto read = [&](int u, int v) { return *at(u, v) | 0xff000000u; };
+    auto run = [&](int x, int y, int length) {
+        quint32* line = out.row(y) + x;
+        const double cx = x + 0.5, cy = y + 0.5;
+        // The rows further down are fetched ahead, as for the wider targets; a narrow target
+        // reads a new cache line for nearly every pixel.
+        for (int i = 0; i < length; i += 2) {
+            const double ax = cx + i, ay = cy + rowsAhead;
+            __builtin_prefetch(at(int(m21 * ay + m11 * ax + dx), int(m22 * ay + m12 * ax + dy)));
+        }
+        if (fixedPoint) {
+            int fx = int((m21 * cy + m11 * cx + dx) * 65536), fy = int((m22 * cy + m12 * cx + dy) * 65536);
+            const int fdx = int(m11 * 65536), fdy = int(m12 * 65536);
+            for (int i = 0; i < length; ++i, fx += fdx, fy += fdy)
+                line[i] = read(fx >> 16, fy >> 16);
+        } else {
+            // An affine map's third coordinate stays 1, so the painter's division leaves these as they are.
+            double fx = m21 * cy + m11 * cx + dx, fy = m22 * cy + m12 * cx + dy;
+            for (int i = 0; i < length; ++i, fx += m11, fy += m12)
+                line[i] = read(qFloor(fx), qFloor(fy));
+        }
+    };
+
+    // Each row is filled between the edges that cross it, taken in order, odd-even.
+    std::vector<qint64> crossings;
+    for (int y = top; y <= bottom; ++y) {
+        crossings.clear();
+        for (const Edge& e : edges)
+            if (e.top <= y && y <= e.bottom) crossings.push_back(e.x + qint64(y - e.top) * e.step);
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const int from = int(crossings[i] >> 16), to = int(crossings[i + 1] >> 16);
+            if (to > from) run(from, y, to - from);
+        }
+    }
     return true;
 }
+
+} // namespace
+
+bool drawNearestAffine(const FrameRows& out, const QRect& clip, const QImage& picture, const QTransform& map,
+                       const QRectF& source)
+{
+    if (picture.format() != QImage::Format_RGB32) return false;
+    if (map.type() <= QTransform::TxScale || !map.isAffine()) return false;
+    QRectF target, cut;
+    if (!cutToPicture(picture, source, target, cut) || target.isEmpty()) return true;
+    const QRectF bounds = map.mapRect(target);
+    const double limit = 0x7fff;
+    if (bounds.left() < -limit || bounds.top() < -limit || bounds.right() > limit || bounds.bottom() > limit ||
+        target.width() > limit || target.height() > limit)
+        return false;
+    const QRect rows = clip.intersected(QRect(0, 0, out.width(), out.height()));
+    if (bounds.width() < 16 || bounds.height() < 16) return drawOutlined(out, rows, picture, map, target, cut);
+    drawTransformed(out, rows, picture, map, target, cut);
+    return true;
+}
+

@@ -1,5 +1,6 @@
 // The cube's own drawing of sheared picture strips against the painter drawing the same strips:
-// every pixel the same, for strips of every slant and size, cut by bands anywhere.
+// every pixel the same, for strips of every slant and size (narrow ones are filled as outlines by
+// the painter, wider ones split into trapezoids), cut by bands anywhere.
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -55,7 +56,7 @@ TEST(NearestAffine, DrawsEveryStripPixelForPixelAsThePainterDoes)
 {
     QRandomGenerator rng(11);
     int drawn = 0;
-    for (QSize size : {QSize(640, 360), QSize(1920, 1080), QSize(300, 900)}) {
+    for (QSize size : {QSize(640, 360), QSize(1920, 1080), QSize(300, 900), QSize(3840, 240)}) {
         const QImage picture = patterned(size);
         for (int trial = 0; trial < 120; ++trial) {
             const bool turned = trial % 2;
@@ -65,6 +66,7 @@ TEST(NearestAffine, DrawsEveryStripPixelForPixelAsThePainterDoes)
             QImage painted(size, QImage::Format_RGB32);
             painted.fill(Qt::black);
             QImage own = painted;
+            const QImage before = painted;
             {
                 QPainter g(&painted);
                 g.setClipRect(rows);
@@ -73,9 +75,8 @@ TEST(NearestAffine, DrawsEveryStripPixelForPixelAsThePainterDoes)
             }
             FrameRows frame(own);
             if (!drawNearestAffine(frame, rows, picture, strip.map, strip.source)) {
-                // Declined: the painter would go another way here, so nothing may be drawn.
-                const QRectF target = strip.map.mapRect(strip.source.intersected(QRectF(picture.rect())));
-                EXPECT_TRUE(target.width() < 16 || target.height() < 16) << trial;
+                // Declined: the painter would go another way, so nothing may be drawn.
+                EXPECT_EQ(own, before) << trial;
                 continue;
             }
             ++drawn;
@@ -84,7 +85,7 @@ TEST(NearestAffine, DrawsEveryStripPixelForPixelAsThePainterDoes)
                                     << rows.bottom();
         }
     }
-    EXPECT_GT(drawn, 120); // the larger pictures' strips are drawn here, the smaller's mostly not
+    EXPECT_GT(drawn, 400); // all but strips reaching the frame's sides
 }
 
 TEST(NearestAffine, LeavesToThePainterWhatItDrawsAnotherWay)
@@ -97,7 +98,7 @@ TEST(NearestAffine, LeavesToThePainterWhatItDrawsAnotherWay)
     const QRect all(0, 0, 200, 100);
     const QRectF source(0, 0, 200, 100);
     EXPECT_FALSE(drawNearestAffine(frame, all, picture, QTransform::fromScale(0.5, 0.5), source)); // scale only
-    EXPECT_FALSE(drawNearestAffine(frame, all, picture, QTransform(0.05, 0.02, 0, 1, 0, 0), source)); // narrow
+    EXPECT_FALSE(drawNearestAffine(frame, all, picture, QTransform(0.05, 0.02, 0, 1, 0, 0), source)); // at the side
     QTransform projective;
     projective.setMatrix(1, 0, 0.001, 0.2, 1, 0, 0, 0, 1);
     EXPECT_FALSE(drawNearestAffine(frame, all, picture, projective, source));
