@@ -55,14 +55,16 @@ void drawTrapezoid(const FrameRows& out, const QRect& clip, const QImage& pictur
         const qint64 iu = u >> 16, iv = v >> 16;
         return iu >= u1 && iu <= u2 && iv >= v1 && iv <= v2;
     };
+    const qint64 fetchEvery = std::clamp<qint64>(0x100000 / std::max<qint64>(1, std::abs(s.dudx)), 1, 16);
+    const bool longRuns = std::abs(s.dvdx) < 0x10000 / 16;
     for (qint64 y = fromY; y < toY; ++y, left += leftStep, right += rightStep) {
         const qint64 x0 = std::max<qint64>(left >> 16, clip.left());
         const qint64 x1 = std::min<qint64>(right >> 16, qint64(clip.left()) + clip.width());
         if (x0 >= x1) continue;
         const qint64 u = x0 * s.dudx + y * s.dudy + s.u0, v = x0 * s.dvdx + y * s.dvdy + s.v0;
-        // A cache line holds 16 pixels; one fetch per 8 covers any slant.
+        // One fetch per cache line of 16 pixels.
         const qint64 aheadU = u + rowsAhead * s.dudy, aheadV = v + rowsAhead * s.dvdy;
-        for (qint64 i = 0; i < x1 - x0; i += 8)
+        for (qint64 i = 0; i < x1 - x0; i += fetchEvery)
             __builtin_prefetch(pixelAt(aheadU + i * s.dudx, aheadV + i * s.dvdx));
         // Only the ends of a row can fall outside the picture (u and v are linear in x), so the
         // pixels between are read unchecked.
@@ -73,8 +75,9 @@ void drawTrapezoid(const FrameRows& out, const QRect& clip, const QImage& pictur
         qint64 end = x1, eu = u + (x1 - 1 - x0) * s.dudx, ev = v + (x1 - 1 - x0) * s.dvdx;
         for (; end > x && !inside(eu, ev); --end, eu -= s.dudx, ev -= s.dvdx) {
         }
-        // In runs along one picture row: a shallow slant changes rows only every few pixels.
-        while (x < end) {
+        // In runs along one picture row where a shallow slant changes rows only every so many
+        // pixels (working out a run's length costs a division).
+        while (x < end && longRuns) {
             const quint32* row = reinterpret_cast<const quint32*>(bits + (pv >> 16) * stride);
             qint64 n = end - x;
             if (s.dvdx > 0)
@@ -85,6 +88,8 @@ void drawTrapezoid(const FrameRows& out, const QRect& clip, const QImage& pictur
                 line[x] = row[pu >> 16];
             pv += n * s.dvdx;
         }
+        for (; x < end; ++x, pu += s.dudx, pv += s.dvdx)
+            line[x] = reinterpret_cast<const quint32*>(bits + (pv >> 16) * stride)[pu >> 16];
         for (; x < x1; ++x, pu += s.dudx, pv += s.dvdx)
             line[x] = *pixelAt(pu, pv);
     }
@@ -245,36 +250,48 @@ bool drawOutlined(const FrameRows& out, const QRect& rows, const QImage& picture
         return reinterpret_cast<const quint32*>(bits + std::clamp(v, v1, v2) * stride) + std::clamp(u, u1, u2);
     };
     auto read = [&](int u, int v) { return *at(u, v) | 0xff000000u; };
+    // Fetching ahead in 16.16 steps: where the rows further down are read, one fetch per line.
+    const qint64 stepU = qint64(m11 * 65536), stepV = qint64(m12 * 65536);
+    const qint64 aheadU = qint64(m21 * rowsAhead * 65536), aheadV = qint64(m22 * rowsAhead * 65536);
+    const int fetchEvery = int(std::clamp<qint64>(0x100000 / std::max<qint64>(1, std::abs(stepU)), 1, 16));
+    auto floorOf = [](double v) {
+        const int i = int(v);
+        return v < i ? i - 1 : i;
+    };
     auto run = [&](int x, int y, int length) {
         quint32* line = out.row(y) + x;
         const double cx = x + 0.5, cy = y + 0.5;
-        // The rows further down are fetched ahead, as for the wider targets; a narrow target
-        // reads a new cache line for nearly every pixel.
-        for (int i = 0; i < length; i += 2) {
-            const double ax = cx + i, ay = cy + rowsAhead;
-            __builtin_prefetch(at(int(m21 * ay + m11 * ax + dx), int(m22 * ay + m12 * ax + dy)));
-        }
+        const double startU = m21 * cy + m11 * cx + dx, startV = m22 * cy + m12 * cx + dy;
+        // A narrow target reads a new cache line for nearly every pixel.
+        const qint64 fu = qint64(startU * 65536) + aheadU, fv = qint64(startV * 65536) + aheadV;
+        for (int i = 0; i < length; i += fetchEvery)
+            __builtin_prefetch(at(int((fu + i * stepU) >> 16), int((fv + i * stepV) >> 16)));
         if (fixedPoint) {
-            int fx = int((m21 * cy + m11 * cx + dx) * 65536), fy = int((m22 * cy + m12 * cx + dy) * 65536);
+            int fx = int(startU * 65536), fy = int(startV * 65536);
             const int fdx = int(m11 * 65536), fdy = int(m12 * 65536);
             for (int i = 0; i < length; ++i, fx += fdx, fy += fdy)
                 line[i] = read(fx >> 16, fy >> 16);
         } else {
             // An affine map's third coordinate stays 1, so the painter's division leaves these as they are.
-            double fx = m21 * cy + m11 * cx + dx, fy = m22 * cy + m12 * cx + dy;
+            double fx = startU, fy = startV;
             for (int i = 0; i < length; ++i, fx += m11, fy += m12)
-                line[i] = read(qFloor(fx), qFloor(fy));
+                line[i] = read(floorOf(fx), floorOf(fy));
         }
     };
 
     // Each row is filled between the edges that cross it, taken in order, odd-even.
-    std::vector<qint64> crossings;
     for (int y = top; y <= bottom; ++y) {
-        crossings.clear();
+        qint64 crossings[8];
+        int count = 0;
         for (const Edge& e : edges)
-            if (e.top <= y && y <= e.bottom) crossings.push_back(e.x + qint64(y - e.top) * e.step);
-        std::sort(crossings.begin(), crossings.end());
-        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            if (e.top <= y && y <= e.bottom && count < 8) {
+                qint64 c = e.x + qint64(y - e.top) * e.step;
+                int j = count++;
+                for (; j > 0 && crossings[j - 1] > c; --j)
+                    crossings[j] = crossings[j - 1];
+                crossings[j] = c;
+            }
+        for (int i = 0; i + 1 < count; i += 2) {
             const int from = int(crossings[i] >> 16), to = int(crossings[i + 1] >> 16);
             if (to > from) run(from, y, to - from);
         }
