@@ -532,9 +532,7 @@ private:
             // The next rows of the frame read a row or two further down the picture, along a
             // slant the hardware does not foresee.
             __builtin_prefetch(bits + std::min(y2 + 2, bounds_.bottom()) * stride + c.x1 * 4);
-            const quint32 upper = pixels::interpolate256(top[c.x1], 256 - c.dx, top[c.x2], c.dx);
-            const quint32 lower = pixels::interpolate256(bottom[c.x1], 256 - c.dx, bottom[c.x2], c.dx);
-            put(x, 0xff000000u | pixels::interpolate256(upper, 256 - dy, lower, dy));
+            put(x, 0xff000000u | pixels::bilinear256(top[c.x1], top[c.x2], bottom[c.x1], bottom[c.x2], c.dx, dy));
         }
     }
 
@@ -559,9 +557,7 @@ private:
             bound(y1, y2, bounds_.top(), bounds_.bottom());
             const auto* top = reinterpret_cast<const quint32*>(bits + y1 * stride);
             const auto* bottom = reinterpret_cast<const quint32*>(bits + y2 * stride);
-            const quint32 upper = pixels::interpolate256(top[x1], 256 - dx, top[x2], dx);
-            const quint32 lower = pixels::interpolate256(bottom[x1], 256 - dx, bottom[x2], dx);
-            put(x, 0xff000000u | pixels::interpolate256(upper, 256 - dy, lower, dy));
+            put(x, 0xff000000u | pixels::bilinear256(top[x1], top[x2], bottom[x1], bottom[x2], dx, dy));
             fx += dfx;
             fy += dfy;
             fw += dfw;

@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The per-pixel loops of the transitions on rows of RGB32 pixels, written so the compiler
 // processes many pixels per instruction. Levels t run 0..256 (256: wholly the second picture).
 namespace transition::pixels {
@@ -36,6 +40,28 @@ inline quint32 interpolate256(quint32 x, quint32 a, quint32 y, quint32 b)
     quint32 t = (((x & 0xff00ff) * a + (y & 0xff00ff) * b) >> 8) & 0xff00ff;
     quint32 u = (((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b) & 0xff00ff00;
     return u | t;
+}
+
+// The painter's bilinear sample between four pixels (tl, tr above bl, br), dx and dy of 256 toward
+// the right and lower ones: across each pair, then down between the two results.
+inline quint32 bilinear256(quint32 tl, quint32 tr, quint32 bl, quint32 br, quint32 dx, quint32 dy)
+{
+#if defined(__SSE2__)
+    // Both rows in one register, a channel in each 16-bit lane (no sum exceeds 255 * 256).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(bl), int(tl)), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(br), int(tr)), zero);
+    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - dx))),
+                                                        _mm_mullo_epi16(right, _mm_set1_epi16(short(dx)))),
+                                          8);
+    const __m128i lower = _mm_unpackhi_epi64(across, across);
+    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across, _mm_set1_epi16(short(256 - dy))),
+                                                      _mm_mullo_epi16(lower, _mm_set1_epi16(short(dy)))),
+                                        8);
+    return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
+#else
+    return interpolate256(interpolate256(tl, 256 - dx, tr, dx), 256 - dy, interpolate256(bl, 256 - dx, br, dx), dy);
+#endif
 }
 
 // x * a / 255 channel by channel, rounded as the painter rounds when it shades.
