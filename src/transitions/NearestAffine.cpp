@@ -133,7 +133,13 @@ void drawTransformed(const FrameRows& out, const QRect& rows, const QImage& pict
                      const QRectF& target, const QRectF& cut)
 {
     // The corners, the topmost first, then on round so that the second lies left of the fourth.
-    enum { TopLeft, TopRight, BottomRight, BottomLeft };
+    enum
+    {
+        TopLeft,
+        TopRight,
+        BottomRight,
+        BottomLeft
+    };
     Corner c[4];
     c[TopLeft].u = c[BottomLeft].u = cut.left();
     c[TopRight].u = c[BottomRight].u = cut.right();
@@ -147,7 +153,8 @@ void drawTransformed(const FrameRows& out, const QRect& rows, const QImage& pict
     for (int i = 1; i < 4; ++i)
         if (c[i].y < c[top].y) top = i;
     std::rotate(c, c + top, c + 4);
-    if ((c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[3].x - c[0].x) * (c[1].y - c[0].y) > 0) std::swap(c[1], c[3]);
+    if ((c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[3].x - c[0].x) * (c[1].y - c[0].y) > 0)
+        std::swap(c[1], c[3]);
 
     // Picture coordinates as a linear function of frame coordinates, from two sides of the quad.
     const Corner a{c[1].x - c[0].x, c[1].y - c[0].y, c[1].u - c[0].u, c[1].v - c[0].v};
@@ -165,12 +172,12 @@ void drawTransformed(const FrameRows& out, const QRect& rows, const QImage& pict
     s.dvdy = int(m22 * 0x10000);
     s.u0 = qCeil((0.5 * m11 + 0.5 * m12 + mdx) * 0x10000) - 1;
     s.v0 = qCeil((0.5 * m21 + 0.5 * m22 + mdy) * 0x10000) - 1;
-    const int x1 = qFloor(cut.left()), y1 = qFloor(cut.top()), x2 = qCeil(cut.right()), y2 = qCeil(cut.bottom());
+    const int x1 = qFloor(cut.left()), y1 = qFloor(cut.top()), x2 = qCeil(cut.right()),
+              y2 = qCeil(cut.bottom());
     s.source = QRect(x1, y1, x2 - x1, y2 - y1);
 
-    auto part = [&](const Corner& lt, const Corner& lb, const Corner& rt, const Corner& rb, double y0, double y1) {
-        drawTrapezoid(out, rows, picture, s, lt, lb, rt, rb, y0, y1);
-    };
+    auto part = [&](const Corner& lt, const Corner& lb, const Corner& rt, const Corner& rb, double y0,
+                    double y1) { drawTrapezoid(out, rows, picture, s, lt, lb, rt, rb, y0, y1); };
     if (c[1].y < c[3].y) {
         part(c[0], c[1], c[0], c[3], c[0].y, c[1].y);
         part(c[1], c[2], c[0], c[3], c[1].y, c[3].y);
@@ -227,7 +234,8 @@ bool drawOutlined(const FrameRows& out, const QRect& rows, const QImage& picture
     std::vector<Edge> edges;
     const int n = outline.elementCount();
     for (int i = 1; i <= n; ++i) {
-        const QPoint a = toSixtyFourths(outline.elementAt(i - 1)), b = toSixtyFourths(outline.elementAt(i % n));
+        const QPoint a = toSixtyFourths(outline.elementAt(i - 1)),
+                     b = toSixtyFourths(outline.elementAt(i % n));
         if (i == n && a == b) break;
         if (auto e = edgeOf(a, b, top, bottom)) edges.push_back(*e);
     }
@@ -239,15 +247,16 @@ bool drawOutlined(const FrameRows& out, const QRect& rows, const QImage& picture
     const double m11 = inverse.m11(), m12 = inverse.m12(), m21 = inverse.m21(), m22 = inverse.m22();
     const double dx = inverse.dx(), dy = inverse.dy();
     const double f1 = m11 * m11 + m21 * m21, f2 = m12 * m12 + m22 * m22;
-    const bool fixedPoint = f1 < 1e4 && f2 < 1e4 && f1 > 1.0 / 65536 && f2 > 1.0 / 65536 && qAbs(dx) < 1e4 &&
-                            qAbs(dy) < 1e4;
+    const bool fixedPoint =
+        f1 < 1e4 && f2 < 1e4 && f1 > 1.0 / 65536 && f2 > 1.0 / 65536 && qAbs(dx) < 1e4 && qAbs(dy) < 1e4;
     const int u1 = int(cut.x()), v1 = int(cut.y());
     const int u2 = std::min(int(std::ceil(cut.right())), picture.width()) - 1;
     const int v2 = std::min(int(std::ceil(cut.bottom())), picture.height()) - 1;
     const uchar* bits = picture.constBits();
     const qsizetype stride = picture.bytesPerLine();
     auto at = [&](int u, int v) {
-        return reinterpret_cast<const quint32*>(bits + std::clamp(v, v1, v2) * stride) + std::clamp(u, u1, u2);
+        return reinterpret_cast<const quint32*>(bits + std::clamp(v, v1, v2) * stride) +
+               std::clamp(u, u1, u2);
     };
     auto read = [&](int u, int v) { return *at(u, v) | 0xff000000u; };
     // Fetching ahead in 16.16 steps: where the rows further down are read, one fetch per line.
@@ -310,12 +319,12 @@ bool drawNearestAffine(const FrameRows& out, const QRect& clip, const QImage& pi
     if (!cutToPicture(picture, source, target, cut) || target.isEmpty()) return true;
     const QRectF bounds = map.mapRect(target);
     const double limit = 0x7fff;
-    if (bounds.left() < -limit || bounds.top() < -limit || bounds.right() > limit || bounds.bottom() > limit ||
-        target.width() > limit || target.height() > limit)
+    if (bounds.left() < -limit || bounds.top() < -limit || bounds.right() > limit ||
+        bounds.bottom() > limit || target.width() > limit || target.height() > limit)
         return false;
     const QRect rows = clip.intersected(QRect(0, 0, out.width(), out.height()));
-    if (bounds.width() < 16 || bounds.height() < 16) return drawOutlined(out, rows, picture, map, target, cut);
+    if (bounds.width() < 16 || bounds.height() < 16)
+        return drawOutlined(out, rows, picture, map, target, cut);
     drawTransformed(out, rows, picture, map, target, cut);
     return true;
 }
-

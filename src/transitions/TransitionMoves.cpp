@@ -532,7 +532,8 @@ private:
             // The next rows of the frame read a row or two further down the picture, along a
             // slant the hardware does not foresee.
             __builtin_prefetch(bits + std::min(y2 + 2, bounds_.bottom()) * stride + c.x1 * 4);
-            put(x, 0xff000000u | pixels::bilinear256(top[c.x1], top[c.x2], bottom[c.x1], bottom[c.x2], c.dx, dy));
+            put(x, 0xff000000u |
+                       pixels::bilinear256(top[c.x1], top[c.x2], bottom[c.x1], bottom[c.x2], c.dx, dy));
         }
     }
 
@@ -654,8 +655,8 @@ struct CubeFace
 };
 
 // One face of the cube within `rows` of the frame: its picture, its shading, its outline.
-void drawCubeFace(QPainter& g, const BandCanvas& canvas, const CubeFace& f, const FrameRows& out, const QRect& rows,
-                  const TransitionState& s, double p)
+void drawCubeFace(QPainter& g, const BandCanvas& canvas, const CubeFace& f, const FrameRows& out,
+                  const QRect& rows, const TransitionState& s, double p)
 {
     if (f.strips.empty()) {
         g.save();
@@ -763,7 +764,8 @@ BandDrawer renderCube(const TransitionState& s, double p, const FrameRows& out)
             const QRect rows(0, y0, out.width(), std::min(rowsAtOnce, band.y1 - y0));
             g.setClipRect(rows);
             if (perspective) fillRows(out, 0xff000000u, {rows.top(), rows.bottom() + 1});
-            for (const CubeFace& f : faces) drawCubeFace(g, canvas, f, out, rows, s, p);
+            for (const CubeFace& f : faces)
+                drawCubeFace(g, canvas, f, out, rows, s, p);
         }
     };
 }

@@ -51,16 +51,19 @@ inline quint32 bilinear256(quint32 tl, quint32 tr, quint32 bl, quint32 br, quint
     const __m128i zero = _mm_setzero_si128();
     const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(bl), int(tl)), zero);
     const __m128i right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(br), int(tr)), zero);
-    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - dx))),
-                                                        _mm_mullo_epi16(right, _mm_set1_epi16(short(dx)))),
-                                          8);
+    const __m128i across =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - dx))),
+                                     _mm_mullo_epi16(right, _mm_set1_epi16(short(dx)))),
+                       8);
     const __m128i lower = _mm_unpackhi_epi64(across, across);
-    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across, _mm_set1_epi16(short(256 - dy))),
-                                                      _mm_mullo_epi16(lower, _mm_set1_epi16(short(dy)))),
-                                        8);
+    const __m128i down =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across, _mm_set1_epi16(short(256 - dy))),
+                                     _mm_mullo_epi16(lower, _mm_set1_epi16(short(dy)))),
+                       8);
     return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
 #else
-    return interpolate256(interpolate256(tl, 256 - dx, tr, dx), 256 - dy, interpolate256(bl, 256 - dx, br, dx), dy);
+    return interpolate256(interpolate256(tl, 256 - dx, tr, dx), 256 - dy,
+                          interpolate256(bl, 256 - dx, br, dx), dy);
 #endif
 }
 

@@ -45,7 +45,8 @@ Strip randomStrip(QRandomGenerator& rng, QSize size, bool turned)
             *q = QPointF(q->y(), q->x());
     }
     Strip s;
-    QTransform::quadToQuad(QPolygonF({stl, str, str + sbl - stl, sbl}), QPolygonF({tl, tr, tr + bl - tl, bl}), s.map);
+    QTransform::quadToQuad(QPolygonF({stl, str, str + sbl - stl, sbl}), QPolygonF({tl, tr, tr + bl - tl, bl}),
+                           s.map);
     s.source = QRectF(stl, str + sbl - stl).normalized().adjusted(-1, -1, 1, 1);
     return s;
 }
@@ -97,8 +98,10 @@ TEST(NearestAffine, LeavesToThePainterWhatItDrawsAnotherWay)
     FrameRows frame(out);
     const QRect all(0, 0, 200, 100);
     const QRectF source(0, 0, 200, 100);
-    EXPECT_FALSE(drawNearestAffine(frame, all, picture, QTransform::fromScale(0.5, 0.5), source)); // scale only
-    EXPECT_FALSE(drawNearestAffine(frame, all, picture, QTransform(0.05, 0.02, 0, 1, 0, 0), source)); // at the side
+    EXPECT_FALSE(
+        drawNearestAffine(frame, all, picture, QTransform::fromScale(0.5, 0.5), source)); // scale only
+    EXPECT_FALSE(
+        drawNearestAffine(frame, all, picture, QTransform(0.05, 0.02, 0, 1, 0, 0), source)); // at the side
     QTransform projective;
     projective.setMatrix(1, 0, 0.001, 0.2, 1, 0, 0, 0, 1);
     EXPECT_FALSE(drawNearestAffine(frame, all, picture, projective, source));

@@ -17,9 +17,11 @@ TEST(TransitionPixels, BilinearSampleIsAcrossThenDownChannelByChannel)
         for (quint32& v : p)
             v = i < 2000 ? extremes[rng.bounded(5)] : rng.generate();
         const quint32 dx = rng.bounded(257), dy = rng.bounded(257); // both ends included
-        const quint32 expected = pixels::interpolate256(pixels::interpolate256(p[0], 256 - dx, p[1], dx), 256 - dy,
-                                                        pixels::interpolate256(p[2], 256 - dx, p[3], dx), dy);
+        const quint32 expected =
+            pixels::interpolate256(pixels::interpolate256(p[0], 256 - dx, p[1], dx), 256 - dy,
+                                   pixels::interpolate256(p[2], 256 - dx, p[3], dx), dy);
         ASSERT_EQ(pixels::bilinear256(p[0], p[1], p[2], p[3], dx, dy), expected)
-            << std::hex << p[0] << " " << p[1] << " " << p[2] << " " << p[3] << std::dec << " at " << dx << "," << dy;
+            << std::hex << p[0] << " " << p[1] << " " << p[2] << " " << p[3] << std::dec << " at " << dx
+            << "," << dy;
     }
 }

@@ -199,8 +199,8 @@ TEST(TransitionReferenceFrames, TheTurningCubesAtAScreenSizeLookAsThePainterDraw
                 TransitionRenderer::setPainterOnly(false);
                 const QImage drawn = frameAt(e, alternative, 3, progress, size);
                 const Difference d = largestDifference(drawn, painted, drawn.rect());
-                EXPECT_EQ(d.level, 0) << "effect " << e << (alternative ? " (alternative)" : "") << " at "
-                                      << progress << ": " << d.level << " levels at " << d.at.x() << ","
-                                      << d.at.y();
+                EXPECT_EQ(d.level, 0)
+                    << "effect " << e << (alternative ? " (alternative)" : "") << " at " << progress << ": "
+                    << d.level << " levels at " << d.at.x() << "," << d.at.y();
             }
 }
