@@ -750,23 +750,15 @@ BandDrawer renderCube(const TransitionState& s, double p, const FrameRows& out)
         if (phi > 1e-3) face(s.to, onTo, 0.55 * std::cos(phi));
     }
     return [&s, p, &out, perspective, faces = std::move(faces)](const Band& band) {
+        if (perspective) fillRows(out, 0xff000000u, band);
         BandCanvas canvas(out, band);
         QPainter& g = canvas.painter();
         // Nearest sampling: a moving face shows no difference, and it is several times faster.
         g.setRenderHint(QPainter::SmoothPixmapTransform, false);
         g.setRenderHint(QPainter::Antialiasing, false);
-        // A few rows at a time, every layer in turn: the rows stay in the cache from the black
-        // ground through the faces to their shading, instead of going to memory once per layer.
-        // Smoothed outlines are drawn the band at once: cut into short runs they come out
-        // differently where the runs meet.
-        const int rowsAtOnce = s.setup.alternative ? band.height() : 64;
-        for (int y0 = band.y0; y0 < band.y1; y0 += rowsAtOnce) {
-            const QRect rows(0, y0, out.width(), std::min(rowsAtOnce, band.y1 - y0));
-            g.setClipRect(rows);
-            if (perspective) fillRows(out, 0xff000000u, {rows.top(), rows.bottom() + 1});
-            for (const CubeFace& f : faces)
-                drawCubeFace(g, canvas, f, out, rows, s, p);
-        }
+        const QRect rows(0, band.y0, out.width(), band.height());
+        for (const CubeFace& f : faces)
+            drawCubeFace(g, canvas, f, out, rows, s, p);
     };
 }
 
