@@ -151,10 +151,11 @@ TEST_P(KilledWrite, FileReadsBackOldOrNewAfterAThousandKills)
     probe.start(KIVRO_WRITE_PROBE, {f.kind, folder, "serve"});
     ASSERT_TRUE(probe.waitForStarted());
     // The checked run (memory and behaviour checks) looks for faults of the writer, which show in
-    // the first kills as in the last; the thousand are the plain run's.
+    // the first kills as in the last; the thousand are the plain run's. Its kills go on past 200
+    // until some have fallen on each side of the switch (a short write may take several hundred).
     const int kills = qEnvironmentVariableIsSet("KIVRO_SANITIZED") ? 200 : 1000;
     int bothSeen = 0;
-    for (int kill = 0; kill < kills; ++kill) {
+    for (int kill = 0; kill < 1000 && (kill < kills || bothSeen != 3); ++kill) {
         probe.write("start\n");
         const QList<QByteArray> ready = readLine(probe).split(' ');
         ASSERT_EQ(ready.size(), 3) << "kill " << kill;
