@@ -151,18 +151,21 @@ TEST_P(KilledWrite, FileReadsBackOldOrNewAfterAThousandKills)
     probe.start(KIVRO_WRITE_PROBE, {f.kind, folder, "serve"});
     ASSERT_TRUE(probe.waitForStarted());
     // The checked run (memory and behaviour checks) looks for faults of the writer, which show in
-    // the first kills as in the last; the thousand are the plain run's. Its kills go on past 200
-    // until some have fallen on each side of the switch (a short write may take several hundred).
+    // the first kills as in the last; the thousand are the plain run's.
     const int kills = qEnvironmentVariableIsSet("KIVRO_SANITIZED") ? 200 : 1000;
     int bothSeen = 0;
-    for (int kill = 0; kill < 1000 && (kill < kills || bothSeen != 3); ++kill) {
+    long long widen = 1;
+    for (int kill = 0; kill < kills; ++kill) {
         probe.write("start\n");
         const QList<QByteArray> ready = readLine(probe).split(' ');
         ASSERT_EQ(ready.size(), 3) << "kill " << kill;
-        // Anywhere within the next two writes.
+        // Anywhere within the next two writes, timed by the first (the smaller content). The larger
+        // one can take much longer, most of all under the checks: while no kill has yet fallen
+        // after a switch, the span widens every 25 kills.
+        if (kill % 25 == 24 && bothSeen != 3) widen = std::min<long long>(widen * 2, 64);
         const long long writeMicros = ready[2].toLongLong();
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<long long>(0, 2 * writeMicros)(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<long long>(0, 2 * writeMicros * widen)(random)));
         ::kill(ready[1].toInt(), SIGKILL);
         probe.write("reap\n");
         ASSERT_EQ(readLine(probe), "killed") << "kill " << kill;
