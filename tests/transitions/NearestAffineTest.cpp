@@ -76,7 +76,7 @@ TEST(NearestAffine, DrawsEveryStripPixelForPixelAsThePainterDoes)
             }
             FrameRows frame(own);
             if (!drawNearestAffine(frame, rows, picture, strip.map, strip.source)) {
-                // Declined: the painter would go another way, so nothing may be drawn.
+                // Declined (a strip reaching the frame's sides): left to the painter, nothing drawn.
                 EXPECT_EQ(own, before) << trial;
                 continue;
             }

@@ -182,8 +182,9 @@ TEST(TransitionReferenceFrames, EveryEffectAtALargerSizeLooksTheSameDrawnWholeOr
                 }
 }
 
-// At screen sizes the turning cubes draw their strips themselves (below 16 pixels a strip is left
-// to the painter, so the sizes above never see this); the frames are still the painter's.
+// At a screen size the turning cubes' strips are mostly wide (split into trapezoids) where the
+// small sizes above have only narrow ones (filled as outlines); either way the frames are still the
+// painter's, to the pixel.
 TEST(TransitionReferenceFrames, TheTurningCubesAtAScreenSizeLookAsThePainterDrawsThem)
 {
     struct Painter
