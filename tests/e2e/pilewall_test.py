@@ -2,7 +2,9 @@
 
 Screenshots go to $KIVRO_SHOTS when it is set (to look at them), else to the test's HOME."""
 
+import functools
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -19,42 +21,48 @@ WHITE = (255, 255, 255)
 
 
 def pixels(path, scale="25%"):
-    """The screenshot scaled down with point sampling, as a list of (x, y, (r, g, b))."""
-    out = subprocess.run(["convert", path, "-sample", scale, "-depth", "8", "txt:-"],
-                         capture_output=True, text=True, check=True).stdout
-    found = []
-    for line in out.splitlines()[1:]:
-        where, rest = line.split(":", 1)
-        x, y = (int(v) for v in where.split(","))
-        inner = rest.split("(", 1)[1].split(")", 1)[0]
-        found.append((x, y, tuple(int(float(v)) for v in inner.split(",")[:3])))
-    return found
+    """The screenshot scaled down with point sampling, as a list of (x, y, (r, g, b)).
+
+    Read as binary PPM: ImageMagick's text output takes seconds per screenshot on a loaded
+    machine, long enough for the wall to pan by unseen."""
+    out = subprocess.run(["convert", path, "-sample", scale, "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True).stdout
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", out)
+    assert header, path
+    width, height = int(header[1]), int(header[2])
+    data = out[header.end():]
+    return [(i % width, i // width, tuple(data[3 * i:3 * i + 3])) for i in range(width * height)]
 
 
-def colour_counts(path):
+@functools.lru_cache(maxsize=None)
+def matching_pictures(c):
+    """The picture colours a screen colour stands for (a screenshot has few distinct colours)."""
+    return tuple(rgb for rgb in PICTURE_COLOURS if close_to(c, rgb, 30))
+
+
+def colour_counts(found):
     """How many sampled pixels show each picture colour, and how many are print-white."""
     counts = {rgb: 0 for rgb in PICTURE_COLOURS}
     white = 0
-    for _, _, c in pixels(path):
-        for rgb in PICTURE_COLOURS:
-            if close_to(c, rgb, 30):
-                counts[rgb] += 1
+    for _, _, c in found:
+        for rgb in matching_pictures(c):
+            counts[rgb] += 1
         white += close_to(c, WHITE, 8)
     return counts, white
 
 
-def picture_centre(path):
+def picture_centre(found):
     """The centre of the picture-coloured pixels, as fractions of the screen; None when none."""
-    found = [(x, y) for x, y, c in pixels(path) if any(close_to(c, rgb, 30) for rgb in PICTURE_COLOURS)]
-    if not found:
+    inside = [(x, y) for x, y, c in found if matching_pictures(c)]
+    if not inside:
         return None
-    width = max(x for x, _, _ in pixels(path)) + 1
-    height = max(y for _, y, _ in pixels(path)) + 1
-    return (sum(x for x, _ in found) / len(found) / width, sum(y for _, y in found) / len(found) / height)
+    width = max(x for x, _, _ in found) + 1
+    height = max(y for _, y, _ in found) + 1
+    return (sum(x for x, _ in inside) / len(inside) / width, sum(y for _, y in inside) / len(inside) / height)
 
 
-def shown_colours(path, least=40):
-    counts, _ = colour_counts(path)
+def shown_colours(found, least=40):
+    counts, _ = colour_counts(found)
     return {rgb for rgb, n in counts.items() if n >= least}
 
 
@@ -102,20 +110,20 @@ class PileAndWall(E2ETest):
         if not self.wait_for(lambda: os.path.exists(pile)):
             self.fail("no pile file: " + app.stop())
         first = self.shot(home, "pile-1.png")
-        self.assertGreaterEqual(len(shown_colours(first, 20)), 1)
+        self.assertGreaterEqual(len(shown_colours(pixels(first), 20)), 1)
 
         # Five more photos land on the same pile: more prints, each with its white border.
-        self.assertTrue(self.wait_for(lambda: len(shown_colours(self.shot(home, "pile-n.png"))) >= 4, timeout=30),
-                        f"the pile did not grow: {colour_counts(os.path.join(self.shots or home.dir, 'pile-n.png'))}")
+        self.assertTrue(self.wait_for(lambda: len(shown_colours(pixels(self.shot(home, "pile-n.png")))) >= 4, timeout=30),
+                        f"the pile did not grow: {colour_counts(pixels(os.path.join(self.shots or home.dir, 'pile-n.png')))}")
         grown = self.shot(home, "pile-grown.png")
-        counts, white = colour_counts(grown)
+        counts, white = colour_counts(pixels(grown))
         self.assertGreater(white, 200, "no print borders")
         self.assertTrue(app.alive())
 
         # 0 clears the pile: the next photo starts a new one, alone on the background.
         self.x.run("xdotool", "key", "0")
         self.assertTrue(self.wait_for(lambda: not os.path.exists(pile), timeout=2), "the pile file stayed")
-        self.assertTrue(self.wait_for(lambda: len(shown_colours(self.shot(home, "pile-cleared.png"), 20)) == 1,
+        self.assertTrue(self.wait_for(lambda: len(shown_colours(pixels(self.shot(home, "pile-cleared.png")), 20)) == 1,
                                       timeout=20), "the pile was not cleared")
         self.assertTrue(app.alive())
         self.x.run("xdotool", "key", "Escape")
@@ -137,7 +145,7 @@ class PileAndWall(E2ETest):
         first = self.shot(home, "wall-1.png")
         corner = self.x.pixel(20, 20)
         self.assertTrue(corner[0] > 180 and corner[1] > 150 and corner[2] < 170, f"no wallpaper: {corner}")
-        self.assertEqual(len(shown_colours(first)), 1)
+        self.assertEqual(len(shown_colours(pixels(first))), 1)
 
         # Watch the next pans ("Slow": 4.5 s each, so a loaded machine still catches them): while
         # one runs, the pictures are off the middle of the screen, or two are on it at once.
@@ -145,9 +153,10 @@ class PileAndWall(E2ETest):
         end = time.time() + 90  # ends as soon as both are seen; a loaded machine pans slowly
         while time.time() < end and (panning < 3 or len(seen) < 4):
             path = self.shot(home, f"wall-{i:02d}.png")
-            colours = shown_colours(path, 20)
+            found = pixels(path)
+            colours = shown_colours(found, 20)
             seen |= colours
-            centre = picture_centre(path)
+            centre = picture_centre(found)
             moved = centre is not None and (abs(centre[0] - 0.5) > 0.05 or abs(centre[1] - 0.5) > 0.05)
             if len(colours) >= 2 or moved:
                 panning += 1
