@@ -4,6 +4,7 @@ kivro binary, real input through xdotool, screenshots through ImageMagick's impo
 import ctypes
 import ctypes.util
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -82,6 +83,11 @@ class XServer:
             count += all(v < limit for v in rgb)
         return count
 
+    def grab(self):
+        """The whole screen at one moment, for several looks that must agree in time."""
+        return Frame(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                                    capture_output=True, check=True, timeout=30).stdout)
+
     def cursor_visible(self):
         """Whether the pointer's current image has any opaque pixel (a blank cursor has none)."""
         x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
@@ -144,6 +150,30 @@ class XServer:
             self.proc.wait(5)
         except subprocess.TimeoutExpired:
             self.proc.kill()
+
+
+class Frame:
+    """A screenshot held as binary PPM."""
+
+    def __init__(self, ppm):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        if not header:
+            raise ValueError("not a binary PPM screenshot")
+        self.width, self.height = int(header[1]), int(header[2])
+        self.data = ppm[header.end():]
+
+    def pixel(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.data[at:at + 3])
+
+    def dark_pixels(self, x, y, width, height, limit=100):
+        """As XServer.dark_pixels, on this frame."""
+        count = 0
+        for row in range(y, y + height):
+            at = 3 * (row * self.width + x)
+            line = self.data[at:at + 3 * width]
+            count += sum(1 for i in range(0, len(line), 3) if max(line[i:i + 3]) < limit)
+        return count
 
 
 class TestWindow:

@@ -92,6 +92,19 @@ class MediaTest(E2ETest):
             os.makedirs(self.shots, exist_ok=True)
             self.x.screenshot(os.path.join(self.shots, name))
 
+    def next_page(self, previous, name, timeout=10):
+        """The ink at the top left of the next white page, once two looks in a row agree on it (a
+        transition is over) and it differs from the page before."""
+        end, last = time.time() + timeout, None
+        while time.time() < end:
+            frame = self.x.grab()
+            ink = frame.dark_pixels(0, 0, 600, 200) if close_to(frame.pixel(1800, 1000), WHITE) else None
+            if ink is not None and ink == last and ink != previous:
+                return ink
+            last = ink
+            time.sleep(0.2)
+        self.fail(f"no {name} page")
+
     def launch(self, pictures, settings, extra=()):
         """A HOME with solid-colour pictures and the given extra files, and kivro /s in it."""
         home = Home(0, settings)
@@ -202,18 +215,15 @@ class MediaTest(E2ETest):
                 f.write("Kivro plain text file\n" * 40)
             shutil.copy(os.path.join(DATA, "written-by-libreoffice.rtf"), os.path.join(folder, "03-notes.rtf"))
             shutil.copy(os.path.join(DATA, "kivro-block-face.ttf"), os.path.join(folder, "04-face.ttf"))
+        # Three seconds a file, so a loaded machine still takes two looks at each.
         _, app = self.launch([("01-red.jpg", "red"), ("05-lime.jpg", "lime")],
-                             {"SlideshowDelay": "2", "TextOn": "1", "OfficeOn": "1"}, [files])
+                             {"SlideshowDelay": "3", "TextOn": "1", "OfficeOn": "1"}, [files])
         self.wait_for_colour(RED, timeout=15)
         inked = []
         for name in ("text", "rtf", "font"):
-            self.wait_for_colour(WHITE, x=1800, y=1000, timeout=6)
-            time.sleep(0.5)
+            inked.append(self.next_page(inked[-1] if inked else None, name))
             self.shot(f"{name}.png")
-            inked.append(self.x.dark_pixels(0, 0, 600, 200))
-            self.wait_until(lambda: not close_to(self.x.pixel(1800, 1000), WHITE) or
-                            self.x.dark_pixels(0, 0, 600, 200) != inked[-1], f"{name} stays", 6)
-        self.wait_for_colour(LIME, timeout=6)
+        self.wait_for_colour(LIME, timeout=10)
         text, rtf, font = inked
         self.assertGreater(text, 50, "the plain text is written")
         self.assertGreater(rtf, 50, "the rich text is written")

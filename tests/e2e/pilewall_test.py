@@ -4,7 +4,6 @@ Screenshots go to $KIVRO_SHOTS when it is set (to look at them), else to the tes
 
 import functools
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -13,7 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import COLOURS, KIVRO, E2ETest, close_to  # noqa: E402
+from harness import COLOURS, KIVRO, E2ETest, Frame, close_to  # noqa: E402
 
 PROGRAM = os.path.dirname(KIVRO) if KIVRO else ""
 PICTURE_COLOURS = [rgb for _, rgb in COLOURS]
@@ -27,11 +26,8 @@ def pixels(path, scale="25%"):
     machine, long enough for the wall to pan by unseen."""
     out = subprocess.run(["convert", path, "-sample", scale, "-depth", "8", "ppm:-"],
                          capture_output=True, check=True).stdout
-    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", out)
-    assert header, path
-    width, height = int(header[1]), int(header[2])
-    data = out[header.end():]
-    return [(i % width, i // width, tuple(data[3 * i:3 * i + 3])) for i in range(width * height)]
+    frame = Frame(out)
+    return [(x, y, frame.pixel(x, y)) for y in range(frame.height) for x in range(frame.width)]
 
 
 @functools.lru_cache(maxsize=None)
