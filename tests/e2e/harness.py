@@ -75,17 +75,14 @@ class XServer:
 
     def dark_pixels(self, x, y, width, height, limit=100):
         """How many pixels of the area are dark in every channel (text, for example)."""
-        out = self.run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8",
-                       "txt:-").stdout
-        count = 0
-        for line in out.splitlines()[1:]:
-            rgb = [int(float(v)) for v in line.split("(", 1)[1].split(")", 1)[0].split(",")[:3]]
-            count += all(v < limit for v in rgb)
-        return count
+        area = self.grab(f"{width}x{height}+{x}+{y}")
+        return area.dark_pixels(0, 0, area.width, area.height, limit)
 
-    def grab(self):
-        """The whole screen at one moment, for several looks that must agree in time."""
-        return Frame(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+    def grab(self, crop=None):
+        """The screen (or an area of it, "WxH+X+Y") at one moment, for several looks that must
+        agree in time."""
+        area = ["-crop", crop] if crop else []
+        return Frame(subprocess.run(["import", "-window", "root", *area, "-depth", "8", "ppm:-"], env=self.env,
                                     capture_output=True, check=True, timeout=30).stdout)
 
     def cursor_visible(self):
@@ -167,7 +164,7 @@ class Frame:
         return tuple(self.data[at:at + 3])
 
     def dark_pixels(self, x, y, width, height, limit=100):
-        """As XServer.dark_pixels, on this frame."""
+        """How many pixels of the area are dark in every channel."""
         count = 0
         for row in range(y, y + height):
             at = 3 * (row * self.width + x)
